@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Finds files under the search paths (an update directory can be put first) and reads them.
+// Relative names such as "data/Global_Data.xml" are looked up in each search path in order.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return paths_; }
+    void addSearchPath(const std::string& path, bool front = false);
+    // The first existing match; an absolute path is returned as it is when it exists; "" when none.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+    // Reads a whole file found through the search paths (or an absolute path).
+    bool getContents(const std::string& name, std::string& out) const;
+
+    void setWritablePath(const std::string& path);
+    // Ends with '/'.
+    const std::string& getWritablePath() const { return writable_; }
+
+    static bool readFile(const std::string& path, std::string& out);
+    static bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    static bool createDirectories(const std::string& path);
+
+private:
+    std::vector<std::string> paths_;
+    std::string writable_ = "./";
+};
+
+} // namespace eng

@@ -1,0 +1,34 @@
+#include "engine/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+using eng::FileUtils;
+
+TEST(FileUtilsTest, SearchPathsAreTriedInOrderAndOneCanBePutFirst) {
+    char tmpl[] = "/tmp/tweebloom-files-XXXXXX";
+    std::string root = ::mkdtemp(tmpl);
+    ASSERT_TRUE(FileUtils::createDirectories(root + "/res/data"));
+    ASSERT_TRUE(FileUtils::createDirectories(root + "/update/data"));
+    std::ofstream(root + "/res/data/a.xml") << "resource";
+    std::ofstream(root + "/update/data/a.xml") << "update";
+    std::ofstream(root + "/res/data/b.xml") << "only here";
+
+    FileUtils f;
+    f.setSearchPaths({root + "/res"});
+    std::string text;
+    ASSERT_TRUE(f.getContents("data/a.xml", text));
+    EXPECT_EQ(text, "resource");
+    f.addSearchPath(root + "/update", true);
+    ASSERT_TRUE(f.getContents("data/a.xml", text));
+    EXPECT_EQ(text, "update");
+    ASSERT_TRUE(f.getContents("data/b.xml", text));
+    EXPECT_EQ(text, "only here");
+    EXPECT_EQ(f.fullPathForFilename("data/none.xml"), "");
+    EXPECT_EQ(f.fullPathForFilename("data"), ""); // a directory is not a file
+    EXPECT_EQ(f.fullPathForFilename(root + "/res/data/b.xml"), root + "/res/data/b.xml");
+    EXPECT_FALSE(f.getContents("", text));
+    ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
+}
