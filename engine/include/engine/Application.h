@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace eng {
+
+// The three operations the platform calls over the life of the game.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    // Start: set up the display, state and first scene. Returns false to quit at once.
+    virtual bool applicationDidFinishLaunching() = 0;
+    // The window lost focus or was minimised.
+    virtual void applicationDidEnterBackground() = 0;
+    // The window came back.
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+struct WindowOptions {
+    std::string title = "Tweebloom";
+    int width = 480;  // pixels; the design height (1138) always fills the window's height
+    int height = 640;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+struct HeadlessOptions {
+    uint64_t frames = 0;              // fixed steps to run after start
+    std::string screenshotDir;        // when set, frames are drawn off-screen and saved as PNG
+    uint64_t screenshotEvery = 0;     // 0: only after the last frame
+    // Called before each step with the number of the frame about to run (1-based): input replay.
+    std::function<void(uint64_t frame)> beforeStep;
+    // Called after each step (and after its screenshot, if any): state dumps.
+    std::function<void(uint64_t frame)> afterStep;
+};
+
+// Runs the game. The engine's backends live behind these two calls; game code never sees SDL.
+class Application {
+public:
+    // Opens a resizable window (F11 toggles fullscreen) and runs until it is closed. The loop
+    // accumulates real time and runs as many fixed steps as are due (capped), then draws once.
+    // Returns the process exit status.
+    static int runWindow(ApplicationDelegate& app, const WindowOptions& options);
+    // Runs with no window at all: a null renderer, or SDL's software renderer on an off-screen
+    // 854 x 1138 surface when screenshots are asked for. Returns the process exit status.
+    static int runHeadless(ApplicationDelegate& app, const HeadlessOptions& options);
+    // Draws the running scene off-screen and saves it as a PNG. False (and a log line) on failure.
+    static bool saveScreenshot(const std::string& pngPath);
+};
+
+} // namespace eng
