@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/MixerAudio.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <filesystem>
@@ -180,4 +181,80 @@ TEST_F(ApplicationTest, MixerSoundPlaysSilenceForMissingFilesAndKeepsIds) {
     audio.setBackgroundMusicVolume(2);
     EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 1);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+struct TouchLog : TouchHandler {
+    std::vector<std::string> lines;
+    bool onTouchBegan(Touch* t) override {
+        char line[64];
+        std::snprintf(line, sizeof line, "began %d %.0f %.0f", t->getId(), t->getLocation().x, t->getLocation().y);
+        lines.push_back(line);
+        return true;
+    }
+    void onTouchEnded(Touch* t) override { lines.push_back("ended " + std::to_string(t->getId())); }
+};
+
+void push(SDL_Event e) { SDL_PushEvent(&e); }
+} // namespace
+
+TEST_F(ApplicationTest, WindowTurnsMouseFingersAndKeysIntoTouches) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    TouchLog log;
+    TinyGame game;
+    game.onLaunch = [&] {
+        Director::getInstance()->getTouchDispatcher()->addTargetedHandler(&log, 0, true);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 240;
+        e.button.y = 160;
+        push(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        push(e);
+        e = {};
+        e.type = SDL_FINGERDOWN;
+        e.tfinger.fingerId = 77;
+        e.tfinger.x = 0.25f;
+        e.tfinger.y = 0.5f;
+        push(e);
+        e.type = SDL_FINGERUP;
+        push(e);
+        for (SDL_Keycode key : {SDLK_SPACE, SDLK_z, SDLK_p}) {
+            e = {};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = key;
+            push(e);
+            e.key.repeat = 1; // held: no new touch
+            push(e);
+            e.type = SDL_KEYUP;
+            e.key.repeat = 0;
+            push(e);
+        }
+        e = {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        push(e);
+        push(e);
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        push(e);
+        e = {};
+        e.type = SDL_QUIT;
+        push(e);
+    };
+    WindowOptions options;
+    options.width = 480;
+    options.height = 640;
+    int status = Application::runWindow(game, options);
+    if (status != 0) {
+        GTEST_SKIP() << "no video driver";
+    }
+    Director::getInstance()->getTouchDispatcher()->removeHandler(&log);
+    // The window is 480 x 640 points: the visible screen is 853.5 x 1138 design units, Y up.
+    // Keys: the player's touch at the centre; Z and P at the bottom-left and top-right pads.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"began 0 427 854", "ended 0", "began 1 213 569", "ended 1",
+                                                   "began 100 427 569", "ended 100", "began 101 139 137",
+                                                   "ended 101", "began 104 715 706", "ended 104"}));
+    EXPECT_EQ(game.background, 1);
+    EXPECT_EQ(game.foreground, 1);
 }
