@@ -248,3 +248,31 @@ TEST_F(WidgetTest, EditBoxTakesTypedTextAndReportsReturn) {
     EXPECT_EQ(box->getText(), "abc");
     EXPECT_EQ(returned.size(), 1u);
 }
+
+TEST_F(WidgetTest, MenuInsideAScrollViewScrollsOnDragAndIgnoresClippedItems) {
+    Node* content = Node::create();
+    content->setContentSize(Size(300, 1000));
+    std::vector<int> pressed;
+    std::vector<MenuItem*> items;
+    for (int i = 0; i < 10; ++i) {
+        auto* item = MenuItemSprite::create(solidSprite(200, 80, {255, 255, 255, 255}, {}), nullptr,
+                                            [&pressed, i](Ref*) { pressed.push_back(i); });
+        item->setPosition(150, 950 - float(i) * 100); // item 0 at the top
+        items.push_back(item);
+    }
+    Menu* menu = Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    content->addChild(menu, 2);
+    ScrollView* view = ScrollView::create(Size(300, 300), content);
+    view->setDirection(ScrollView::Direction::Vertical);
+    view->setPosition(100, 100);
+    view->setContentOffset(view->minContainerOffset()); // the top of the list shows
+    scene->addChild(view);
+
+    tap({250, 350});         // item 0, on screen at y = 100 + 950 - 700
+    tap({250, 750});         // item 4's place far above the view: clipped away
+    drag({250, 350}, {250, 450}, 5); // a drag starting on item 0 scrolls instead
+    EXPECT_EQ(pressed, std::vector<int>{0});
+    EXPECT_NEAR(view->getContentOffset().y, -700 + 100, 0.01f);
+    EXPECT_FALSE(items[0]->isSelected());
+}
