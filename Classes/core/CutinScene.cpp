@@ -17,7 +17,9 @@ eng::Scene* CutinScene::scene() {
     return scene;
 }
 
-CutinScene* CutinScene::create() { return eng::createRef<CutinScene>(); }
+CutinScene* CutinScene::create() {
+    return eng::createRef<CutinScene>();
+}
 
 bool CutinScene::init() {
     if (!eng::Layer::init()) {
@@ -51,7 +53,8 @@ void CutinScene::setViews() {
     float height = GlobalData::screenHeight();
 
     char path[64];
-    std::snprintf(path, sizeof path, "material/loading/splash%d.jpg", splashNumberFor(MathUtil::shareMathUtil()->random01()));
+    std::snprintf(path, sizeof path, "material/loading/splash%d.jpg",
+                  splashNumberFor(MathUtil::shareMathUtil()->random01()));
     if (eng::Sprite* splash = eng::Sprite::create(path)) {
         splash->setPosition(width / 2, height / 2);
         addChild(splash);
@@ -67,8 +70,8 @@ void CutinScene::setViews() {
         eng::Audio::get()->playEffect("material/sounds/transfer.wav", false);
     }
 
-    runAction(eng::Sequence::create({eng::DelayTime::create(kWaitSeconds),
-                                     eng::CallFunc::create([this] { setViews_callback(); })}));
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(kWaitSeconds), eng::CallFunc::create([this] { setViews_callback(); })}));
 }
 
 void CutinScene::setViews_callback() {
@@ -83,6 +86,6 @@ void CutinScene::setViews_callback() {
 
 void CutinScene::changeScene(int code) {
     GlobalData::shareGlobalData()->setNextScene(code);
-    eng::Director::getInstance()->replaceScene(
-        eng::TransitionFadeTiles::create(kFadeSeconds, scene(), eng::TransitionFadeTiles::Corner::BottomLeft));
+    eng::Director::getInstance()->replaceScene(eng::TransitionFadeTiles::create(
+        kFadeSeconds, scene(), eng::TransitionFadeTiles::Corner::BottomLeft));
 }

@@ -289,7 +289,9 @@ public:
     // Stage play's check-point markers.
     std::vector<eng::RefPtr<eng::Node>>& getCheckPoints() { return checkPoints_; }
     RecordDictionary<InstructionDto>& instructionCatalogue() { return instructions_; }
-    std::map<std::string, eng::RefPtr<InstructionDto>>* getInstructions() const { return instructions_.get(); }
+    std::map<std::string, eng::RefPtr<InstructionDto>>* getInstructions() const {
+        return instructions_.get();
+    }
     RecordCatalogue<RougeItemDto>& rougeItemCatalogue() { return rougeItems_; }
     RecordList<RougeItemDto>* getRougeItems() const { return rougeItems_.get(); }
     RecordCatalogue<RpgDto>& rpgCatalogue() { return rpgs_; }

@@ -15,7 +15,14 @@ bool SceneRegistry::add(int code, Factory factory) {
     return true;
 }
 
-void SceneRegistry::remove(int code) { factories_.erase(code); }
+SceneRegistry::Factory SceneRegistry::get(int code) const {
+    auto it = factories_.find(code);
+    return it == factories_.end() ? nullptr : it->second;
+}
+
+void SceneRegistry::remove(int code) {
+    factories_.erase(code);
+}
 
 eng::Scene* SceneRegistry::build(int code) const {
     auto it = factories_.find(code);

@@ -31,6 +31,8 @@ public:
     bool add(int code, Factory factory);
     void remove(int code);
     bool has(int code) const { return factories_.count(code) != 0; }
+    // The factory of `code`, or null.
+    Factory get(int code) const;
     // A new scene for `code`, held by the release pool; null when no screen has that code.
     eng::Scene* build(int code) const;
 

@@ -51,15 +51,17 @@ std::string GameSetup::saveDirectory(const LaunchOptions& options) {
 bool GameSetup::apply(const LaunchOptions& options, std::string& error) {
     std::string root = resourceRoot(options);
     if (root.empty()) {
-        error = options.dataDir.empty() ? "cannot find the Resources folder next to the program; use --data DIR"
-                                        : "--data: no folder " + options.dataDir;
+        error = options.dataDir.empty()
+                    ? "cannot find the Resources folder next to the program; use --data DIR"
+                    : "--data: no folder " + options.dataDir;
         return false;
     }
     eng::FileUtils::getInstance()->setSearchPaths({root});
 
     std::string save = saveDirectory(options);
     if (save.empty() || !eng::FileUtils::createDirectories(save) || !isDirectory(save)) {
-        error = save.empty() ? "no user data folder on this system; use --save DIR" : "cannot create the save folder " + save;
+        error = save.empty() ? "no user data folder on this system; use --save DIR"
+                             : "cannot create the save folder " + save;
         return false;
     }
     eng::FileUtils::getInstance()->setWritablePath(save);
@@ -68,11 +70,10 @@ bool GameSetup::apply(const LaunchOptions& options, std::string& error) {
     eng::Assets::setStrict(options.strictAssets);
 
     // The one place that reads the real time: the clock's epoch, unless a run is replayed from a seed.
-    double epoch = options.hasSeed
-                       ? double(options.seedMs)
-                       : double(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count());
+    double epoch = options.hasSeed ? double(options.seedMs)
+                                   : double(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count());
     eng::Director::getInstance()->setClockEpochMs(epoch);
     return true;
 }

@@ -36,7 +36,8 @@ bool parseSigned(const std::string& text, int64_t& out) {
 } // namespace
 
 const char* LaunchOptions::usage() {
-    return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--data DIR] [--save DIR] [--strict-assets]";
+    return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--data DIR] [--save DIR] "
+           "[--strict-assets]";
 }
 
 bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error) {

@@ -18,7 +18,9 @@ std::string takeSdlPath(char* path) {
 }
 } // namespace
 
-std::string FileUtils::getExecutableDirectory() { return takeSdlPath(SDL_GetBasePath()); }
+std::string FileUtils::getExecutableDirectory() {
+    return takeSdlPath(SDL_GetBasePath());
+}
 
 std::string FileUtils::getUserDataDirectory(const std::string& organisation, const std::string& application) {
     return takeSdlPath(SDL_GetPrefPath(organisation.c_str(), application.c_str()));
