@@ -1,5 +1,10 @@
 #include "LayoutTestSupport.h"
 
+#include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/MenuItemLabel.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
@@ -189,4 +194,49 @@ TEST_F(LayoutTest, MembersThatNobodyTakesAreReported) {
                                                  HasSubstr("4: member \"mine\" is for the owner, but the file was read without one"),
                                                  HasSubstr("5: bad target \"elsewhere\"")));
     EXPECT_EQ(static_cast<TestRoot*>(root)->members.size(), 0u);
+}
+
+TEST_F(LayoutTest, MenusAndLabelsAreBuiltWithTheirSelectors) {
+    const char* file = "widgets.ccbi";
+    eng::LogCapture log;
+    eng::Node* root = read(file);
+    ASSERT_NE(root, nullptr);
+    auto* testRoot = static_cast<TestRoot*>(root);
+    EXPECT_THAT(linesFor(log, file), ElementsAre(HasSubstr("8: no selector \"nothing\" on the root"),
+                                                 HasSubstr("12: LabelBMFont without a fnt file"),
+                                                 HasSubstr("12: the loader of \"LabelBMFont\" made no node"),
+                                                 HasSubstr("13: bad value \"big\" for fontSize"),
+                                                 HasSubstr("13: bad value \"middle\" for align")));
+
+    auto* menu = dynamic_cast<eng::Menu*>(findNamed(root, "menu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getPosition(), eng::Vec2(0, 0));
+    EXPECT_EQ(menu->getContentSize(), eng::Size(300, 200));
+    auto* picture = dynamic_cast<eng::MenuItemImage*>(findNamed(root, "picture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getContentSize(), eng::Size(4, 4));
+    EXPECT_EQ(picture->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
+    EXPECT_EQ(static_cast<eng::Sprite*>(picture->getSelectedImage())->getDisplayFrame(),
+              eng::SpriteFrameCache::getInstance()->spriteFrameByName("left.png"));
+    picture->activate();
+    auto* words = dynamic_cast<eng::MenuItemLabel*>(findNamed(root, "words"));
+    ASSERT_NE(words, nullptr);
+    auto* wordsLabel = static_cast<eng::LabelTTF*>(words->getLabel());
+    EXPECT_EQ(wordsLabel->getString(), "Go");
+    EXPECT_FLOAT_EQ(wordsLabel->getFontSize(), 20);
+    EXPECT_EQ(words->getContentSize(), wordsLabel->getContentSize());
+    EXPECT_GT(words->getContentSize().width, 0);
+    words->activate();
+    static_cast<eng::MenuItem*>(findNamed(root, "dead"))->activate();
+    EXPECT_EQ(testRoot->presses, 2);
+
+    auto* title = dynamic_cast<eng::LabelTTF*>(findNamed(root, "title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Hello");
+    EXPECT_EQ(title->getDimensions(), eng::Size(100, 30));
+    EXPECT_EQ(title->getHorizontalAlignment(), eng::TextHAlignment::Center);
+    auto* score = dynamic_cast<eng::LabelBMFont*>(findNamed(root, "score"));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getString(), "AB");
+    EXPECT_EQ(findNamed(root, "nofont"), nullptr);
 }
