@@ -188,14 +188,17 @@ struct TouchLog : TouchHandler {
     std::vector<std::string> lines;
     bool onTouchBegan(Touch* t) override {
         char line[64];
-        std::snprintf(line, sizeof line, "began %d %.0f %.0f", t->getId(), t->getLocation().x, t->getLocation().y);
+        std::snprintf(line, sizeof line, "began %d %.0f %.0f", t->getId(), t->getLocation().x,
+                      t->getLocation().y);
         lines.push_back(line);
         return true;
     }
     void onTouchEnded(Touch* t) override { lines.push_back("ended " + std::to_string(t->getId())); }
 };
 
-void push(SDL_Event e) { SDL_PushEvent(&e); }
+void push(SDL_Event e) {
+    SDL_PushEvent(&e);
+}
 } // namespace
 
 TEST_F(ApplicationTest, WindowTurnsMouseFingersAndKeysIntoTouches) {

@@ -13,7 +13,7 @@ namespace eng {
 struct TextStyle {
     std::string fontName = "Helvetica";
     float fontSize = 12;
-    Size dimensions;                         // 0 width: no wrapping; 0 height: as tall as the text
+    Size dimensions; // 0 width: no wrapping; 0 height: as tall as the text
     TextHAlignment hAlign = TextHAlignment::Left;
     TextVAlignment vAlign = TextVAlignment::Top;
 };

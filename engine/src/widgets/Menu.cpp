@@ -7,8 +7,12 @@
 
 namespace eng {
 
-Menu* Menu::create() { return createWithArray({}); }
-Menu* Menu::createWithItem(MenuItem* item) { return createWithArray({item}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
+Menu* Menu::createWithItem(MenuItem* item) {
+    return createWithArray({item});
+}
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
     menu->initWithArray(items);
@@ -16,7 +20,9 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return menu;
 }
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() {
+    return initWithArray({});
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     Layer::init();
@@ -103,7 +109,8 @@ void Menu::onTouchMoved(Touch* touch) {
         return;
     }
     ScrollView* view = enclosingScrollView();
-    if (view && touch->getLocation().distance(touch->getStartLocation()) > kDragStart && view->onTouchBegan(touch)) {
+    if (view && touch->getLocation().distance(touch->getStartLocation()) > kDragStart &&
+        view->onTouchBegan(touch)) {
         if (selected_) {
             selected_->unselected();
             selected_.reset();

@@ -44,7 +44,8 @@ int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& op
             options.beforeStep(i);
         }
         director->step();
-        bool shoot = canvas && (options.screenshotEvery ? i % options.screenshotEvery == 0 : i == options.frames);
+        bool shoot =
+            canvas && (options.screenshotEvery ? i % options.screenshotEvery == 0 : i == options.frames);
         if (shoot) {
             canvas->drawScene();
             canvas->savePng(framePath(options.screenshotDir, i));

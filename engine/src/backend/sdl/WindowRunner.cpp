@@ -29,11 +29,12 @@ struct KeyTouch {
     int id;
 };
 const KeyTouch kKeyTouches[] = {
-    {SDLK_SPACE, kPlayerTouchId}, {SDLK_UP, kPlayerTouchId}, // centre of the screen
-    {SDLK_z, 101},                                            // bottom-left pad
-    {SDLK_m, 102},                                            // bottom-right pad
-    {SDLK_q, 103},                                            // top-left pad
-    {SDLK_p, 104},                                            // top-right pad
+    {SDLK_SPACE, kPlayerTouchId},
+    {SDLK_UP, kPlayerTouchId}, // centre of the screen
+    {SDLK_z, 101},             // bottom-left pad
+    {SDLK_m, 102},             // bottom-right pad
+    {SDLK_q, 103},             // top-left pad
+    {SDLK_p, 104},             // top-right pad
 };
 
 // Centre of a key's touch, in design units: the screen centre, or a corner pad of the 640-wide
@@ -323,8 +324,8 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
         log("Application::runWindow(): no window: %s", SDL_GetError());
         SDL_Quit();
