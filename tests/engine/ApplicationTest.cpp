@@ -101,7 +101,7 @@ TEST_F(ApplicationTest, HeadlessRunsTheFramesAndShootsOnRequest) {
     std::filesystem::remove_all(options.screenshotDir);
 }
 
-TEST_F(ApplicationTest, HeadlessWithoutPicturesAndAStartThatDeclines) {
+TEST_F(ApplicationTest, HeadlessWithoutPicturesDeclinedOrStoppedEarly) {
     TinyGame game;
     HeadlessOptions options;
     options.frames = 600;
@@ -112,8 +112,14 @@ TEST_F(ApplicationTest, HeadlessWithoutPicturesAndAStartThatDeclines) {
     no.launch = false;
     int steps = 0;
     options.beforeStep = [&](uint64_t) { ++steps; };
-    EXPECT_EQ(Application::runHeadless(no, options), 0);
+    EXPECT_EQ(Application::runHeadless(no, options), 1);
     EXPECT_EQ(steps, 0);
+
+    // Stopped early from outside (a strict-asset failure in the game's driver).
+    TinyGame cut;
+    options.shouldStop = [&] { return steps == 5; };
+    EXPECT_EQ(Application::runHeadless(cut, options), 0);
+    EXPECT_EQ(steps, 5);
 }
 
 TEST_F(ApplicationTest, MixerSoundPlaysSilenceForMissingFilesAndKeepsIds) {

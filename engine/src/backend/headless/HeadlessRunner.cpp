@@ -36,10 +36,13 @@ int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& op
     director->setFrameSize(Size(854, 1138));
     if (!app.applicationDidFinishLaunching()) {
         gCanvas = nullptr;
-        return 0;
+        return 1;
     }
     NullRenderer nullRenderer;
     for (uint64_t i = 1; i <= options.frames; ++i) {
+        if (options.shouldStop && options.shouldStop()) {
+            break;
+        }
         if (options.beforeStep) {
             options.beforeStep(i);
         }

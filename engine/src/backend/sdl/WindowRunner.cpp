@@ -274,7 +274,7 @@ void WindowLoop::handle(const SDL_Event& e) {
 int WindowLoop::run() {
     updateFrameSize();
     if (!app_.applicationDidFinishLaunching()) {
-        return 0;
+        return 1;
     }
     Director* director = Director::getInstance();
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -320,6 +320,8 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Typing is only wanted while an edit box has the keyboard.
+    SDL_StopTextInput();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
