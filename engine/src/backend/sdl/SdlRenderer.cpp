@@ -31,7 +31,9 @@ std::set<Uploads*>& liveUploads() {
 void destroyUploads(void* handle) {
     auto* u = static_cast<Uploads*>(handle);
     for (auto& [owner, tex] : u->copies) {
-        SDL_DestroyTexture(tex);
+        if (tex) {
+            SDL_DestroyTexture(tex);
+        }
     }
     liveUploads().erase(u);
     delete u;
@@ -50,7 +52,9 @@ SdlRenderer::~SdlRenderer() {
         auto& c = u->copies;
         for (auto it = c.begin(); it != c.end();) {
             if (it->first == this) {
-                SDL_DestroyTexture(it->second);
+                if (it->second) {
+                    SDL_DestroyTexture(it->second);
+                }
                 it = c.erase(it);
             } else {
                 ++it;
@@ -72,11 +76,13 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     SDL_Texture* tex = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          texture->getPixelsWide(), texture->getPixelsHigh());
     if (!tex) {
-        log("SdlRenderer: cannot upload %s: %s", texture->getPath().c_str(), SDL_GetError());
-        return nullptr;
+        // Remembered as failed (a null copy) so that the log line comes once, not every frame.
+        log("SdlRenderer: cannot upload %s (%d x %d): %s", texture->getPath().c_str(), texture->getPixelsWide(),
+            texture->getPixelsHigh(), SDL_GetError());
+    } else {
+        SDL_UpdateTexture(tex, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
-    SDL_UpdateTexture(tex, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (!u) {
         u = new Uploads();
         liveUploads().insert(u);

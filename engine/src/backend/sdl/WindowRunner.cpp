@@ -83,6 +83,7 @@ private:
     bool quit_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
+    bool redraw_ = true;
     std::map<int, bool> keyDown_;
     std::map<SDL_FingerID, int> fingers_;
 };
@@ -146,6 +147,10 @@ void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
         updateFrameSize();
+        redraw_ = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        redraw_ = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -182,6 +187,7 @@ void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         updateFrameSize();
+        redraw_ = true;
         return;
     }
     if (down && k.keysym.sym == SDLK_F12) {
@@ -303,11 +309,14 @@ int WindowLoop::run() {
         if (steps == kMaxStepsPerFrame) {
             pending = 0; // too slow to keep up: drop the backlog rather than spiral
         }
+        // Nothing moved since the last picture: no need to draw it again.
+        if (steps == 0 && !redraw_) {
+            SDL_Delay(1);
+            continue;
+        }
+        redraw_ = false;
         director->drawScene(renderer_);
         stats_.frameTook(double(SDL_GetPerformanceCounter() - now) / freq);
-        if (steps == 0) {
-            SDL_Delay(1);
-        }
     }
     return 0;
 }
