@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kFlyLoop = "material/sounds/fly.wav";
 constexpr const char* kRunLoop = "material/sounds/run.wav";
+constexpr size_t kFilledLooks = 5;
 
 struct FatRow {
     int level;
@@ -150,9 +151,14 @@ void Bird::initAnimation() {
         layoutId = 100202;
         break;
     case 999: {
-        // round(r x 7): one of the eight NPC looks.
-        int index = int(std::lround(MathUtil::shareMathUtil()->random() * 7.0f));
-        layoutId = GlobalData::shareGlobalData()->getNpcLook(index);
+        // round(r x 7): one of the eight NPC looks. The table's last entries are empty (0, which
+        // names no figure); those fall back on the filled part of the table.
+        const auto& looks = GlobalData::shareGlobalData()->getFriendBirds();
+        auto index = size_t(std::lround(MathUtil::shareMathUtil()->random01() * 7.0f));
+        layoutId = looks[index];
+        if (layoutId == 0) {
+            layoutId = looks[index % kFilledLooks];
+        }
         if (monster_) {
             attack_ = 1;
         }

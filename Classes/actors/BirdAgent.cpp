@@ -16,7 +16,7 @@ bool BirdAgent::init() {
 BirdAgent::~BirdAgent() = default;
 
 float BirdAgent::random() {
-    return MathUtil::shareMathUtil()->random();
+    return MathUtil::shareMathUtil()->random01();
 }
 
 void BirdAgent::trustee(Bird* puppet) {
