@@ -358,8 +358,7 @@ TEST_F(BirdTest, FanDropPushesThroughUnlessTheBirdStandsOnStone) {
     EXPECT_FALSE(onStone->getFanThrough());
 
     Bird* bird = makeBird();
-    Stair* cloud = Stair::create();
-    cloud->setState(1);
+    Stair* cloud = Stair::create(); // any kind but stone
     bird->setCurrentStair(cloud);
     bird->fanDrop(true);
     EXPECT_EQ(bird->getCurrentStair(), nullptr);
