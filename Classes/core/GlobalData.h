@@ -263,6 +263,7 @@ public:
     TrophyDto* getTrophyByBirdID(int bid) const;
     RougeItemDto* getRougeItemById(RogueItemType type) const;
     RougeItemDto* getRougeItemById(const std::string& name) const;
+    MonsterDto* getMonsterById(const std::string& id) const;
 
     // Start of every stage attempt: clears the stage targets, the clock, the bird and the result.
     void refreshFlags();
