@@ -194,3 +194,9 @@ def bird_layout(rid):
                  + track("scale", [(0, "1.15,0.85"), (0.25, "1,1")], "backout")))
     s.append("</layout>\n")
     return "".join(s)
+
+
+def inner(svg_text):
+    """The drawing of a picture without its <svg> root, to place it inside another picture."""
+    start = svg_text.index(">", svg_text.index("<svg")) + 1
+    return svg_text[start:svg_text.rindex("</svg>")]

@@ -93,7 +93,7 @@ def pictures():
     p["boss/indicator.png"] = doc(60, 80, poly([(30, 76), (4, 40), (18, 40), (18, 4), (42, 4), (42, 40), (56, 40)], "@red"))
     p["boss_monkey_body.png"] = doc(200, 220, '<rect width="200" height="220" fill="@white" opacity="0.01"/>')
     p["boss_kaba_body_v.png"] = hippo()
-    p["title/logo.png"] = doc(600, 200, text(300, 120, "TWEEBLOOM", 96, "@sun", 12) + text(300, 180, "climb the clouds!", 34, "@white", 6))
+    p["title/logo.png"] = doc(700, 200, text(350, 120, "TWEEBLOOM", 92, "@sun", 12) + text(350, 180, "climb the clouds!", 34, "@white", 6))
     p["title/sun.png"] = doc(200, 200, circle(100, 100, 70, "@sun") + "".join(
         group(poly([(100, 4), (110, 24), (90, 24)], "@gold", 2), f"rotate({a} 100 100)") for a in range(0, 360, 30)))
     p["story/the_end.png"] = doc(420, 120, text(210, 86, "THE END", 72, "@gold", 10))

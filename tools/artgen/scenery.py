@@ -11,10 +11,11 @@ def sky_gradient(w, h, top, bottom, gid="g"):
 
 
 def soft_clouds(w, h, seed, n=6, fill="@white", opacity=0.8):
+    # Kept clear of the top and bottom edges, so tiles stacked upward meet without a seam.
     rnd = random.Random(seed)
     out = ""
     for _ in range(n):
-        x, y, s = rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(0.6, 1.4)
+        x, y, s = rnd.uniform(0, w), rnd.uniform(70, h - 70), rnd.uniform(0.6, 1.4)
         bumps = [(x - 30 * s, y, 22 * s), (x, y - 12 * s, 30 * s), (x + 32 * s, y, 22 * s), (x, y + 6 * s, 24 * s)]
         out += f'<g opacity="{opacity}">' + "".join(
             f'<circle cx="{f(bx)}" cy="{f(by)}" r="{f(r)}" fill="{fill}"/>' for bx, by, r in bumps) + "</g>"
@@ -22,7 +23,11 @@ def soft_clouds(w, h, seed, n=6, fill="@white", opacity=0.8):
 
 
 def tile(w, h, top, bottom, seed, layers=""):
-    defs, bg = sky_gradient(w, h, top, bottom, f"t{seed}")
+    # The colour runs top -> bottom -> top, so a column of tiles repeats smoothly.
+    defs = (f'<linearGradient id="t{seed}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
+            f'<stop offset="0.5" stop-color="{bottom}"/><stop offset="1" stop-color="{top}"/></linearGradient>')
+    bg = f'<rect width="{w}" height="{h}" fill="url(#t{seed})"/>'
+
     return doc(w, h, bg + soft_clouds(w, h, seed) + layers, defs)
 
 
@@ -32,9 +37,9 @@ def side_trees(w, h, seed, colour="@leaf", light="@grass"):
     out = rect(-10, -10, 46, h + 20, "@trunk", 0, 3) + rect(w - 36, -10, 46, h + 20, "@trunk", 0, 3)
     for side in (0, 1):
         for i in range(5):
-            y = (i + 0.5) * h / 5 + rnd.uniform(-20, 20)
+            r = rnd.uniform(50, 64)
+            y = min(max((i + 0.5) * h / 5 + rnd.uniform(-20, 20), r + 4), h - r - 4)
             x = 30 if side == 0 else w - 30
-            r = rnd.uniform(50, 70)
             out += circle(x, y, r, colour) + circle(x + (12 if side == 0 else -12), y - 12, r * 0.55, light, 0, 'opacity="0.7"')
     return out
 
@@ -46,7 +51,7 @@ def hills(w, h, seed):
         y = (i + 0.5) * h / 4
         side = i % 2
         x = -40 if side == 0 else w + 40
-        out += ellipse(x, y, 160, 90, "@hill" if i % 2 else "@hillFar")
+        out += ellipse(x, y, 160, min(90, y - 4, h - y - 4), "@hill" if i % 2 else "@hillFar")
     return out
 
 
@@ -94,6 +99,10 @@ def splash(k, w=854, h=1138):
         for _ in range(12):
             body += star(rnd.uniform(40, w - 40), rnd.uniform(40, h * 0.5), rnd.uniform(6, 14), "@cloudLemon", 2)
     body += rect(0, h - 60, w, 60, "@grass", 0) + rect(0, h - 60, w, 10, "@grassDark", 0, 0)
+    import birds
+    rid = [100101, 100200, 100201, 100202, 100044, 100501][(k - 1) % 6]
+    pose = ["jump2", "fly1", "run1", "jump1", "fly2", "drop"][(k - 1) % 6]
+    body += f'<g transform="translate({w / 2 - 240},{h * 0.42 - 240}) scale(5)">' + birds.inner(birds.bird_svg(rid, pose)) + "</g>"
     return doc(w, h, body, defs)
 
 

@@ -64,12 +64,23 @@ def star(cx, cy, r, fill="@gold", sw=3):
 
 def puffs(bumps, fill, shade=None, sw=3):
     """A cloud from overlapping circles: outlines first, then fills over them, so only the outer
-    edge keeps its line. bumps: list of (cx, cy, r)."""
+    edge keeps its line. bumps: (cx, cy, r) circles, and optionally one (x, y, w, h, "base")
+    rounded bar that gives the cloud a flat bottom."""
+    base = [b for b in bumps if len(b) == 5]
+    bumps = [b for b in bumps if len(b) == 3]
     out = [circle(x, y, r, fill, sw * 2) for x, y, r in bumps]
+    out += [rect(x, y, w, h, fill, h / 2, sw * 2) for x, y, w, h in [b[:4] for b in base]]
     out += [f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="{fill}"/>' for x, y, r in bumps]
-    if shade:
+    out += [f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}" rx="{f(h / 2)}" fill="{fill}"/>'
+            for x, y, w, h in [b[:4] for b in base]]
+    if shade and base:
+        x, y, w, h = base[0][:4]
+        out.append(f'<rect x="{f(x + 10)}" y="{f(y + h * 0.55)}" width="{f(w - 20)}" height="{f(h * 0.3)}" rx="{f(h * 0.15)}" '
+                   f'fill="{shade}" opacity="0.45"/>')
+    if shade and not base:
         out += [f'<circle cx="{f(x)}" cy="{f(y + r * 0.35)}" r="{f(r * 0.72)}" fill="{shade}" opacity="0.55"/>'
                 for x, y, r in bumps if r > 8]
+    if shade:
         out += [f'<circle cx="{f(x - r * 0.3)}" cy="{f(y - r * 0.35)}" r="{f(r * 0.3)}" fill="@white" opacity="0.8"/>'
                 for x, y, r in bumps[:3]]
     return "".join(out)

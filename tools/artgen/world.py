@@ -15,11 +15,9 @@ def cloud_bumps(w, h, variant, top=18):
     bumps = []
     for i in range(n):
         x = 16 + (w - 32) * i / (n - 1)
-        r = rnd.uniform(13, 19) if i in (0, n - 1) else rnd.uniform(17, 24)
-        bumps.append((x, top + 24 - r * 0.6, r))
-    bumps.append((w * 0.5, h - 22, 22))
-    bumps.append((w * 0.3, h - 22, 18))
-    bumps.append((w * 0.7, h - 22, 18))
+        r = rnd.uniform(12, 16) if i in (0, n - 1) else rnd.uniform(16, 22)
+        bumps.append((x, top + 18 - r * 0.5, r))
+    bumps.append((6, top + 8, w - 12, h - top - 12, "base"))
     return bumps
 
 
@@ -50,7 +48,7 @@ def spring_cloud(pressed):
         y = coil_top + span * (i + 0.5) / n
         body += ellipse(w / 2, y, 26, max(3, span / n / 2), "none", 5, 'stroke="@redDark"').replace('stroke="@line" ', "", 1)
     body += rect(w / 2 - 34, bottom - 6, 68, 10, "@greyDark", 4, 2)
-    body += puffs(cloud_bumps(w, 56, 11), "@cloudLemon", "@orange")
+    body += puffs(cloud_bumps(w, 56, 11), "@cloudLemon", "@sun")
     body += circle(w / 2, 28, 10, "@red", 2) + path(f"M{w/2-5},29 L{w/2},23 L{w/2+5},29", "none", 2)
     return doc(w, h, body)
 
@@ -84,13 +82,17 @@ def stone(cracks, magma=False):
 
 
 def disappear_cloud():
+    """A ghost of a cloud: see-through, dashed edge, sparkles - it will not stay."""
     w, h = 176, 60
     bumps = cloud_bumps(w, 56, 21)
-    body = "".join(f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="@cloudLilac" opacity="0.75"/>' for x, y, r in bumps)
-    body += "".join(f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="none" stroke="@purple" stroke-width="3" '
-                    f'stroke-dasharray="6 6" opacity="0.9"/>' for x, y, r in bumps[:5])
-    for x, y in ((40, 22), (92, 16), (140, 26)):
-        body += star(x, y, 6, "@white", 1.5)
+    circles = [b for b in bumps if len(b) == 3]
+    x0, y0, bw, bh, _ = [b for b in bumps if len(b) == 5][0]
+    fill = "".join(f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="@cloudLilac"/>' for x, y, r in circles)
+    fill += f'<rect x="{f(x0)}" y="{f(y0)}" width="{f(bw)}" height="{f(bh)}" rx="{f(bh / 2)}" fill="@cloudLilac"/>'
+    body = f'<g opacity="0.7">{fill}</g>'
+    body += f'<rect x="{f(x0)}" y="{f(y0)}" width="{f(bw)}" height="{f(bh)}" rx="{f(bh / 2)}" fill="none" stroke="@purple" stroke-width="3" stroke-dasharray="7 6"/>'
+    for x, y in ((40, 22), (92, 14), (140, 26)):
+        body += star(x, y, 7, "@white", 1.5)
     return doc(w, h, body)
 
 

@@ -4,8 +4,10 @@
 #include "Image.h"
 
 #include <cairo.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -34,22 +36,79 @@ cairo_surface_t* toSurface(const Image& img) {
     return s;
 }
 
-} // namespace
+struct Entry {
+    std::string label;
+    std::string file;   // picture file, relative to the directory
+    int x = 0, y = 0, w = -1, h = -1; // part of the file (w < 0: the whole picture)
+};
 
-int contactSheet(const std::string& dir, const std::string& outPng, int cell, int columns, const std::string& filter) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        std::string p = it->path().string();
-        if (it->is_regular_file() && (endsWith(p, ".png") || endsWith(p, ".jpg"))) {
-            std::string rel = fs::path(p).lexically_relative(dir).generic_string();
-            if (filter.empty() || rel.find(filter) != std::string::npos) {
-                files.push_back(rel);
+// The frames of a sprite sheet as separate entries, so every frame is seen at its size.
+void addSheetFrames(const std::string& dir, const std::string& rel, const std::string& filter, std::vector<Entry>& out) {
+    std::string bytes;
+    tinyxml2::XMLDocument doc;
+    if (!readFile(dir + "/" + rel, bytes) || doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
+        return;
+    }
+    const auto* plist = doc.FirstChildElement("plist");
+    const auto* root = plist ? plist->FirstChildElement("dict") : nullptr;
+    const tinyxml2::XMLElement* frames = nullptr;
+    for (const auto* k = root ? root->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key")) {
+        if (k->GetText() && std::string(k->GetText()) == "frames") {
+            frames = k->NextSiblingElement("dict");
+        }
+    }
+    std::string png = rel.substr(0, rel.size() - 6) + ".png";
+    for (const auto* k = frames ? frames->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key")) {
+        const auto* d = k->NextSiblingElement("dict");
+        const char* name = k->GetText();
+        if (!d || !name) {
+            continue;
+        }
+        for (const auto* fk = d->FirstChildElement("key"); fk; fk = fk->NextSiblingElement("key")) {
+            const auto* v = fk->NextSiblingElement();
+            if (fk->GetText() && std::string(fk->GetText()) == "frame" && v && v->GetText()) {
+                Entry e{rel + ": " + name, png};
+                if (std::sscanf(v->GetText(), "{{%d,%d},{%d,%d}}", &e.x, &e.y, &e.w, &e.h) == 4 &&
+                    (filter.empty() || e.label.find(filter) != std::string::npos)) {
+                    out.push_back(e);
+                }
             }
         }
     }
-    std::sort(files.begin(), files.end());
+}
+
+Image crop(const Image& src, int x, int y, int w, int h) {
+    Image out(w, h);
+    for (int row = 0; row < h && y + row < src.height; ++row) {
+        for (int col = 0; col < w && x + col < src.width; ++col) {
+            std::memcpy(out.at(col, row), src.at(x + col, y + row), 4);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int contactSheet(const std::string& dir, const std::string& outPng, int cell, int columns, const std::string& filter) {
+    std::vector<std::string> all;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_regular_file()) {
+            all.push_back(fs::path(it->path()).lexically_relative(dir).generic_string());
+        }
+    }
+    std::sort(all.begin(), all.end());
+    std::vector<Entry> files;
+    for (const auto& rel : all) {
+        if (endsWith(rel, ".plist")) {
+            addSheetFrames(dir, rel, filter, files);
+        } else if ((endsWith(rel, ".png") || endsWith(rel, ".jpg")) &&
+                   !fs::exists(dir + "/" + rel.substr(0, rel.size() - 4) + ".plist") &&
+                   (filter.empty() || rel.find(filter) != std::string::npos)) {
+            files.push_back({rel, rel});
+        }
+    }
     if (files.empty()) {
         std::fprintf(stderr, "contact-sheet: no pictures under %s\n", dir.c_str());
         return 1;
@@ -78,7 +137,11 @@ int contactSheet(const std::string& dir, const std::string& outPng, int cell, in
         std::string bytes;
         Image img;
         char text[160];
-        if (readFile(dir + "/" + files[i], bytes) && decodeImage(bytes, img)) {
+        bool ok = readFile(dir + "/" + files[i].file, bytes) && decodeImage(bytes, img);
+        if (ok && files[i].w >= 0) {
+            img = crop(img, files[i].x, files[i].y, files[i].w, files[i].h);
+        }
+        if (ok) {
             double scale = std::min(1.0, static_cast<double>(cell) / std::max(img.width, img.height));
             cairo_surface_t* pic = toSurface(img);
             cairo_save(cr);
@@ -95,7 +158,7 @@ int contactSheet(const std::string& dir, const std::string& outPng, int cell, in
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         cairo_set_font_size(cr, 11);
         cairo_move_to(cr, cx + pad, cy + pad + cell + 12);
-        cairo_show_text(cr, files[i].c_str());
+        cairo_show_text(cr, files[i].label.c_str());
         cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
         cairo_move_to(cr, cx + pad, cy + pad + cell + 25);
         cairo_show_text(cr, text);
