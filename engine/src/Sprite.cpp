@@ -223,7 +223,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     if (!frame) {
         Assets::reportMissing("sprite frame", name);
         // The placeholder keeps the game going with something visible.
-        return createWithTexture(TextureCache::getInstance()->addImage("missing-frame:" + name));
+        return createWithTexture(Texture::createPlaceholder("missing-frame:" + name));
     }
     return createWithSpriteFrame(frame);
 }
@@ -284,6 +284,16 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t op
         return;
     }
     Color4B c{color.r, color.g, color.b, opacity};
+    if (additive_) {
+        renderer.setBlendAdditive(true);
+    }
+    drawPicture(renderer, toWorld, c);
+    if (additive_) {
+        renderer.setBlendAdditive(false);
+    }
+}
+
+void Sprite::drawPicture(Renderer& renderer, const AffineTransform& toWorld, Color4B c) {
     if (!rotated_) {
         Size trimmed = frame_ ? rect_.size : size_;
         AffineTransform t = toWorld;
@@ -322,6 +332,32 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t op
     };
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     renderer.drawTriangles(texture_.get(), v, 4, kIndices, 6);
+}
+
+} // namespace eng
+
+namespace eng {
+
+Vec2 Sprite::texCoordAt(float fx, float fy) const {
+    if (!texture_) {
+        return {fx, 1 - fy};
+    }
+    float tw = float(texture_->getPixelsWide());
+    float th = float(texture_->getPixelsHigh());
+    float u0 = rect_.minX() / tw, u1 = rect_.maxX() / tw;
+    float v0 = rect_.minY() / th, v1 = rect_.maxY() / th;
+    if (rotated_) {
+        return {u0 + fy * (u1 - u0), v0 + fx * (v1 - v0)};
+    }
+    return {u0 + fx * (u1 - u0), v1 - fy * (v1 - v0)};
+}
+
+Rect Sprite::pictureRect() const {
+    if (!frame_) {
+        return {0, 0, size_.width, size_.height};
+    }
+    Size trimmed = rotated_ ? Size(rect_.size.height, rect_.size.width) : rect_.size;
+    return {frameOffset_.x, frameOffset_.y, trimmed.width, trimmed.height};
 }
 
 } // namespace eng

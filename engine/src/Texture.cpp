@@ -58,8 +58,10 @@ bool decodeImage(const std::string& fullPath, int& w, int& h, std::vector<uint8_
     return true;
 }
 
+} // namespace
+
 // A loud checkerboard so a missing picture is seen at once.
-Texture* makePlaceholder(const std::string& path) {
+Texture* Texture::createPlaceholder(const std::string& path) {
     const int n = 32;
     std::vector<uint8_t> px(size_t(n) * n * 4);
     for (int y = 0; y < n; ++y) {
@@ -76,8 +78,6 @@ Texture* makePlaceholder(const std::string& path) {
     t->setPlaceholder(true);
     return t;
 }
-
-} // namespace
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache cache;
@@ -102,7 +102,7 @@ Texture* TextureCache::addImage(const std::string& path) {
     }
     if (!texture) {
         Assets::reportMissing("picture", path);
-        texture = makePlaceholder(path);
+        texture = Texture::createPlaceholder(path);
     }
     textures_[path] = texture;
     return texture;

@@ -29,6 +29,8 @@ public:
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
     virtual void endFrame() = 0;
+    // Additive blending (glows, flashes) for the triangles that follow; normal alpha blending otherwise.
+    virtual void setBlendAdditive(bool) {}
 
     // Draws a w x h quad of `texture` (texRect in pixels, or the whole texture when its size is 0)
     // mapped through `toWorld` from the rectangle (0, 0)-(w, h).

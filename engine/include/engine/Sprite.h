@@ -70,7 +70,15 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) override;
 
+    // Texture coordinates (0..1) of a point of the picture given as a fraction of the drawn
+    // (trimmed) picture, (0, 0) its bottom-left; follows rotated sheet frames. Flip is not applied.
+    Vec2 texCoordAt(float fx, float fy) const;
+    // Where the drawn (trimmed) picture sits in the content rectangle.
+    Rect pictureRect() const;
+
 protected:
+    void drawPicture(Renderer& renderer, const AffineTransform& toWorld, Color4B color);
+
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
     Rect rect_;

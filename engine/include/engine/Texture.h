@@ -17,6 +17,8 @@ public:
     // Takes ownership of `pixels` (RGBA8888, width*height*4 bytes).
     static Texture* createWithPixels(int width, int height, std::vector<uint8_t> pixels, const std::string& path);
     bool init(int width, int height, std::vector<uint8_t> pixels, const std::string& path);
+    // A loud checkerboard that stands in for a picture that could not be loaded.
+    static Texture* createPlaceholder(const std::string& path);
     ~Texture() override;
 
     int getPixelsWide() const { return width_; }

@@ -1,0 +1,158 @@
+#include "core/GlobalData.h"
+
+#include "engine/Director.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+GlobalData*& sharedInstance() {
+    static GlobalData* instance = nullptr;
+    return instance;
+}
+
+std::string trimmed(const std::string& piece) {
+    const char* blanks = " \n\r\t";
+    size_t first = piece.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return "";
+    }
+    size_t last = piece.find_last_not_of(blanks);
+    return piece.substr(first, last - first + 1);
+}
+
+} // namespace
+
+GlobalData* GlobalData::shareGlobalData() {
+    GlobalData*& instance = sharedInstance();
+    if (!instance) {
+        instance = new GlobalData();
+    }
+    return instance;
+}
+
+void GlobalData::purgeGlobalData() {
+    GlobalData*& instance = sharedInstance();
+    delete instance;
+    instance = nullptr;
+}
+
+GlobalData::GlobalData() {
+    for (auto& row : stageWave_) {
+        std::fill(std::begin(row), std::end(row), 1);
+    }
+    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+    isBgm_ = store->getBoolForKey("BGM_ONOFF", false);
+    isSound_ = store->getBoolForKey("SOUND_ONOFF", false);
+}
+
+float GlobalData::screenWidth() {
+    return eng::Director::getInstance()->getVisibleSize().width;
+}
+
+float GlobalData::screenHeight() {
+    return eng::Director::getInstance()->getVisibleSize().height;
+}
+
+void GlobalData::addPoint(float x, float y) {
+    coinArray_.createIfMissing().push_back(PointDto::create(x, y));
+}
+
+bool GlobalData::hasPoint(float x, float y) const {
+    if (!coinArray_.exists()) {
+        return false;
+    }
+    return std::any_of(coinArray_->begin(), coinArray_->end(),
+                       [x, y](const eng::RefPtr<PointDto>& p) { return p->getPX() == x && p->getPY() == y; });
+}
+
+void GlobalData::resetCoinArray() {
+    coinArray_.recreate();
+}
+
+void GlobalData::setStageWave(int row, const char* text) {
+    std::string source = text ? text : "";
+    int values[kWaveColumns];
+    int count = 0;
+    size_t start = 0;
+    while (start <= source.size() && count < kWaveColumns) {
+        size_t bar = source.find('|', start);
+        size_t end = bar == std::string::npos ? source.size() : bar;
+        std::string piece = source.substr(start, end - start);
+        // Only a piece with nothing at all is skipped; a piece of blanks reads as 0 like any other
+        // non-number.
+        if (!piece.empty()) {
+            values[count++] = std::atoi(trimmed(piece).c_str());
+        }
+        if (bar == std::string::npos) {
+            break;
+        }
+        start = bar + 1;
+    }
+    std::string joined;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            joined += ",";
+        }
+        joined += std::to_string(values[i]);
+    }
+    eng::log("GlobalData::setStageWave(): [%s] --> [%s]", source.c_str(), joined.c_str());
+    if (row < 0 || row >= kWaveRows) {
+        return;
+    }
+    std::copy(values, values + count, stageWave_[row]);
+}
+
+int GlobalData::getStageLevelByProcess(int row, int index) const {
+    int r = std::clamp(row, 0, kWaveRows - 1);
+    int i = std::clamp(index, 0, kWaveColumns - 1);
+    if (r != row || i != index) {
+        eng::log("GlobalData::getStageLevelByProcess(): [%d][%d] is outside the table, using [%d][%d]", row,
+                 index, r, i);
+    }
+    return stageWave_[r][i];
+}
+
+void GlobalData::initCheckPoints() {
+    checkPoints_.clear();
+}
+
+void GlobalData::addGroup(int nums, const char* background) {
+    groups_.createIfMissing().push_back(GroupDto::create(nums, background));
+}
+
+void GlobalData::addStarAward(int starNum, int award) {
+    starAwards_.createIfMissing().push_back(StarAwardDto::create(starNum, award));
+}
+
+RecordCatalogue<PattenDto>* GlobalData::levelsetCatalogue(int i) {
+    if (i < 0 || i >= kLevelsetCount) {
+        return nullptr;
+    }
+    return &levelsets_[size_t(i)];
+}
+
+RecordList<PattenDto>* GlobalData::getLevelset(int i) const {
+    if (i < 0 || i >= kLevelsetCount) {
+        return nullptr;
+    }
+    return levelsets_[size_t(i)].get();
+}
+
+void GlobalData::refreshFlags() {
+    clearSlim_ = false;
+    clearUltraJump_ = false;
+    clearSpringJump_ = false;
+    leftSecond_ = 0;
+    currentBird_ = nullptr;
+    maxBirdLevel_ = 0;
+    gameOver_ = false;
+}
+
+void GlobalData::InGameInit() {
+    levelBlockers_.clear();
+}

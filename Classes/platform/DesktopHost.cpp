@@ -1,0 +1,36 @@
+#include "platform/DesktopHost.h"
+
+#include "platform/HostBridge.h"
+
+#include "engine/Log.h"
+
+#include <cstdlib>
+#include <cstring>
+
+void DesktopHost::install() {
+    HostBridge* bridge = HostBridge::shareHostBridge();
+    bridge->registerIntMethod(HostBridge::kAdClass, "showAdScene",
+                              [](int placement) { eng::log("DesktopHost: showAdScene(%d)", placement); });
+    bridge->registerIntMethod(HostBridge::kAdClass, "reportAdRejected",
+                              [](int placement) { eng::log("DesktopHost: reportAdRejected(%d)", placement); });
+    bridge->registerStringMethod(HostBridge::kBillingClass, "getLanguage", [] {
+        const char* locale = std::getenv("LC_ALL");
+        if (!locale || !*locale) {
+            locale = std::getenv("LC_MESSAGES");
+        }
+        if (!locale || !*locale) {
+            locale = std::getenv("LANG");
+        }
+        return languageFor(std::getenv("TWEEBLOOM_LANGUAGE"), locale);
+    });
+}
+
+std::string DesktopHost::languageFor(const char* setting, const char* locale) {
+    if (setting && *setting) {
+        return setting;
+    }
+    if (locale && std::strncmp(locale, "ja", 2) == 0) {
+        return "JPN";
+    }
+    return "ENG";
+}

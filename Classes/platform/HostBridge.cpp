@@ -1,0 +1,57 @@
+#include "platform/HostBridge.h"
+
+HostBridge* HostBridge::shareHostBridge() {
+    static HostBridge bridge;
+    return &bridge;
+}
+
+void HostBridge::registerIntMethod(const std::string& classPath, const std::string& method, IntMethod fn) {
+    entries_.push_back({classPath, method, kIntVoid, std::move(fn), nullptr});
+}
+
+void HostBridge::registerStringMethod(const std::string& classPath, const std::string& method, StringMethod fn) {
+    entries_.push_back({classPath, method, kStringResult, nullptr, std::move(fn)});
+}
+
+void HostBridge::clear() { entries_.clear(); }
+
+const HostBridge::Entry* HostBridge::find(const std::string& classPath, const std::string& method,
+                                          const std::string& signature) const {
+    for (const Entry& e : entries_) {
+        if (e.classPath == classPath && e.method == method && e.signature == signature) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+const HostBridge::IntMethod* HostBridge::findIntMethod(const std::string& classPath, const std::string& method,
+                                                       const std::string& signature) const {
+    const Entry* e = find(classPath, method, signature);
+    return e && e->intFn ? &e->intFn : nullptr;
+}
+
+const HostBridge::StringMethod* HostBridge::findStringMethod(const std::string& classPath, const std::string& method,
+                                                             const std::string& signature) const {
+    const Entry* e = find(classPath, method, signature);
+    return e && e->stringFn ? &e->stringFn : nullptr;
+}
+
+void HostBridge::showAdScene(int placement) const {
+    if (const IntMethod* fn = findIntMethod(kAdClass, "showAdScene", kIntVoid)) {
+        (*fn)(placement);
+    }
+}
+
+void HostBridge::reportAdRejected(int placement) const {
+    if (const IntMethod* fn = findIntMethod(kAdClass, "reportAdRejected", kIntVoid)) {
+        (*fn)(placement);
+    }
+}
+
+std::string HostBridge::getLanguage() const {
+    if (const StringMethod* fn = findStringMethod(kBillingClass, "getLanguage", kStringResult)) {
+        return (*fn)();
+    }
+    return "";
+}
