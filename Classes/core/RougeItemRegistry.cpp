@@ -1,5 +1,8 @@
 #include "core/RougeItemRegistry.h"
 
+#include "core/GlobalData.h"
+#include "engine/Log.h"
+
 namespace {
 
 struct Builtin {
@@ -144,4 +147,30 @@ RogueItemType RougeItemRegistry::getRougeItemTypeByName(const std::string& name)
 const char* RougeItemRegistry::builtinDesc(RogueItemType type) {
     const Builtin* b = findBuiltin(type);
     return b ? b->desc : "";
+}
+
+void GlobalData::initRougeItems() {
+    if (rougeItems_.exists()) {
+        return;
+    }
+    RougeItemRegistry::List& items = rougeItemCatalogue().recreate();
+    RougeItemRegistry::createItems(items);
+    RougeItemRegistry::setRelations(items);
+    mainAbilityPool_.clear();
+}
+
+RougeItemDto* GlobalData::getRougeItemById(RogueItemType type) const {
+    RougeItemDto* item = rougeItems_.exists() ? RougeItemRegistry::find(*rougeItems_.get(), type) : nullptr;
+    if (item) {
+        eng::log("GlobalData::getRougeItemById(): Found id %d", type);
+    }
+    return item;
+}
+
+RougeItemDto* GlobalData::getRougeItemById(const std::string& name) const {
+    return getRougeItemById(getRougeItemTypeByName(name));
+}
+
+RogueItemType GlobalData::getRougeItemTypeByName(const std::string& name) {
+    return RougeItemRegistry::getRougeItemTypeByName(name);
 }

@@ -1,5 +1,8 @@
 #include "core/RpgRegistry.h"
 
+#include "core/GlobalData.h"
+#include "engine/Log.h"
+
 namespace {
 
 struct Builtin {
@@ -54,4 +57,24 @@ RpgType RpgRegistry::typeOfSaveId(const std::string& saveId) {
         }
     }
     return 0;
+}
+
+void GlobalData::initRpgs() {
+    if (rpgs_.exists()) {
+        return;
+    }
+    RpgRegistry::createRpgs(rpgCatalogue().recreate());
+}
+
+RpgDto* GlobalData::getRpgByType(RpgType type) const {
+    RpgDto* rpg = rpgs_.exists() ? RpgRegistry::find(*rpgs_.get(), type) : nullptr;
+    if (rpg) {
+        eng::log("GlobalData::getRpgByType(): Found type %d", type);
+    }
+    return rpg;
+}
+
+RpgDto* GlobalData::getRpgByType(const std::string& name) const {
+    RpgType type = RpgRegistry::typeOfSaveId(name);
+    return type == 0 ? nullptr : getRpgByType(type);
 }
