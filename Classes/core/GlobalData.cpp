@@ -49,9 +49,13 @@ GlobalData::GlobalData() {
     isSound_ = SavedKeys::getSoundOn();
 }
 
-float GlobalData::screenWidth() { return eng::Director::getInstance()->getVisibleSize().width; }
+float GlobalData::screenWidth() {
+    return eng::Director::getInstance()->getVisibleSize().width;
+}
 
-float GlobalData::screenHeight() { return eng::Director::getInstance()->getVisibleSize().height; }
+float GlobalData::screenHeight() {
+    return eng::Director::getInstance()->getVisibleSize().height;
+}
 
 void GlobalData::addPoint(float x, float y) {
     coinArray_.createIfMissing().push_back(PointDto::create(x, y));
@@ -65,7 +69,9 @@ bool GlobalData::hasPoint(float x, float y) const {
                        [x, y](const eng::RefPtr<PointDto>& p) { return p->getPX() == x && p->getPY() == y; });
 }
 
-void GlobalData::resetCoinArray() { coinArray_.recreate(); }
+void GlobalData::resetCoinArray() {
+    coinArray_.recreate();
+}
 
 void GlobalData::setStageWave(int row, const char* text) {
     std::string source = text ? text : "";
@@ -110,7 +116,9 @@ int GlobalData::getStageLevelByProcess(int row, int index) const {
     return stageWave_[r][i];
 }
 
-void GlobalData::initCheckPoints() { checkPoints_.clear(); }
+void GlobalData::initCheckPoints() {
+    checkPoints_.clear();
+}
 
 void GlobalData::addGroup(int nums, const char* background) {
     groups_.createIfMissing().push_back(GroupDto::create(nums, background));
@@ -144,4 +152,6 @@ void GlobalData::refreshFlags() {
     gameOver_ = false;
 }
 
-void GlobalData::InGameInit() { levelBlockers_.clear(); }
+void GlobalData::InGameInit() {
+    levelBlockers_.clear();
+}
