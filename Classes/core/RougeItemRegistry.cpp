@@ -1,6 +1,7 @@
 #include "core/RougeItemRegistry.h"
 
 #include "core/GlobalData.h"
+#include "data/XMLLoader.h"
 #include "engine/Log.h"
 
 namespace {
@@ -155,6 +156,7 @@ void GlobalData::initRougeItems() {
     }
     RougeItemRegistry::List& items = rougeItemCatalogue().recreate();
     RougeItemRegistry::createItems(items);
+    XMLLoader::shareXMLLoader()->loadRogueItemData();
     RougeItemRegistry::setRelations(items);
     mainAbilityPool_.clear();
 }

@@ -1,6 +1,7 @@
 #include "core/RpgRegistry.h"
 
 #include "core/GlobalData.h"
+#include "data/XMLLoader.h"
 #include "engine/Log.h"
 
 namespace {
@@ -64,6 +65,7 @@ void GlobalData::initRpgs() {
         return;
     }
     RpgRegistry::createRpgs(rpgCatalogue().recreate());
+    XMLLoader::shareXMLLoader()->loadRpgExpData();
 }
 
 RpgDto* GlobalData::getRpgByType(RpgType type) const {
