@@ -8,14 +8,14 @@
 
 namespace {
 
-using State = FakeBird::State;
+using State = AbilityBird::State;
 
-class RougeItemDtoTest : public PoolTest {
+class RougeItemDtoTest : public ProgressPoolTest {
 protected:
     void SetUp() override { RougeItemRegistry::createItems(items); }
     RougeItemDto* item(RogueItemType type) { return RougeItemRegistry::find(items, type); }
     // Applies the items in order, returning what the last one returned.
-    int apply(FakeBird& bird, std::initializer_list<RogueItemType> types) {
+    int apply(AbilityBird& bird, std::initializer_list<RogueItemType> types) {
         int result = 0;
         for (RogueItemType t : types) {
             result = item(t)->flushBird(&bird, true);
@@ -86,7 +86,7 @@ TEST_F(RougeItemDtoTest, EachItemChangesExactlyItsOwnPropertyAndSaysSo) {
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.type);
-        FakeBird bird;
+        AbilityBird bird;
         if (c.before) {
             c.before(bird.s);
         }
@@ -101,7 +101,7 @@ TEST_F(RougeItemDtoTest, EachItemChangesExactlyItsOwnPropertyAndSaysSo) {
 }
 
 TEST_F(RougeItemDtoTest, HundredCoinsArePaidByTheCallerAndLeaveTheBirdAlone) {
-    FakeBird bird;
+    AbilityBird bird;
     bird.s.hp = 2;
     State before = bird.s;
     eng::LogCapture logs;
@@ -124,7 +124,7 @@ TEST_F(RougeItemDtoTest, ExtraJumpsStackAndEndWithTheirRound) {
         {"one-round then permanent", {2, 1}, true, true, false},
     };
     for (const Case& c : cases) {
-        FakeBird bird;
+        AbilityBird bird;
         apply(bird, c.applied);
         EXPECT_EQ(bird.s.canDoubleJump, c.doubleJump) << c.name;
         EXPECT_EQ(bird.s.canTribleJump, c.tripleJump) << c.name;
@@ -133,7 +133,7 @@ TEST_F(RougeItemDtoTest, ExtraJumpsStackAndEndWithTheirRound) {
 }
 
 TEST_F(RougeItemDtoTest, StoppedScrollIsNotUndoneBySlowingIt) {
-    FakeBird bird;
+    AbilityBird bird;
     apply(bird, {10, 9});
     EXPECT_FLOAT_EQ(bird.s.scrollSpeed, -0.5f);
 }
@@ -176,7 +176,7 @@ TEST_F(RougeItemDtoTest, ReversingTakesThePermanentAbilityAwayAgain) {
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.type);
-        FakeBird bird;
+        AbilityBird bird;
         if (c.before) {
             c.before(bird.s);
         }

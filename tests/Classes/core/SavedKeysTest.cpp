@@ -9,7 +9,7 @@ using Type = eng::KeyValueStore::Type;
 
 namespace {
 
-class SavedKeysTest : public StoreTest {};
+class SavedKeysTest : public ProgressStoreTest {};
 
 struct KeyCase {
     const char* key;
