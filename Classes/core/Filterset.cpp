@@ -94,7 +94,8 @@ void GlobalData::flushFiltersetByLvTag() {
         if (!Filterset::isBlocked(*patten, blockers)) {
             return false;
         }
-        eng::log("==================>> GlobalData::flushFiltersetByLvTag(): REMOVE [%s] from FilterSet by LvTag[%s]",
+        eng::log("==================>> GlobalData::flushFiltersetByLvTag(): REMOVE [%s] from FilterSet by "
+                 "LvTag[%s]",
                  patten->getId(), patten->getLvTag());
         return true;
     });

@@ -18,7 +18,9 @@ float percentOf(float value, float line) {
 
 } // namespace
 
-InfoListDto* InfoListDto::create() { return eng::createRef<InfoListDto>(); }
+InfoListDto* InfoListDto::create() {
+    return eng::createRef<InfoListDto>();
+}
 
 void InfoListDto::setCollectedKey(const std::string& key) {
     std::snprintf(collectedKey_, sizeof collectedKey_, "%s", key.c_str());

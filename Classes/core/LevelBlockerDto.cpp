@@ -13,7 +13,9 @@ bool LevelBlockerDto::init(int level, const std::string& tag) {
     return true;
 }
 
-void LevelBlockerDto::setBlockTag(const std::string& tag) { std::snprintf(tag_, sizeof tag_, "%s", tag.c_str()); }
+void LevelBlockerDto::setBlockTag(const std::string& tag) {
+    std::snprintf(tag_, sizeof tag_, "%s", tag.c_str());
+}
 
 bool LevelBlockerDto::blocks(int level, const char* tag) const {
     return tag_[0] != '\0' && level == level_ && tag && std::strcmp(tag, tag_) == 0;

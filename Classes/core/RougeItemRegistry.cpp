@@ -87,9 +87,9 @@ void RougeItemRegistry::createItems(List& items) {
 
 void RougeItemRegistry::setRelations(const List& items) {
     using namespace RogueItem;
-    for (RogueItemType t : {AttackPlus1, AttackPlus2, AttackPlus3, ScrollSlow, BreakStones, NoMoreSpring, MaxHpPlus,
-                            RecoverAllHp, ShadowKick, UpperFist, Slash, GoldFinger, Vampire, Miner, Spliter, Yukihime,
-                            DoubleCrystal}) {
+    for (RogueItemType t : {AttackPlus1, AttackPlus2, AttackPlus3, ScrollSlow, BreakStones, NoMoreSpring,
+                            MaxHpPlus, RecoverAllHp, ShadowKick, UpperFist, Slash, GoldFinger, Vampire, Miner,
+                            Spliter, Yukihime, DoubleCrystal}) {
         setRougeDepends(items, t, CanFly);
         setRougeDepends(items, t, JumpPlus);
     }

@@ -85,7 +85,9 @@ TrophyDto* TrophyRegistry::find(const List& trophys, int birdId) {
     return nullptr;
 }
 
-int TrophyRegistry::usedSlots(const TrophyDto& set) { return std::clamp(set.getCount(), 0, TrophyDto::kSlots); }
+int TrophyRegistry::usedSlots(const TrophyDto& set) {
+    return std::clamp(set.getCount(), 0, TrophyDto::kSlots);
+}
 
 namespace {
 

@@ -31,7 +31,8 @@ protected:
     }
     // What rogue play does when it places a tagged pattern.
     void place(const PattenDto* p) {
-        g->levelBlockerCatalogue().createIfMissing().emplace_back(LevelBlockerDto::create(p->getLevel(), p->getLvTag()));
+        g->levelBlockerCatalogue().createIfMissing().emplace_back(
+            LevelBlockerDto::create(p->getLevel(), p->getLvTag()));
         g->flushFiltersetByLvTag();
     }
     std::vector<std::string> filterset() const {
@@ -104,8 +105,8 @@ TEST_F(FiltersetTest, APlacedTagBlocksItsSiblingsForTheRestOfTheRun) {
     eng::LogCapture logs;
     place(first);
     EXPECT_EQ(filterset(), (Ids{"open", "cave_x"}));
-    EXPECT_TRUE(logs.contains(
-        "==================>> GlobalData::flushFiltersetByLvTag(): REMOVE [cave_b] from FilterSet by LvTag[cave]"));
+    EXPECT_TRUE(logs.contains("==================>> GlobalData::flushFiltersetByLvTag(): REMOVE [cave_b] "
+                              "from FilterSet by LvTag[cave]"));
     g->updateFilterset(&bird, 2, false); // a later rebuild in the same run keeps them out
     EXPECT_EQ(filterset(), (Ids{"open", "cave_x"}));
 

@@ -12,12 +12,8 @@ TEST_F(InfoListDtoTest, PercentOfTheLineIsCappedAtAHundred) {
         float percent, prePercent;
     };
     const Case cases[] = {
-        {30, 0, 20, 100, 0},
-        {5, 0, 20, 25, 0},
-        {20, 0, 20, 100, 0},
-        {15, 10, 20, 75, 50},
-        {40, 25, 20, 100, 100},
-        {3, 0, 0, 100, 0}, // a line of nothing is reached by anything
+        {30, 0, 20, 100, 0},    {5, 0, 20, 25, 0}, {20, 0, 20, 100, 0}, {15, 10, 20, 75, 50},
+        {40, 25, 20, 100, 100}, {3, 0, 0, 100, 0}, // a line of nothing is reached by anything
     };
     for (const Case& c : cases) {
         eng::RefPtr<InfoListDto> line = InfoListDto::create();

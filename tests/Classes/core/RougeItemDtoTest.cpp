@@ -38,7 +38,8 @@ TEST_F(RougeItemDtoTest, EachItemChangesExactlyItsOwnPropertyAndSaysSo) {
     const EffectCase cases[] = {
         {1, {}, [](State& s) { s.canDoubleJump = true; }, "Jump +1"},
         {2, {}, [](State& s) { s.canDoubleJump = s.oneRoundDj = true; }, "[1 round] Jump +1"},
-        {2, [](State& s) { s.canDoubleJump = true; }, [](State& s) { s.canTribleJump = true; }, "[1 round] Jump +1"},
+        {2, [](State& s) { s.canDoubleJump = true; }, [](State& s) { s.canTribleJump = true; },
+         "[1 round] Jump +1"},
         {3, {}, [](State& s) { s.runSpeed = 0.1f; }, "Run speed +10%"},
         {4, {}, [](State& s) { s.canFly = true; }, "Can fly"},
         {5, {}, [](State& s) { s.flySpeed = 0.1f; }, "Fly speed +10%"},
@@ -155,11 +156,14 @@ TEST_F(RougeItemDtoTest, ReversingTakesThePermanentAbilityAwayAgain) {
         {6, [](State& s) { s.attack = 4; }, [](State& s) { s.attack = 3; }, "attack +1"},
         {7, [](State& s) { s.attack = 4; }, [](State& s) { s.attack = 2; }, "attack +2"},
         {8, [](State& s) { s.attack = 4; }, [](State& s) { s.attack = 1; }, "attack +3"},
-        {9, [](State& s) { s.scrollSpeed = -0.25f; }, [](State& s) { s.scrollSpeed = 0; }, "Auto scroll speed -"},
-        {10, [](State& s) { s.scrollSpeed = -0.5f; }, [](State& s) { s.scrollSpeed = 0; }, "Stop auto scroll"},
+        {9, [](State& s) { s.scrollSpeed = -0.25f; }, [](State& s) { s.scrollSpeed = 0; },
+         "Auto scroll speed -"},
+        {10, [](State& s) { s.scrollSpeed = -0.5f; }, [](State& s) { s.scrollSpeed = 0; },
+         "Stop auto scroll"},
         {11, [](State& s) { s.coinRate = 0.1f; }, [](State& s) { s.coinRate = 0; }, "Double coin rate +10%"},
         {12, [](State& s) { s.breakStone = true; }, [](State& s) { s.breakStone = false; }, "Break stones"},
-        {13, [](State& s) { s.throughStone = true; }, [](State& s) { s.throughStone = false; }, "Through stones"},
+        {13, [](State& s) { s.throughStone = true; }, [](State& s) { s.throughStone = false; },
+         "Through stones"},
         {14, [](State& s) { s.noSpring = true; }, [](State& s) { s.noSpring = false; }, "No more spring"},
         {15, [](State& s) { s.maxHp = s.hp = 4; }, [](State& s) { s.maxHp = s.hp = 3; }, "Max HP +1"},
         {24, [](State& s) { s.shadowKick = true; }, [](State& s) { s.shadowKick = false; }, "Shadow kick"},
@@ -170,8 +174,10 @@ TEST_F(RougeItemDtoTest, ReversingTakesThePermanentAbilityAwayAgain) {
         {34, [](State& s) { s.miner = true; }, [](State& s) { s.miner = false; }, "Miner"},
         {36, [](State& s) { s.spliter = true; }, [](State& s) { s.spliter = false; }, "Spliter"},
         {38, [](State& s) { s.yukihime = true; }, [](State& s) { s.yukihime = false; }, "Yukihime"},
-        {40, [](State& s) { s.doubleCrystal = true; }, [](State& s) { s.doubleCrystal = false; }, "Double crystal"},
-        {16, [](State& s) { s.bodyScale = 0.5f; }, [](State&) {}, "default"}, // one-round items are not reversed
+        {40, [](State& s) { s.doubleCrystal = true; }, [](State& s) { s.doubleCrystal = false; },
+         "Double crystal"},
+        {16, [](State& s) { s.bodyScale = 0.5f; }, [](State&) {},
+         "default"}, // one-round items are not reversed
         {22, {}, [](State&) {}, "default"},
     };
     for (const EffectCase& c : cases) {
