@@ -133,10 +133,10 @@ TEST_F(BirdTest, FlyAndRunTimeAreCountedOnTheGameClock) {
 }
 
 TEST_F(BirdTest, FatLevelChangesOnlyWithinItsRangeAndOnlyForTheRootBird) {
-    eng::LogCapture logs;
     Bird* bird = makeBird();
     bird->faceLeft();
     bird->run();
+    eng::LogCapture logs;
 
     bird->goSlim();
     EXPECT_EQ(bird->getFatLevel(), 1);
@@ -206,7 +206,7 @@ TEST_F(BirdTest, HitPointsFollowTheirMaximum) {
 
 TEST_F(BirdTest, DamageBlinksForTwoSecondsAndIsNotStacked) {
     Bird* bird = makeBird();
-    eng::Node* burn = eng::Node::create();
+    RoleAnimationLayer* burn = RoleAnimationLayer::create();
     bird->setBurnEffect(burn);
     layer->addChild(burn);
 
@@ -253,7 +253,7 @@ TEST_F(BirdTest, InvincibilityLastsTwentyFrames) {
 
 TEST_F(BirdTest, BurnEffectFollowsTheBird) {
     Bird* bird = makeBird();
-    eng::Node* burn = eng::Node::create();
+    RoleAnimationLayer* burn = RoleAnimationLayer::create();
     bird->setBurnEffect(burn);
     bird->setPosition(100, 200);
     bird->tick();
@@ -440,6 +440,55 @@ TEST_F(BirdTest, MonsterNpcLookDecidesItsStrength) {
     layer->addChild(npc);
     npc->initBird(999, &host);
     EXPECT_EQ(npc->getAttack(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BirdTest, FigureIsChosenByBirdId) {
+    struct Case {
+        int bid;
+        bool doubleJump;
+        const char* file;
+    };
+    const Case cases[] = {
+        {1, false, "material/b100100.ccbi"}, {1, true, "material/b100101.ccbi"},
+        {2, false, "material/b100200.ccbi"}, {3, false, "material/b100201.ccbi"},
+        {4, false, "material/b100202.ccbi"}, {100302, false, "material/b100302.ccbi"},
+    };
+    for (const Case& c : cases) {
+        eng::LogCapture logs;
+        Bird* bird = Bird::create();
+        bird->setCanDoubleJump(c.doubleJump);
+        layer->addChild(bird);
+        bird->initBird(c.bid, &host);
+        EXPECT_TRUE(logs.contains(c.file)) << c.bid;
+        EXPECT_EQ(bird->getAnimation()->getRunType(), int(BirdDisplayState::STAND));
+        EXPECT_EQ(bird->getAnimation()->getBird(), bird);
+    }
+}
+
+TEST_F(BirdTest, FatBirdWearsTheHeavyFigureAndTheSlimOneTheDoubleJumper) {
+    Bird* bird = makeBird();
+    eng::LogCapture logs;
+    bird->goFat();
+    EXPECT_TRUE(logs.contains("material/b100100.ccbi"));
+    logs.clear();
+    bird->goSlim();
+    EXPECT_TRUE(logs.contains("material/b100101.ccbi"));
+    EXPECT_EQ(bird->getChildrenCount(), 3u) << "body, bubble and one figure";
+}
+
+TEST_F(BirdTest, FigureTellsTheBirdWhenAJumpHasPlayed) {
+    Bird* bird = makeBird(3); // its figure's jumps last 0.25 s
+    ASSERT_TRUE(bird->touchBegan());
+    EXPECT_EQ(bird->getAnimation()->getRunType(), int(BirdDisplayState::JUMP1));
+    step(14);
+    EXPECT_EQ(bird->getDisplayState(), BirdDisplayState::JUMP1);
+    step(1);
+    EXPECT_EQ(bird->getDisplayState(), BirdDisplayState::FLY);
+    EXPECT_EQ(bird->getAnimation()->getRunType(), int(BirdDisplayState::FLY));
 }
 
 } // namespace
