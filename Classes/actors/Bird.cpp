@@ -69,6 +69,14 @@ void Bird::playSoundEffect(const std::string& path) {
     }
 }
 
+void Bird::playSoundEffect() {
+    if (displayState_ == BirdDisplayState::FLY) {
+        startLoop(flyLoopSound_, kFlyLoop);
+    } else if (displayState_ == BirdDisplayState::RUN) {
+        startLoop(runLoopSound_, kRunLoop);
+    }
+}
+
 void Bird::startLoop(unsigned& loop, const char* path) {
     if (loop == 0 && soundOn()) {
         loop = eng::Audio::get()->playEffect(path, true);

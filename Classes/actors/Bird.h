@@ -158,8 +158,10 @@ public:
     virtual void roundRougeItemRefresh();
     virtual void finalCountTime();
 
-    // Sound: the fly and run loops.
+    // Sound. A one-shot effect (when sound is on); the loop of the current state, if it has one and
+    // it is not playing (after the scene stopped the loops); the loops stopped, paused, resumed.
     virtual void playSoundEffect(const std::string& path);
+    virtual void playSoundEffect();
     virtual void stopSoundEffects();
     virtual void pauseSoundEffects();
     virtual void resumeSoundEffects();

@@ -92,6 +92,14 @@ TEST_F(BirdTest, RunAndFlyLoopsReplaceEachOther) {
     bird->fly(false);
     EXPECT_EQ(audio().loopingEffects().size(), 1u) << "a silent fly leaves the run loop alone";
 
+    bird->stopSoundEffects();
+    EXPECT_TRUE(audio().loopingEffects().empty());
+    bird->playSoundEffect();
+    ASSERT_EQ(audio().loopingEffects().size(), 1u) << "the loop of the state shown (FLY)";
+    EXPECT_EQ(audio().loopingEffects()[0].path, kFly);
+    bird->playSoundEffect();
+    EXPECT_EQ(audio().loopingEffects().size(), 1u);
+
     bird->pauseSoundEffects();
     EXPECT_TRUE(audio().loopingEffects()[0].paused);
     bird->resumeSoundEffects();
