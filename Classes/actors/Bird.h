@@ -4,6 +4,7 @@
 #include "Animations/RoleAnimationListener.h"
 #include "actors/Fan.h"
 #include "actors/FatDto.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 
 #include <climits>
@@ -136,9 +137,9 @@ public:
     int getInvincibleTicks() const { return invincibleTicks_; }
     float getDamageTimeLeft() const { return damageTimeLeft_; }
     float getFreezeTimeLeft() const { return freezeTimeLeft_; }
-    // A progress node showing hp / maxHp; attached by a scene, null by default.
-    void setHpBar(eng::Node* bar) { hpBar_ = bar; }
-    eng::Node* getHpBar() const { return hpBar_.get(); }
+    // A bar showing hp / maxHp, kept up to date by tick; attached by a scene, null by default.
+    void setHpBar(eng::ProgressTimer* bar) { hpBar_ = bar; }
+    eng::ProgressTimer* getHpBar() const { return hpBar_.get(); }
 
     // Looks.
     virtual void faceRight();
@@ -345,7 +346,7 @@ protected:
     eng::RefPtr<RoleAnimationLayer> homeAnimation_;
     eng::RefPtr<RoleAnimationLayer> alterAnimation_;
     eng::RefPtr<RoleAnimationLayer> transfigurationEffect_;
-    eng::RefPtr<eng::Node> hpBar_;
+    eng::RefPtr<eng::ProgressTimer> hpBar_;
     eng::RefPtr<eng::Sprite> bubble_;
     eng::RefPtr<RoleAnimationLayer> yuki_;
     eng::RefPtr<RoleAnimationLayer> burnEffect_;

@@ -147,6 +147,6 @@ void Bird::roundRougeItemRefresh() {
 
 void Bird::showHpPercent() {
     if (hpBar_ && maxHp_ > 0) {
-        (void)(float(hp_) / float(maxHp_) * 100.0f);
+        hpBar_->setPercentage(float(hp_) / float(maxHp_) * 100.0f);
     }
 }

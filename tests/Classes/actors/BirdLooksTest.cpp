@@ -212,6 +212,19 @@ TEST_F(BirdTest, HitPointsFollowTheirMaximum) {
     EXPECT_EQ(bird->getHp(), 4);
 }
 
+TEST_F(BirdTest, HpBarFollowsTheHitPoints) {
+    Bird* bird = makeBird();
+    eng::ProgressTimer* bar = eng::ProgressTimer::create(eng::Sprite::create("material/bubble.png"));
+    bar->setPercentage(42);
+    bird->setHpBar(bar);
+    bird->tick();
+    EXPECT_EQ(bar->getPercentage(), 42) << "no maximum yet: left alone";
+    bird->setMaxHp(4, true);
+    bird->setHp(1);
+    bird->tick();
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 25);
+}
+
 TEST_F(BirdTest, DamageBlinksForTwoSecondsAndIsNotStacked) {
     Bird* bird = makeBird();
     RoleAnimationLayer* burn = RoleAnimationLayer::create();
