@@ -1,9 +1,8 @@
 #include "actors/ActorSceneHost.h"
 
+#include "core/GlobalData.h"
+#include "core/MathUtil.h"
 #include "engine/Audio.h"
-#include "engine/Director.h"
-
-#include <cmath>
 
 namespace {
 
@@ -21,24 +20,23 @@ void ActorSceneHost::install(ActorSceneHost* host) {
 }
 
 float ActorSceneHost::random() {
-    return 0.0f;
+    return MathUtil::shareMathUtil()->random01();
 }
 
 int ActorSceneHost::randomBetweenInt(int a, int b) {
-    return b + int(std::round(random() * float(a - b)));
+    return MathUtil::betweenIntFor(random(), a, b);
 }
 
 int ActorSceneHost::millisecondNow() {
-    // Wraps like a 32-bit millisecond counter; only differences are used.
-    return int(uint32_t(int64_t(eng::Director::getInstance()->nowMs())));
+    return MathUtil::shareMathUtil()->millisecondNow();
 }
 
 int ActorSceneHost::secondNow() {
-    return int(int64_t(eng::Director::getInstance()->nowMs() / 1000.0));
+    return MathUtil::shareMathUtil()->secondNow();
 }
 
 bool ActorSceneHost::isSound() {
-    return true;
+    return GlobalData::shareGlobalData()->getIsSound();
 }
 
 void ActorSceneHost::playSound(const std::string& path) {
@@ -48,15 +46,15 @@ void ActorSceneHost::playSound(const std::string& path) {
 }
 
 float ActorSceneHost::gameWidth() {
-    return 640.0f;
+    return GlobalData::gameWidth();
 }
 
 float ActorSceneHost::screenWidth() {
-    return eng::Director::getInstance()->getVisibleSize().width;
+    return GlobalData::screenWidth();
 }
 
 float ActorSceneHost::screenHeight() {
-    return eng::Director::getInstance()->getVisibleSize().height;
+    return GlobalData::screenHeight();
 }
 
 eng::Node* ActorSceneHost::createEffect(const std::string&, EffectPlay) {
