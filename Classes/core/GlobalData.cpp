@@ -50,9 +50,13 @@ GlobalData::GlobalData() {
     isSound_ = store->getBoolForKey("SOUND_ONOFF", false);
 }
 
-float GlobalData::screenWidth() { return eng::Director::getInstance()->getVisibleSize().width; }
+float GlobalData::screenWidth() {
+    return eng::Director::getInstance()->getVisibleSize().width;
+}
 
-float GlobalData::screenHeight() { return eng::Director::getInstance()->getVisibleSize().height; }
+float GlobalData::screenHeight() {
+    return eng::Director::getInstance()->getVisibleSize().height;
+}
 
 void GlobalData::addPoint(float x, float y) {
     coinArray_.createIfMissing().push_back(PointDto::create(x, y));
@@ -66,7 +70,9 @@ bool GlobalData::hasPoint(float x, float y) const {
                        [x, y](const eng::RefPtr<PointDto>& p) { return p->getPX() == x && p->getPY() == y; });
 }
 
-void GlobalData::resetCoinArray() { coinArray_.recreate(); }
+void GlobalData::resetCoinArray() {
+    coinArray_.recreate();
+}
 
 void GlobalData::setStageWave(int row, const char* text) {
     std::string source = text ? text : "";
@@ -111,7 +117,9 @@ int GlobalData::getStageLevelByProcess(int row, int index) const {
     return stageWave_[r][i];
 }
 
-void GlobalData::initCheckPoints() { checkPoints_.clear(); }
+void GlobalData::initCheckPoints() {
+    checkPoints_.clear();
+}
 
 void GlobalData::addGroup(int nums, const char* background) {
     groups_.createIfMissing().push_back(GroupDto::create(nums, background));
@@ -145,4 +153,6 @@ void GlobalData::refreshFlags() {
     gameOver_ = false;
 }
 
-void GlobalData::InGameInit() { levelBlockers_.clear(); }
+void GlobalData::InGameInit() {
+    levelBlockers_.clear();
+}

@@ -263,6 +263,7 @@ public:
     TrophyDto* getTrophyByBirdID(int bid) const;
     RougeItemDto* getRougeItemById(RogueItemType type) const;
     RougeItemDto* getRougeItemById(const std::string& name) const;
+    MonsterDto* getMonsterById(const std::string& id) const;
 
     // Start of every stage attempt: clears the stage targets, the clock, the bird and the result.
     void refreshFlags();
@@ -289,7 +290,9 @@ public:
     // Stage play's check-point markers.
     std::vector<eng::RefPtr<eng::Node>>& getCheckPoints() { return checkPoints_; }
     RecordDictionary<InstructionDto>& instructionCatalogue() { return instructions_; }
-    std::map<std::string, eng::RefPtr<InstructionDto>>* getInstructions() const { return instructions_.get(); }
+    std::map<std::string, eng::RefPtr<InstructionDto>>* getInstructions() const {
+        return instructions_.get();
+    }
     RecordCatalogue<RougeItemDto>& rougeItemCatalogue() { return rougeItems_; }
     RecordList<RougeItemDto>* getRougeItems() const { return rougeItems_.get(); }
     RecordCatalogue<RpgDto>& rpgCatalogue() { return rpgs_; }

@@ -1,0 +1,5 @@
+#include "data/AchievementDto.h"
+
+AchievementDto* AchievementDto::create() {
+    return eng::createRef<AchievementDto>();
+}

@@ -1,0 +1,5 @@
+#include "data/CastDto.h"
+
+CastDto* CastDto::create() {
+    return eng::createRef<CastDto>();
+}

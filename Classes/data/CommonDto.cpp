@@ -1,0 +1,5 @@
+#include "data/CommonDto.h"
+
+CommonDto* CommonDto::create() {
+    return eng::createRef<CommonDto>();
+}

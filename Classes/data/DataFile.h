@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/DataReport.h"
+
+#include <tinyxml2.h>
+
+#include <string>
+
+// One data file while it is read: finds and parses it, walks its records and takes values from its
+// elements by the rules every data file shares. Every problem names the file and the line:
+// a missing or empty required element, a value that is not a number, a localized text without the
+// loader's language. A field with a problem keeps the value it had.
+class DataFile {
+public:
+    enum Need { Optional, Required };
+
+    DataFile(std::string name, const char* language, DataReport* report);
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    // Reads the file through the engine's search paths and parses it; false (with a problem) when it
+    // is absent, empty or not XML. `missingIsError` decides how an absent file is reported.
+    bool open(bool missingIsError = true);
+    // Parses a text as if it were the file's content.
+    bool parse(std::string text);
+
+    const std::string& name() const { return name_; }
+    const tinyxml2::XMLElement* root() const { return doc_.RootElement(); }
+    // The first record of that name under the root; logs when the root holds none.
+    const tinyxml2::XMLElement* firstRecord(const char* record);
+
+    // The element's text: its first child when that is text, else "".
+    static const char* textOf(const tinyxml2::XMLElement* e);
+    // The child's text; null when the child is absent, or empty and required (with a problem).
+    const char* text(const tinyxml2::XMLElement* parent, const char* child, Need need);
+    // The child for the loader's language of a localized element; null when absent, or empty and
+    // required unless `emptyAllowed`.
+    const char* localized(const tinyxml2::XMLElement* parent, const char* child, Need need,
+                          bool emptyAllowed = false);
+    // Integer (C atoi rules) and decimal (C strtod rules) children; false when the field is left as
+    // it was. A number with trailing text is reported and keeps its leading part, as atoi would.
+    bool readInt(const tinyxml2::XMLElement* parent, const char* child, Need need, int& out);
+    bool readFloat(const tinyxml2::XMLElement* parent, const char* child, Need need, float& out);
+    // Same rules on a text already taken from the file; `what` names it in the problem.
+    int toInt(const char* text, int line, const char* what);
+    float toFloat(const char* text, int line, const char* what);
+
+    // A warning when `stored` is shorter than `source` (a text cut to its capacity).
+    void noteTruncation(int line, const char* what, const char* source, const char* stored);
+
+    void error(int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void warning(int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Goes to the report only; for what the game skips without a word.
+    void silentError(int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    // Integer of a text by atoi rules, clamped to the int range. `clean` is false when the text has
+    // no digits or has more than white space after them; `inRange` when it had to be clamped.
+    static int parseInt(const char* text, bool* clean = nullptr, bool* inRange = nullptr);
+    // Decimal by strtod rules, clamped to the float range; infinities and NaN give 0 and not clean.
+    static float parseFloat(const char* text, bool* clean = nullptr, bool* inRange = nullptr);
+
+private:
+    void add(DataReport::Severity severity, bool logged, int line, const char* format, va_list args);
+
+    std::string name_;
+    std::string language_;
+    DataReport* report_; // not owned
+    tinyxml2::XMLDocument doc_;
+};

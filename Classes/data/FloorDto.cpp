@@ -1,0 +1,5 @@
+#include "data/FloorDto.h"
+
+FloorDto* FloorDto::create() {
+    return eng::createRef<FloorDto>();
+}

@@ -1,0 +1,194 @@
+#include "data/FloorParser.h"
+
+#include "data/XMLLoader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Keyword {
+    const char* name;
+    char code;
+};
+
+constexpr Keyword kPlatforms[] = {
+    {"NRML", '0'},
+    {"NORMAL", '0'},
+    {"CLRD", '1'},
+    {"COLORED", '1'},
+    {"SPRN", 'J'},
+    {"SPRING", 'J'},
+    {"STON", 'T'},
+    {"STONE", 'T'},
+    {"MGMA", 'M'},
+    {"MAGMA", 'M'},
+    {"STND", 'S'},
+    {"STAND", 'S'},
+    {"FANU", 'U'},
+    {"FANUP", 'U'},
+    {"FAND", 'D'},
+    {"FANDOWN", 'D'},
+    {"DISP", 'E'},
+    {"MELTDOWN", 'E'},
+    {"ROTATEL:CLOSE", 'O'},
+    {"ROTATER:CLOSE", 'Q'},
+    {"ROTATEL:OPEN", 'o'},
+    {"ROTATER:OPEN", 'q'},
+    {"TRAPL:CLOSE", 'I'},
+    {"TRAPR:CLOSE", 'V'},
+    {"TRAPL:OPEN", 'i'},
+    {"TRAPR:OPEN", 'v'},
+    {"MV", 'm'},
+    {"MOVING", 'm'},
+    {"MS", 's'},
+    {"MOVESTAND", 's'},
+    {"M-FU", 'u'},
+    {"MOVEFANUP", 'u'},
+    {"M-FD", 'd'},
+    {"MOVEFANDOWN", 'd'},
+};
+
+constexpr Keyword kSeparators[] = {
+    {"CLMN", 'Y'}, {"COLUMN", 'Y'},   {"GADA", 'y'}, {"HALFCOLUMN", 'y'},
+    {"FANR", 'R'}, {"FANRIGHT", 'R'}, {"FANL", 'L'}, {"FANLEFT", 'L'},
+};
+
+// Written on purpose for an empty cell; not worth a warning.
+bool isBlank(const std::string& name) {
+    return name.empty() || name == "h" || name == "n";
+}
+
+std::string trimmed(std::string text) {
+    XMLLoader::trim(text);
+    return text;
+}
+
+char lookup(const Keyword* table, size_t count, const std::string& name, char fallback, bool* known) {
+    for (size_t i = 0; i < count; ++i) {
+        if (name == table[i].name) {
+            if (known) {
+                *known = true;
+            }
+            return table[i].code;
+        }
+    }
+    if (known) {
+        *known = isBlank(name);
+    }
+    return fallback;
+}
+
+} // namespace
+
+char FloorParser::platformCode(const std::string& name, bool* known) {
+    return lookup(kPlatforms, std::size(kPlatforms), name, 'h', known);
+}
+
+char FloorParser::separatorCode(const std::string& name, bool* known) {
+    return lookup(kSeparators, std::size(kSeparators), name, 'n', known);
+}
+
+char FloorParser::rowKindCode(const std::string& kind) {
+    if (kind == "MV" || kind == "MOVE") {
+        return '+';
+    }
+    if (kind == "SL" || kind == "MOVE2") {
+        return '$';
+    }
+    if (kind == "BK") {
+        return '@';
+    }
+    return '-';
+}
+
+bool FloorParser::directionDigits(const std::string& direction, char out[2]) {
+    static constexpr struct {
+        const char* name;
+        const char* digits;
+    } kDirections[] = {{"L", "10"}, {"R", "01"}, {"L2", "20"}, {"R2", "02"}, {"LR", "11"}, {"RL", "11"}};
+    for (const auto& d : kDirections) {
+        if (direction == d.name) {
+            out[0] = d.digits[0];
+            out[1] = d.digits[1];
+            return true;
+        }
+    }
+    out[0] = out[1] = '0';
+    return false;
+}
+
+FloorParser::Result FloorParser::parse(const std::string& line) {
+    Result r;
+    // Fields 0 to 7 end at the first eight bars; field 8 is everything after the eighth.
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (fields.size() < 8) {
+        size_t bar = line.find('|', start);
+        if (bar == std::string::npos) {
+            break;
+        }
+        fields.push_back(line.substr(start, bar - start));
+        start = bar + 1;
+    }
+    r.bars = static_cast<int>(fields.size());
+    fields.push_back(line.substr(start));
+    if (r.bars < kMinBars) {
+        return r;
+    }
+    r.ok = true;
+    r.floor.assign(10, '-');
+    r.speed.assign(10, '=');
+
+    std::string head = trimmed(fields[0]);
+    std::string kind = head;
+    r.floor[0] = r.floor[1] = '0';
+    if (size_t plus = head.find('+'); plus != std::string::npos) {
+        kind = trimmed(head.substr(0, plus));
+        std::string direction = trimmed(head.substr(plus + 1));
+        if (!directionDigits(direction, &r.floor[0])) {
+            r.problems.push_back("unknown direction '" + direction + "'");
+        }
+    }
+    r.floor[2] = rowKindCode(kind);
+    r.engage = kind == "ENGAGE";
+
+    for (int column = 0; column < 4; ++column) {
+        std::string cell = trimmed(fields[static_cast<size_t>(1 + 2 * column)]);
+        std::string name = cell;
+        int sign = 0;
+        int speed = 0;
+        if (size_t plus = cell.find('+'); plus != std::string::npos) {
+            name = trimmed(cell.substr(0, plus));
+            sign = 1;
+            speed = std::atoi(cell.c_str() + plus + 1);
+        } else if (size_t minus = cell.find('-'); minus != std::string::npos) {
+            name = trimmed(cell.substr(0, minus));
+            sign = -1;
+            speed = std::atoi(cell.c_str() + minus + 1);
+        }
+        bool known = false;
+        char code = platformCode(name, &known);
+        if (!known) {
+            r.problems.push_back("unknown platform '" + name + "'");
+        }
+        size_t pos = static_cast<size_t>(3 + 2 * column);
+        r.floor[pos] = code;
+        if (isMovingCode(code) && speed >= 1 && speed <= 3) {
+            r.speed[pos] = static_cast<char>(61 + sign * speed);
+        }
+    }
+    for (int gap = 0; gap < 3; ++gap) {
+        std::string name = trimmed(fields[static_cast<size_t>(2 + 2 * gap)]);
+        bool known = false;
+        r.floor[static_cast<size_t>(4 + 2 * gap)] = separatorCode(name, &known);
+        if (!known) {
+            r.problems.push_back("unknown separator '" + name + "'");
+        }
+    }
+    if (r.bars == 8) {
+        std::string tail = trimmed(fields[8]);
+        r.floor += tail.substr(0, kTailLength);
+    }
+    return r;
+}

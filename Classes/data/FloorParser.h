@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Turns one floor line of a pattern file into the floor string and the speed string of a FloorDto.
+// The line has nine fields separated by "|": row kind and direction, then platform, separator,
+// platform, separator, platform, separator, platform, and an optional tail after the eighth bar.
+class FloorParser {
+public:
+    static constexpr int kMinBars = 7;
+    static constexpr size_t kTailLength = 8;
+
+    struct Result {
+        bool ok = false;                   // false when the line has fewer than seven bars
+        int bars = 0;                      // bars counted in the line
+        bool engage = false;               // the row kind is ENGAGE
+        std::string floor;                 // 10 characters, plus a tail of up to 8
+        std::string speed;                 // 10 characters
+        std::vector<std::string> problems; // keywords outside the format; the line still parses
+    };
+
+    static Result parse(const std::string& line);
+
+    // Codes of the floor string; an unknown keyword gives 'h' (no platform) and 'n' (no separator).
+    static char platformCode(const std::string& name, bool* known = nullptr);
+    static char separatorCode(const std::string& name, bool* known = nullptr);
+    static char rowKindCode(const std::string& kind);
+    // The two direction digits; false (and "00") for a direction outside the format.
+    static bool directionDigits(const std::string& direction, char out[2]);
+    static bool isMovingCode(char code) { return code == 'm' || code == 's' || code == 'u' || code == 'd'; }
+};

@@ -1,0 +1,104 @@
+// The GlobalData operations that read the data files into its catalogues and look records up in
+// them; the rest of GlobalData lives with the core.
+#include "core/GlobalData.h"
+#include "data/AchievementDto.h"
+#include "data/InstructionDto.h"
+#include "data/MonsterDto.h"
+#include "data/PattenDto.h"
+#include "data/XMLLoader.h"
+
+#include "engine/Log.h"
+
+#include <cstring>
+
+namespace {
+
+PattenDto* findById(const RecordList<PattenDto>* list, const std::string& id) {
+    if (list == nullptr) {
+        return nullptr;
+    }
+    for (const eng::RefPtr<PattenDto>& p : *list) {
+        if (id == p->getId()) {
+            return p.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void GlobalData::initGlobal() {
+    XMLLoader* loader = XMLLoader::shareXMLLoader();
+    starAwards_.recreate();
+    instructions_.recreate();
+    loader->loadInstructionData();
+    groups_.recreate();
+    loader->loadGlobalData();
+    monsters_.recreate();
+    loader->loadMonsterData();
+    achievements_.recreate();
+    loader->loadAchievementData();
+    levelBlockers_.clear();
+}
+
+void GlobalData::initPattens() {
+    if (pattens_.exists()) {
+        return;
+    }
+    pattens_.recreate();
+    for (int i = 1; i <= pattenNum_; ++i) {
+        XMLLoader::shareXMLLoader()->loadPattenData(i, false);
+    }
+}
+
+void GlobalData::initInfPattens() {
+    if (infPattens_.exists()) {
+        return;
+    }
+    // Endless patterns copy floors of ordinary ones, so those come first.
+    initPattens();
+    infPattens_.recreate();
+    for (RecordCatalogue<PattenDto>& levelset : levelsets_) {
+        levelset.createIfMissing();
+    }
+    filterset_.createIfMissing();
+    for (int i = 0; i <= infPattenNum_; ++i) {
+        XMLLoader::shareXMLLoader()->loadPattenData(i, true);
+    }
+    for (int i = 0; i < kLevelsetCount; ++i) {
+        const RecordList<PattenDto>& levelset = *levelsets_[static_cast<size_t>(i)].get();
+        eng::log("levelset[%d] count %d", i, static_cast<int>(levelset.size()));
+        for (size_t j = 0; j < levelset.size(); ++j) {
+            eng::log("levelset[%d][%d] id %s", i, static_cast<int>(j), levelset[j]->getId());
+        }
+    }
+}
+
+PattenDto* GlobalData::getPattenById(const std::string& id) const {
+    PattenDto* p = findById(pattens_.get(), id);
+    if (p != nullptr) {
+        eng::log("GlobalData::getPattenById(): Found id %s", id.c_str());
+    }
+    return p;
+}
+
+PattenDto* GlobalData::getInfPattenById(const std::string& id) const {
+    PattenDto* p = findById(infPattens_.get(), id);
+    if (p != nullptr) {
+        eng::log("GlobalData::getInfPattenById(): Found id %s", id.c_str());
+    }
+    return p;
+}
+
+MonsterDto* GlobalData::getMonsterById(const std::string& id) const {
+    if (!monsters_.exists()) {
+        return nullptr;
+    }
+    for (const eng::RefPtr<MonsterDto>& m : *monsters_.get()) {
+        if (id == m->getId()) {
+            eng::log("GlobalData::getMonsterById(): Found id %s", id.c_str());
+            return m.get();
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,5 @@
+#include "data/InstructionDto.h"
+
+InstructionDto* InstructionDto::create() {
+    return eng::createRef<InstructionDto>();
+}

@@ -1,0 +1,5 @@
+#include "data/MonsterDto.h"
+
+MonsterDto* MonsterDto::create() {
+    return eng::createRef<MonsterDto>();
+}

@@ -1,0 +1,5 @@
+#include "data/PattenDto.h"
+
+PattenDto* PattenDto::create() {
+    return eng::createRef<PattenDto>();
+}

@@ -1,0 +1,204 @@
+#include "core/GlobalData.h"
+#if __has_include("core/RougeItemRegistry.h")
+#include "core/RougeItemRegistry.h"
+#define TWEEBLOOM_HAS_ROGUE_REGISTRY 1
+#endif
+#include "data/DataFile.h"
+#include "data/FloorParser.h"
+#include "data/PattenDto.h"
+#include "data/XMLLoader.h"
+
+#include "engine/Log.h"
+
+#include <cstring>
+#include <string>
+
+using tinyxml2::XMLElement;
+
+namespace {
+
+PattenDto* findPatten(const RecordList<PattenDto>* list, const char* id) {
+    if (list == nullptr) {
+        return nullptr;
+    }
+    for (const eng::RefPtr<PattenDto>& p : *list) {
+        if (std::strcmp(p->getId(), id) == 0) {
+            return p.get();
+        }
+    }
+    return nullptr;
+}
+
+void readBossTargets(DataFile& file, const XMLElement* record, PattenDto* patten) {
+    int style = 0;
+    for (const XMLElement* attack = record->FirstChildElement("BossAttack"); attack;
+         attack = attack->NextSiblingElement("BossAttack"), ++style) {
+        int seq = 0;
+        for (const XMLElement* pos = attack->FirstChildElement("Pos"); pos;
+             pos = pos->NextSiblingElement("Pos"), ++seq) {
+            std::string text = DataFile::textOf(pos);
+            size_t comma = text.find(',');
+            if (comma == std::string::npos) {
+                file.error(pos->GetLineNum(),
+                           "pattern '%s': <Pos> '%s' is not two numbers separated by a comma",
+                           patten->getId(), text.c_str());
+            }
+            CommonDto* target = CommonDto::create();
+            std::string x = text.substr(0, comma);
+            std::string y = comma == std::string::npos ? "" : text.substr(comma + 1);
+            target->setIntValue1(file.toInt(x.c_str(), pos->GetLineNum(), "Pos"));
+            target->setIntValue2(
+                comma == std::string::npos ? 0 : file.toInt(y.c_str(), pos->GetLineNum(), "Pos"));
+            target->setIntValue3(style);
+            target->setIntValue4(seq);
+            patten->addBossTarget(target);
+            eng::log("patten[%s]->addBossTarget(id=%d, seq=%d, pos=%s)", patten->getId(), style, seq,
+                     text.c_str());
+        }
+    }
+    patten->setBossStyleNum(style);
+}
+
+} // namespace
+
+void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* patten) {
+    GlobalData* g = GlobalData::shareGlobalData();
+    if (const XMLElement* ref = floor->FirstChildElement("InPatten")) {
+        for (; ref; ref = ref->NextSiblingElement("InPatten")) {
+            const char* id = DataFile::textOf(ref);
+            PattenDto* source = g->getPattenById(id);
+            if (source == nullptr) {
+                file.error(ref->GetLineNum(),
+                           "pattern '%s': <InPatten> '%s' is not an ordinary pattern; skipped",
+                           patten->getId(), id);
+                continue;
+            }
+            for (const eng::RefPtr<FloorDto>& f : source->getFloors()) {
+                FloorDto* copy = FloorDto::create();
+                copy->setFloorPatten(f->getFloorPatten());
+                copy->setStairSpeed(f->getStairSpeed());
+                patten->addFloor(copy);
+                eng::log("patten[%s]->addFloor-InPatten-(%s)", patten->getId(), copy->getFloorPatten());
+                eng::log("patten[%s]->addFloor-InPatten_Speed-(%s)", patten->getId(), copy->getStairSpeed());
+            }
+        }
+        return;
+    }
+    const char* text = DataFile::textOf(floor);
+    FloorParser::Result r = FloorParser::parse(text);
+    if (!r.ok) {
+        file.error(floor->GetLineNum(), "pattern '%s': <Floor> '%s' has %d bars, at least %d needed; skipped",
+                   patten->getId(), text, r.bars, FloorParser::kMinBars);
+        return;
+    }
+    for (const std::string& problem : r.problems) {
+        file.error(floor->GetLineNum(), "pattern '%s': %s in <Floor> '%s'", patten->getId(), problem.c_str(),
+                   text);
+    }
+    if (r.engage) {
+        patten->setEngage(true);
+    }
+    FloorDto* f = FloorDto::create();
+    f->setFloorPatten(r.floor.c_str());
+    f->setStairSpeed(r.speed.c_str());
+    eng::log("patten[%s]->addFloor(%s)", patten->getId(), f->getFloorPatten());
+    eng::log("patten[%s]->addFloor-StairSpeed(%s)", patten->getId(), f->getStairSpeed());
+    patten->addFloor(f);
+}
+
+bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* patten, bool endless) {
+    const char* id = file.text(record, "Id", DataFile::Required);
+    if (id == nullptr) {
+        file.error(record->GetLineNum(), "<Patten> without an id is skipped");
+        return false;
+    }
+    patten->setId(id);
+    file.noteTruncation(record->GetLineNum(), "Id", id, patten->getId());
+    GlobalData* g = GlobalData::shareGlobalData();
+    if (findPatten(endless ? g->getInfPattens() : g->getPattens(), patten->getId()) != nullptr) {
+        file.error(record->GetLineNum(), "pattern '%s': duplicate id; the first one is used",
+                   patten->getId());
+    }
+
+    int v = 0;
+    if (file.readInt(record, "Line", DataFile::Optional, v)) {
+        patten->setLine(v);
+    }
+    if (file.readInt(record, "Swallow", DataFile::Optional, v)) {
+        patten->setSwallow(v);
+    }
+    if (file.readInt(record, "Level", DataFile::Optional, v)) {
+        if (v < 1 || v > GlobalData::kLevelsetCount) {
+            file.error(record->FirstChildElement("Level")->GetLineNum(),
+                       "pattern '%s': <Level> %d is outside 1 to %d; the pattern is skipped", patten->getId(),
+                       v, GlobalData::kLevelsetCount);
+            return false;
+        }
+        patten->setLevel(v);
+    }
+    if (const char* t = file.text(record, "LvTag", DataFile::Optional)) {
+        patten->setLvTag(t);
+        file.noteTruncation(record->GetLineNum(), "LvTag", t, patten->getLvTag());
+    }
+    if (file.readInt(record, "DropNPC", DataFile::Optional, v)) {
+        patten->setDropNpc(v);
+    }
+    if (file.readInt(record, "BirdID", DataFile::Optional, v)) {
+        patten->setBirdId(v);
+    }
+    if (const XMLElement* must = record->FirstChildElement("Musthave")) {
+        for (const XMLElement* item = must->FirstChildElement("Item"); item;
+             item = item->NextSiblingElement("Item")) {
+            const char* name = DataFile::textOf(item);
+#ifdef TWEEBLOOM_HAS_ROGUE_REGISTRY
+            int type = RougeItemRegistry::getRougeItemTypeByName(name);
+#else
+            int type = 0;
+#endif
+            eng::log("[PattenDto][%s]::addMustHaveItem(%s = %d)", patten->getId(), name, type);
+            if (type == 0) {
+                file.error(item->GetLineNum(), "pattern '%s': unknown rogue item '%s'; skipped",
+                           patten->getId(), name);
+                continue;
+            }
+            patten->addMustHave(NumberDto::create(type));
+        }
+    }
+    if (file.readInt(record, "LockId", DataFile::Optional, v)) {
+        patten->setLockId(v);
+    }
+    for (const XMLElement* floor = record->FirstChildElement("Floor"); floor;
+         floor = floor->NextSiblingElement("Floor")) {
+        readFloor(file, floor, patten);
+    }
+    readBossTargets(file, record, patten);
+    return true;
+}
+
+void XMLLoader::loadPattenData(int number, bool endless) {
+    std::string name =
+        numberedName(endless ? "data/Inf_Stair_Patten_%04d.xml" : "data/Stair_Patten_%04d.xml", number);
+    eng::log("Loading... %s", name.c_str());
+    DataFile file(name, language_, report_);
+    if (!file.open(false)) {
+        return;
+    }
+    GlobalData* g = GlobalData::shareGlobalData();
+    for (const XMLElement* record = file.firstRecord("Patten"); record;
+         record = record->NextSiblingElement("Patten")) {
+        // The pattern joins its catalogue once it is whole, so a floor cannot copy the pattern it
+        // is part of.
+        eng::RefPtr<PattenDto> patten = PattenDto::create();
+        if (!readPatten(file, record, patten, endless)) {
+            continue;
+        }
+        if (endless) {
+            g->infPattenCatalogue().createIfMissing().emplace_back(patten);
+            if (patten->getLevel() > 0) {
+                g->levelsetCatalogue(patten->getLevel() - 1)->createIfMissing().emplace_back(patten);
+            }
+        } else {
+            g->pattenCatalogue().createIfMissing().emplace_back(patten);
+        }
+    }
+}

@@ -1,0 +1,81 @@
+// The rogue item and experience files only decorate records that their registries have built.
+#include "core/GlobalData.h"
+#include "data/DataFile.h"
+#include "data/XMLLoader.h"
+
+#include "engine/Log.h"
+
+#include <set>
+#include <string>
+
+#if __has_include("core/RougeItemRegistry.h")
+#include "core/RougeItemDto.h"
+#include "core/RpgDto.h"
+
+using tinyxml2::XMLElement;
+
+void XMLLoader::loadRogueItemData() {
+    constexpr const char* kFile = "data/Rogue_Item_Data.xml";
+    eng::log("Loading... %s", kFile);
+    DataFile file(kFile, language_, report_);
+    if (!file.open()) {
+        return;
+    }
+    GlobalData* g = GlobalData::shareGlobalData();
+    std::set<int> seen;
+    for (const XMLElement* r = file.firstRecord("RogueItem"); r; r = r->NextSiblingElement("RogueItem")) {
+        const char* name = file.text(r, "Id", DataFile::Required);
+        if (name == nullptr) {
+            continue;
+        }
+        RougeItemDto* item = g->getRougeItemById(name);
+        if (item == nullptr) {
+            file.silentError(r->GetLineNum(), "unknown rogue item '%s'; skipped", name);
+            continue;
+        }
+        if (!seen.insert(static_cast<int>(item->getRid())).second) {
+            file.error(r->GetLineNum(), "rogue item '%s': duplicate; the later one wins", name);
+        }
+        if (const char* desc = file.localized(r, "Desc", DataFile::Required)) {
+            item->setDesc(desc);
+            file.noteTruncation(r->GetLineNum(), "Desc", desc, item->getDesc());
+        }
+        float p = 0;
+        if (file.readFloat(r, "Price", DataFile::Optional, p)) {
+            item->setPriceFromFile(p);
+        }
+        eng::log("RougeItem:[%s][%d][%s][%f]", name, item->getType(), item->getDesc(),
+                 static_cast<double>(p));
+    }
+}
+
+void XMLLoader::loadRpgExpData() {
+    constexpr const char* kFile = "data/Rpg_Exp_Data.xml";
+    eng::log("Loading... %s", kFile);
+    DataFile file(kFile, language_, report_);
+    if (!file.open()) {
+        return;
+    }
+    GlobalData* g = GlobalData::shareGlobalData();
+    std::set<std::string> seen;
+    for (const XMLElement* r = file.firstRecord("RpgExp"); r; r = r->NextSiblingElement("RpgExp")) {
+        const char* id = file.text(r, "Id", DataFile::Required);
+        if (id == nullptr) {
+            continue;
+        }
+        RpgDto* rpg = g->getRpgByType(id);
+        if (rpg == nullptr) {
+            file.silentError(r->GetLineNum(), "unknown experience record '%s'; skipped", id);
+            continue;
+        }
+        if (!seen.insert(id).second) {
+            file.error(r->GetLineNum(), "experience record '%s': duplicate; the later one wins", id);
+        }
+        if (const char* desc = file.localized(r, "Desc", DataFile::Required)) {
+            rpg->setDesc(desc);
+            file.noteTruncation(r->GetLineNum(), "Desc", desc, rpg->getRawDesc());
+        }
+        eng::log("RpgExp:[%s][%s]", id, rpg->getDesc());
+    }
+}
+#endif
