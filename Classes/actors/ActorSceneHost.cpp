@@ -1,5 +1,7 @@
 #include "actors/ActorSceneHost.h"
 
+#include "Animations/AnimationUtil.h"
+#include "Animations/RoleAnimationLayer.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "engine/Audio.h"
@@ -57,20 +59,51 @@ float ActorSceneHost::screenHeight() {
     return GlobalData::screenHeight();
 }
 
-eng::Node* ActorSceneHost::createEffect(const std::string&, EffectPlay) {
-    return nullptr;
+eng::Node* ActorSceneHost::createEffect(const std::string& name, EffectPlay play) {
+    RoleAnimationLayer* effect = AnimationUtil::shareAnimationUtil()->createEffect(name);
+    if (effect) {
+        playEffect(effect, play);
+    }
+    return effect;
 }
 
-void ActorSceneHost::playEffect(eng::Node*, EffectPlay) {}
-
-void ActorSceneHost::destroyEffect(eng::Node* effect) {
-    if (effect) {
-        effect->removeFromParent();
+void ActorSceneHost::playEffect(eng::Node* node, EffectPlay play) {
+    auto* effect = dynamic_cast<RoleAnimationLayer*>(node);
+    if (!effect) {
+        return;
+    }
+    switch (play) {
+    case EffectPlay::Still:
+        break;
+    case EffectPlay::Once:
+        effect->playEffect(0);
+        break;
+    case EffectPlay::Repeat:
+        effect->playCircleEffect(0);
+        break;
+    case EffectPlay::Action:
+        effect->playEffect(2);
+        break;
+    case EffectPlay::StopAtEnd:
+        effect->playEffectStopEnd(0);
+        break;
     }
 }
 
-eng::Node* ActorSceneHost::createStandingRole(int) {
-    return nullptr;
+void ActorSceneHost::destroyEffect(eng::Node* node) {
+    if (auto* effect = dynamic_cast<RoleAnimationLayer*>(node)) {
+        effect->destroy();
+    } else if (node) {
+        node->removeFromParent();
+    }
+}
+
+eng::Node* ActorSceneHost::createStandingRole(int rid) {
+    RoleAnimationLayer* role = AnimationUtil::shareAnimationUtil()->createByRID(rid);
+    if (role) {
+        role->run(6);
+    }
+    return role;
 }
 
 int ActorSceneHost::birdId(eng::Node*) {
