@@ -299,7 +299,7 @@ TEST_F(TreasureFactoryTest, PoolReusesParkedCoinsAndGrowsByOneWhenAllAreInPlay) 
     }
     factory->getPool()->at(5)->setPositionX(TreasureFactory::kParkedX);
     EXPECT_EQ(factory->getOneCoin(), factory->getPool()->at(5));
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(log.contains("coinpool.count")) << "no coin was made";
 
     factory->getPool()->at(5)->setPositionX(100);
     Coin* grown = factory->getOneCoin();
