@@ -1,7 +1,7 @@
 #include "core/GlobalData.h"
 
+#include "core/SavedKeys.h"
 #include "engine/Director.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -42,17 +42,22 @@ void GlobalData::purgeGlobalData() {
 }
 
 GlobalData::GlobalData() {
+    isDevVersion_ = TWEEBLOOM_DEV_VERSION != 0;
+    dataUrl_.set(TWEEBLOOM_DATA_URL);
     for (auto& row : stageWave_) {
         std::fill(std::begin(row), std::end(row), 1);
     }
-    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
-    isBgm_ = store->getBoolForKey("BGM_ONOFF", false);
-    isSound_ = store->getBoolForKey("SOUND_ONOFF", false);
+    isBgm_ = SavedKeys::getBgmOn();
+    isSound_ = SavedKeys::getSoundOn();
 }
 
-float GlobalData::screenWidth() { return eng::Director::getInstance()->getVisibleSize().width; }
+float GlobalData::screenWidth() {
+    return eng::Director::getInstance()->getVisibleSize().width;
+}
 
-float GlobalData::screenHeight() { return eng::Director::getInstance()->getVisibleSize().height; }
+float GlobalData::screenHeight() {
+    return eng::Director::getInstance()->getVisibleSize().height;
+}
 
 void GlobalData::addPoint(float x, float y) {
     coinArray_.createIfMissing().push_back(PointDto::create(x, y));
@@ -66,7 +71,9 @@ bool GlobalData::hasPoint(float x, float y) const {
                        [x, y](const eng::RefPtr<PointDto>& p) { return p->getPX() == x && p->getPY() == y; });
 }
 
-void GlobalData::resetCoinArray() { coinArray_.recreate(); }
+void GlobalData::resetCoinArray() {
+    coinArray_.recreate();
+}
 
 void GlobalData::setStageWave(int row, const char* text) {
     std::string source = text ? text : "";
@@ -111,7 +118,9 @@ int GlobalData::getStageLevelByProcess(int row, int index) const {
     return stageWave_[r][i];
 }
 
-void GlobalData::initCheckPoints() { checkPoints_.clear(); }
+void GlobalData::initCheckPoints() {
+    checkPoints_.clear();
+}
 
 void GlobalData::addGroup(int nums, const char* background) {
     groups_.createIfMissing().push_back(GroupDto::create(nums, background));
@@ -145,4 +154,6 @@ void GlobalData::refreshFlags() {
     gameOver_ = false;
 }
 
-void GlobalData::InGameInit() { levelBlockers_.clear(); }
+void GlobalData::InGameInit() {
+    levelBlockers_.clear();
+}

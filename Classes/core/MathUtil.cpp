@@ -21,7 +21,9 @@ MathUtil* MathUtil::shareMathUtil() {
     return instance;
 }
 
-void MathUtil::initSeed() { srand48(millisecondNow()); }
+void MathUtil::initSeed() {
+    srand48(millisecondNow());
+}
 
 void MathUtil::srand48(long seed) {
     state_ = ((uint64_t(uint32_t(seed)) << 16) | 0x330E) & kMask48;
@@ -33,7 +35,11 @@ long MathUtil::lrand48() {
 }
 
 float MathUtil::random01() {
-    float r = float(lrand48()) * 0x1p-31f;
+    return drawFromInteger(lrand48());
+}
+
+float MathUtil::drawFromInteger(long value) {
+    float r = float(value) * 0x1p-31f;
     // A 31-bit integer near 2^31 rounds up to 2^31 as a float; r must stay below 1 or an index
     // drawn from it would fall past the end of its range.
     return r < 1.0f ? r : kBelowOne;
@@ -56,16 +62,22 @@ int MathUtil::secondNow() const {
     return int(int64_t(std::floor(eng::Director::getInstance()->nowMs() / 1000.0)));
 }
 
-float MathUtil::distance(eng::Vec2 a, eng::Vec2 b) { return a.distance(b); }
+float MathUtil::distance(eng::Vec2 a, eng::Vec2 b) {
+    return a.distance(b);
+}
 
 int MathUtil::betweenIntFor(float r, int a, int b) {
     float span = float(int64_t(a) - int64_t(b));
     return int(int64_t(b) + int64_t(std::round(r * span)));
 }
 
-int MathUtil::randomBetweenInt(int a, int b) { return betweenIntFor(random01(), a, b); }
+int MathUtil::randomBetweenInt(int a, int b) {
+    return betweenIntFor(random01(), a, b);
+}
 
-float MathUtil::randomBetweenFloat(float a, float b) { return a + random01() * (b - a); }
+float MathUtil::randomBetweenFloat(float a, float b) {
+    return a + random01() * (b - a);
+}
 
 std::array<int, 4> MathUtil::randomCloudLine(float p) {
     // With p at 0 or 1 (or not a number) no row could ever be accepted; such a p is taken as

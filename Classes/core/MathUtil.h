@@ -42,7 +42,8 @@ public:
     // with chance p, and a row always has one to three clouds. p is kept strictly inside (0, 1).
     std::array<int, 4> randomCloudLine(float p);
 
-    // The pure mappings from a draw to a result, shared with the code that draws.
+    // The pure mappings from a generator value to a draw, and from a draw to a result.
+    static float drawFromInteger(long value);
     static int betweenIntFor(float r, int a, int b);
 
 private:

@@ -1,6 +1,8 @@
 #include "core/PointDto.h"
 
-PointDto* PointDto::create() { return eng::createRef<PointDto>(); }
+PointDto* PointDto::create() {
+    return eng::createRef<PointDto>();
+}
 
 PointDto* PointDto::create(float x, float y) {
     PointDto* point = create();

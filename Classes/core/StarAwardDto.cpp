@@ -1,6 +1,8 @@
 #include "core/StarAwardDto.h"
 
-StarAwardDto* StarAwardDto::create() { return eng::createRef<StarAwardDto>(); }
+StarAwardDto* StarAwardDto::create() {
+    return eng::createRef<StarAwardDto>();
+}
 
 StarAwardDto* StarAwardDto::create(int starNum, int award) {
     StarAwardDto* dto = create();

@@ -27,6 +27,11 @@ public:
     static bool readFile(const std::string& path, std::string& out);
     static bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
     static bool createDirectories(const std::string& path);
+    // The folder of the running program, ending with '/'; "" when it cannot be told.
+    static std::string getExecutableDirectory();
+    // The user's data folder for this program (created if needed), ending with '/'; "" when the
+    // system offers none.
+    static std::string getUserDataDirectory(const std::string& organisation, const std::string& application);
 
 private:
     std::vector<std::string> paths_;

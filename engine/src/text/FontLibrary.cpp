@@ -76,8 +76,9 @@ bool ensureTtf() {
 }
 
 std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    return fonts;
+    // Never destroyed: fonts stay open (and reachable) until the process ends.
+    static auto* fonts = new std::map<std::pair<std::string, int>, TTF_Font*>();
+    return *fonts;
 }
 
 TTF_Font* openFont(const std::string& path, int size) {

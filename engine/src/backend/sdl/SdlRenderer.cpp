@@ -23,8 +23,9 @@ struct Uploads {
 };
 
 std::set<Uploads*>& liveUploads() {
-    static std::set<Uploads*> s;
-    return s;
+    // Never destroyed: textures in static caches release their uploads during exit.
+    static auto* s = new std::set<Uploads*>();
+    return *s;
 }
 
 void destroyUploads(void* handle) {

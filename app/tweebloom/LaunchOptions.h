@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The command line of the game program.
+class LaunchOptions {
+public:
+    bool help = false;
+    bool headless = false;
+    uint64_t frames = 0;
+    // The clock's epoch in milliseconds; the real time at start when not given.
+    bool hasSeed = false;
+    int64_t seedMs = 0;
+    // The resource root (holding data/ and material/); found next to the program when empty.
+    std::string dataDir;
+    // Where the settings store lives; the user's data folder when empty.
+    std::string saveDir;
+    bool strictAssets = false;
+
+    // Reads argv[1..argc-1]. On a bad option returns false with a one-line message in `error`.
+    bool parse(int argc, const char* const* argv, std::string& error);
+
+    static const char* usage();
+};

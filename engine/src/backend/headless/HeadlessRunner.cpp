@@ -1,0 +1,77 @@
+#include "engine/Application.h"
+
+#include "backend/StatsOverlay.h"
+#include "backend/sdl/SdlRenderer.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/OffscreenCanvas.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace eng {
+
+namespace {
+// The canvas of the headless run in progress (screenshots reuse its uploaded textures).
+OffscreenCanvas* gCanvas = nullptr;
+
+std::string framePath(const std::string& dir, uint64_t frame) {
+    char name[64];
+    std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(frame));
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+} // namespace
+
+int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& options) {
+    Director* director = Director::getInstance();
+    std::unique_ptr<OffscreenCanvas> canvas;
+    if (!options.screenshotDir.empty()) {
+        canvas = std::make_unique<OffscreenCanvas>();
+        if (!canvas->isValid()) {
+            log("Application::runHeadless(): no off-screen renderer; screenshots are off");
+            canvas.reset();
+        }
+    }
+    gCanvas = canvas.get();
+    director->setFrameSize(Size(854, 1138));
+    if (!app.applicationDidFinishLaunching()) {
+        gCanvas = nullptr;
+        return 0;
+    }
+    NullRenderer nullRenderer;
+    for (uint64_t i = 1; i <= options.frames; ++i) {
+        if (options.beforeStep) {
+            options.beforeStep(i);
+        }
+        director->step();
+        bool shoot = canvas && (options.screenshotEvery ? i % options.screenshotEvery == 0 : i == options.frames);
+        if (shoot) {
+            canvas->drawScene();
+            canvas->savePng(framePath(options.screenshotDir, i));
+        } else if (!canvas) {
+            // Drawing still runs so that draw-time code is exercised; the null renderer only counts.
+            director->drawScene(nullRenderer);
+        }
+        if (options.afterStep) {
+            options.afterStep(i);
+        }
+    }
+    gCanvas = nullptr;
+    return 0;
+}
+
+bool Application::saveScreenshot(const std::string& pngPath) {
+    if (gCanvas) {
+        gCanvas->drawScene();
+        return gCanvas->savePng(pngPath);
+    }
+    OffscreenCanvas canvas;
+    if (!canvas.isValid()) {
+        log("Application::saveScreenshot(): no off-screen renderer for %s", pngPath.c_str());
+        return false;
+    }
+    canvas.drawScene();
+    return canvas.savePng(pngPath);
+}
+
+} // namespace eng

@@ -1,0 +1,363 @@
+#include "engine/Application.h"
+
+#include "backend/StatsOverlay.h"
+#include "backend/sdl/SdlRenderer.h"
+#include "engine/Director.h"
+#include "engine/EditBox.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/MixerAudio.h"
+#include "text/FontLibrary.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxStepsPerFrame = 5;
+constexpr int kPlayerTouchId = 100;
+
+// Keyboard stand-ins for fingers: the player's touch, and one per versus corner pad.
+struct KeyTouch {
+    SDL_Keycode key;
+    int id;
+};
+const KeyTouch kKeyTouches[] = {
+    {SDLK_SPACE, kPlayerTouchId}, {SDLK_UP, kPlayerTouchId}, // centre of the screen
+    {SDLK_z, 101},                                            // bottom-left pad
+    {SDLK_m, 102},                                            // bottom-right pad
+    {SDLK_q, 103},                                            // top-left pad
+    {SDLK_p, 104},                                            // top-right pad
+};
+
+// Centre of a key's touch, in design units: the screen centre, or a corner pad of the 640-wide
+// play area centred on the screen.
+Vec2 keyTouchPoint(int id) {
+    Size v = Director::getInstance()->getVisibleSize();
+    float m = (v.width - 640) / 2;
+    switch (id) {
+    case 101:
+        return {m + 0.05f * 640, 0.12f * v.height};
+    case 102:
+        return {m + 0.95f * 640, 0.12f * v.height};
+    case 103:
+        return {m + 0.05f * 640, 0.62f * v.height};
+    case 104:
+        return {m + 0.95f * 640, 0.62f * v.height};
+    default:
+        return {v.width / 2, v.height / 2};
+    }
+}
+
+class WindowLoop {
+public:
+    WindowLoop(ApplicationDelegate& app, SDL_Window* window, SDL_Renderer* sdl)
+        : app_(app), window_(window), renderer_(sdl) {
+        renderer_.setPresent(true);
+        renderer_.setOverlay([this](Renderer& r) { stats_.draw(r); });
+    }
+
+    int run();
+
+private:
+    void handle(const SDL_Event& e);
+    void handleKey(const SDL_KeyboardEvent& k, bool down);
+    void handleWindow(const SDL_WindowEvent& w);
+    void updateFrameSize();
+    Vec2 fromWindow(int x, int y) const;
+    int fingerId(SDL_FingerID finger, bool create);
+    void enterBackground();
+    void enterForeground();
+
+    ApplicationDelegate& app_;
+    SDL_Window* window_;
+    SdlRenderer renderer_;
+    StatsOverlay stats_;
+    bool quit_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    std::map<int, bool> keyDown_;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+void WindowLoop::updateFrameSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.target(), &w, &h);
+    if (w > 0 && h > 0) {
+        Director::getInstance()->setFrameSize(Size(float(w), float(h)));
+    }
+}
+
+Vec2 WindowLoop::fromWindow(int x, int y) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    Size v = Director::getInstance()->getVisibleSize();
+    return {float(x) / float(std::max(w, 1)) * v.width, (1.0f - float(y) / float(std::max(h, 1))) * v.height};
+}
+
+int WindowLoop::fingerId(SDL_FingerID finger, bool create) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) {
+        return it->second;
+    }
+    if (!create) {
+        return -1;
+    }
+    // Small ids of our own, reused once a finger lifts; 1..99 keep clear of the mouse and the keys.
+    for (int id = 1; id < 100; ++id) {
+        bool used = std::any_of(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.second == id; });
+        if (!used) {
+            fingers_[finger] = id;
+            return id;
+        }
+    }
+    return -1;
+}
+
+void WindowLoop::enterBackground() {
+    if (background_) {
+        return;
+    }
+    background_ = true;
+    Director::getInstance()->getTouchDispatcher()->cancelAll();
+    mouseDown_ = false;
+    keyDown_.clear();
+    fingers_.clear();
+    app_.applicationDidEnterBackground();
+}
+
+void WindowLoop::enterForeground() {
+    if (!background_) {
+        return;
+    }
+    background_ = false;
+    app_.applicationWillEnterForeground();
+}
+
+void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
+    switch (w.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        updateFrameSize();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+            enterForeground();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
+    if (EditBox* box = EditBox::active()) {
+        if (down) {
+            if (k.keysym.sym == SDLK_BACKSPACE) {
+                box->deleteBackward();
+            } else if (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) {
+                box->endEditing(true);
+            } else if (k.keysym.sym == SDLK_ESCAPE) {
+                box->endEditing(false);
+            }
+        }
+        return;
+    }
+    if (k.repeat) {
+        return;
+    }
+    if (down && k.keysym.sym == SDLK_F11) {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        updateFrameSize();
+        return;
+    }
+    if (down && k.keysym.sym == SDLK_F12) {
+        char name[64];
+        std::snprintf(name, sizeof name, "screenshot_%06llu.png",
+                      static_cast<unsigned long long>(Director::getInstance()->getFrameCount()));
+        std::string path = FileUtils::getInstance()->getWritablePath() + name;
+        if (Application::saveScreenshot(path)) {
+            log("screenshot saved: %s", path.c_str());
+        }
+        return;
+    }
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    for (const KeyTouch& kt : kKeyTouches) {
+        if (kt.key != k.keysym.sym) {
+            continue;
+        }
+        bool& held = keyDown_[kt.id];
+        if (down && !held) {
+            held = true;
+            touches->touchesBegan({{kt.id, keyTouchPoint(kt.id)}});
+        } else if (!down && held) {
+            held = false;
+            touches->touchesEnded({{kt.id, keyTouchPoint(kt.id)}});
+        }
+        return;
+    }
+}
+
+void WindowLoop::handle(const SDL_Event& e) {
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindow(e.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(e.key, e.type == SDL_KEYDOWN);
+        break;
+    case SDL_TEXTINPUT:
+        if (EditBox* box = EditBox::active()) {
+            box->insertText(e.text.text);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // Fingers come as finger events; SDL's copies of them as mouse events are dropped.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+            mouseDown_ = true;
+            touches->touchesBegan({{0, fromWindow(e.button.x, e.button.y)}});
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+            touches->touchesMoved({{0, fromWindow(e.motion.x, e.motion.y)}});
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            touches->touchesEnded({{0, fromWindow(e.button.x, e.button.y)}});
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (id < 0) {
+            break;
+        }
+        Size v = Director::getInstance()->getVisibleSize();
+        TouchPoint p{id, {e.tfinger.x * v.width, (1.0f - e.tfinger.y) * v.height}};
+        if (e.type == SDL_FINGERDOWN) {
+            touches->touchesBegan({p});
+        } else if (e.type == SDL_FINGERMOTION) {
+            touches->touchesMoved({p});
+        } else {
+            fingers_.erase(e.tfinger.fingerId);
+            touches->touchesEnded({p});
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int WindowLoop::run() {
+    updateFrameSize();
+    if (!app_.applicationDidFinishLaunching()) {
+        return 0;
+    }
+    Director* director = Director::getInstance();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    double pending = 0;
+    while (!quit_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            handle(e);
+        }
+        uint64_t now = SDL_GetPerformanceCounter();
+        pending += double(now - last) / freq;
+        last = now;
+        if (background_) {
+            // Nothing runs while away; coming back must not replay the time spent there.
+            pending = 0;
+            SDL_Delay(50);
+            continue;
+        }
+        int steps = 0;
+        while (pending >= Director::kStepSeconds && steps < kMaxStepsPerFrame) {
+            director->step();
+            pending -= Director::kStepSeconds;
+            ++steps;
+        }
+        if (steps == kMaxStepsPerFrame) {
+            pending = 0; // too slow to keep up: drop the backlog rather than spiral
+        }
+        director->drawScene(renderer_);
+        stats_.frameTook(double(SDL_GetPerformanceCounter() - now) / freq);
+        if (steps == 0) {
+            SDL_Delay(1);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int Application::runWindow(ApplicationDelegate& app, const WindowOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("Application::runWindow(): SDL cannot start: %s", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+        log("Application::runWindow(): no window: %s", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, rflags);
+    if (!sdl) {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl) {
+        log("Application::runWindow(): no renderer: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    auto audio = std::make_unique<MixerAudio>();
+    if (audio->isOpen()) {
+        Audio::install(std::move(audio));
+    } else {
+        log("Application::runWindow(): no sound device; sound is off");
+    }
+    int status = 0;
+    {
+        WindowLoop loop(app, window, sdl);
+        status = loop.run();
+    }
+    Audio::install(nullptr);
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    FontLibrary::closeAll();
+    SDL_Quit();
+    return status;
+}
+
+} // namespace eng

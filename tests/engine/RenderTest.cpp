@@ -1,0 +1,178 @@
+#include "DrawingTestSupport.h"
+
+#include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
+#include "engine/OffscreenCanvas.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/ScrollView.h"
+
+#include <algorithm>
+
+using namespace eng;
+
+namespace {
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+::testing::AssertionResult near(Color4B got, Color4B want, int tolerance = 3) {
+    auto d = [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)); };
+    if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
+                                         << "), want (" << int(want.r) << ", " << int(want.g) << ", "
+                                         << int(want.b) << ")";
+}
+
+struct Probe {
+    int x, y;
+    Color4B want;
+};
+
+void expectPixels(const OffscreenCanvas& canvas, const std::vector<Probe>& probes) {
+    for (const Probe& p : probes) {
+        EXPECT_TRUE(near(canvas.pixelAt(p.x, p.y), p.want)) << "at (" << p.x << ", " << p.y << ")";
+    }
+}
+
+// The box around every pixel brighter than the background inside `area`.
+Rect litBox(const OffscreenCanvas& canvas, Rect area) {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    for (int y = int(area.minY()); y < int(area.maxY()); ++y) {
+        for (int x = int(area.minX()); x < int(area.maxX()); ++x) {
+            Color4B c = canvas.pixelAt(x, y);
+            if (c.r + c.g + c.b > 60) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    return x1 < 0 ? Rect() : Rect(float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1));
+}
+} // namespace
+
+class RenderTest : public DrawingTest {};
+
+TEST_F(RenderTest, SpritesLandWhereTheirTransformsPutThem) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+    Sprite* red = Sprite::createWithSpriteFrameName("red.png");
+    red->setPosition(100, 200);
+    scene->addChild(red);
+    // "turned" is stored rotated in the sheet; upright it is green on the left, blue on the right.
+    Sprite* upright = Sprite::createWithSpriteFrameName("turned.png");
+    upright->setPosition(300, 300);
+    scene->addChild(upright);
+    Sprite* quarter = Sprite::createWithSpriteFrameName("turned.png");
+    quarter->setPosition(400, 400);
+    quarter->setRotation(90); // clockwise: the left half ends up on top
+    scene->addChild(quarter);
+    Sprite* flipped = Sprite::createWithSpriteFrameName("turned.png");
+    flipped->setPosition(500, 500);
+    flipped->setFlipX(true);
+    scene->addChild(flipped);
+    // A 45-degree square: its corner reaches out along the axis.
+    Sprite* diamond = solidSprite(40, 40, kWhite, {650, 650});
+    diamond->setRotation(45);
+    scene->addChild(diamond);
+    Sprite* faded = solidSprite(20, 20, kWhite, {100, 900});
+    faded->setOpacity(128);
+    scene->addChild(faded);
+
+    OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.isValid());
+    canvas.drawScene();
+    expectPixels(canvas, {
+                             {100, 200, kRed}, {85, 215, kRed}, {120, 200, kBlack}, {100, 220, kBlack},
+                             {292, 300, kGreen}, {308, 300, kBlue}, {300, 310, kBlack},
+                             {400, 410, kGreen}, {400, 390, kBlue}, {410, 400, kBlack},
+                             {492, 500, kBlue}, {508, 500, kGreen},
+                             {650, 650 + 26, kWhite}, {650 + 26, 650, kWhite}, {650 + 18, 650 + 18, kBlack},
+                             {100, 900, {128, 128, 128, 255}},
+                         });
+}
+
+TEST_F(RenderTest, DesignHeightFillsTheFrameAndWidthFollowsTheAspect) {
+    scene->addChild(solidSprite(10, 10, kRed, {100, 200}));
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (Case c : std::vector<Case>{{427, 569, 0.5f}, {1200, 1138, 1.0f}, {854, 2276, 2.0f}}) {
+        OffscreenCanvas canvas(c.w, c.h);
+        canvas.drawScene();
+        int x = int(100 * c.scale), y = int(200 * c.scale);
+        EXPECT_TRUE(near(canvas.pixelAt(x, y), kRed)) << c.w << " x " << c.h;
+        EXPECT_TRUE(near(canvas.pixelAt(x + int(8 * c.scale), y), kBlack)) << c.w << " x " << c.h;
+    }
+}
+
+TEST_F(RenderTest, LabelsDrawInsideTheirContentBox) {
+    LabelTTF* text = LabelTTF::create("Hello", "Helvetica", 40);
+    text->setAnchorPoint({0, 0});
+    text->setPosition(200, 700);
+    scene->addChild(text);
+    LabelBMFont* digits = LabelBMFont::create("012", "blocks.fnt");
+    digits->setAnchorPoint({0, 0});
+    digits->setPosition(100, 900);
+    scene->addChild(digits);
+
+    OffscreenCanvas canvas;
+    canvas.drawScene();
+    Rect box = text->boundingBox();
+    Rect lit = litBox(canvas, Rect(box.minX() - 20, box.minY() - 20, box.size.width + 40, box.size.height + 40));
+    ASSERT_GT(lit.size.width, 0);
+    EXPECT_GE(lit.minX(), box.minX() - 1);
+    EXPECT_LE(lit.maxX(), box.maxX() + 1);
+    EXPECT_GE(lit.minY(), box.minY() - 1);
+    EXPECT_LE(lit.maxY(), box.maxY() + 1);
+    EXPECT_GT(lit.size.width, box.size.width * 0.7f);
+
+    // 14 + 14 - 2 (kerning of "12") + 12: glyph boxes of 12 x 16, 2 below the top of a 20-high line.
+    EXPECT_EQ(digits->getContentSize(), Size(40, 20));
+    expectPixels(canvas, {{105, 910, kWhite}, {113, 910, kBlack}, {119, 910, kWhite}, {130, 910, kWhite},
+                          {137, 910, kWhite}, {139, 910, kBlack}, {105, 919, kBlack}, {105, 901, kBlack}});
+}
+
+TEST_F(RenderTest, ScrollViewClipsItsContainer) {
+    Node* content = Node::create();
+    content->setContentSize(Size(100, 400));
+    content->addChild(solidSprite(100, 400, kRed, {50, 200}));
+    ScrollView* view = ScrollView::create(Size(100, 100), content);
+    view->setPosition(600, 100);
+    scene->addChild(view);
+
+    OffscreenCanvas canvas;
+    canvas.drawScene();
+    expectPixels(canvas, {{650, 150, kRed}, {605, 195, kRed}, {650, 250, kBlack}, {650, 95, kBlack},
+                          {595, 150, kBlack}});
+}
+
+TEST_F(RenderTest, ProgressAndNineSliceDrawTheirShapes) {
+    ProgressTimer* bar = ProgressTimer::create(solidSprite(100, 20, kGreen, {}));
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(30);
+    bar->setPosition(200, 300);
+    scene->addChild(bar);
+    ProgressTimer* dial = ProgressTimer::create(solidSprite(100, 100, kBlue, {}));
+    dial->setPercentage(25); // the top-right quarter
+    dial->setPosition(400, 300);
+    scene->addChild(dial);
+    Scale9Sprite* panel = Scale9Sprite::createWithSprite(solidSprite(30, 30, kWhite, {}));
+    panel->setContentSize(Size(200, 60));
+    panel->setPosition(600, 700);
+    scene->addChild(panel);
+
+    OffscreenCanvas canvas;
+    canvas.drawScene();
+    expectPixels(canvas, {{155, 300, kGreen}, {175, 300, kGreen}, {185, 300, kBlack},
+                          {430, 330, kBlue}, {370, 330, kBlack}, {430, 270, kBlack},
+                          {505, 700, kWhite}, {695, 725, kWhite}, {600, 735, kBlack}});
+}
