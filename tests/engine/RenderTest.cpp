@@ -200,3 +200,35 @@ TEST_F(RenderTest, ProgressAndNineSliceDrawTheirShapes) {
                           {695, 725, kWhite},
                           {600, 735, kBlack}});
 }
+
+TEST_F(RenderTest, FullScreenPicturesDrawWholeAtAnySize) {
+    // A picture the size of the design screen with red following x and green following y: large
+    // triangles must not come out shifted.
+    const int w = 854, h = 1138;
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(x * 255 / (w - 1));
+            p[1] = uint8_t((h - 1 - y) * 255 / (h - 1)); // rows run from the top
+            p[2] = 0;
+            p[3] = 255;
+        }
+    }
+    Sprite* picture = Sprite::createWithTexture(Texture::createWithPixels(w, h, std::move(px), "gradient"));
+    picture->setAnchorPoint({0, 0});
+    scene->addChild(picture);
+    for (float scale : {1.0f, 2.0f}) {
+        OffscreenCanvas canvas(int(854 * scale), int(1138 * scale));
+        canvas.drawScene();
+        int bad = 0;
+        for (int y = 5; y < h; y += 37) {
+            for (int x = 5; x < w; x += 37) {
+                Color4B c = canvas.pixelAt(int(float(x) * scale), int(float(y) * scale));
+                bad +=
+                    std::abs(int(c.r) - x * 255 / (w - 1)) > 3 || std::abs(int(c.g) - y * 255 / (h - 1)) > 3;
+            }
+        }
+        EXPECT_EQ(bad, 0) << "scale " << scale;
+    }
+}
