@@ -120,6 +120,22 @@ TEST_F(ApplicationTest, HeadlessWithoutPicturesDeclinedOrStoppedEarly) {
     options.shouldStop = [&] { return steps == 5; };
     EXPECT_EQ(Application::runHeadless(cut, options), 0);
     EXPECT_EQ(steps, 5);
+
+    // Or from inside, with an exit status (a strict-asset failure); the next run starts afresh.
+    TinyGame failing;
+    steps = 0;
+    options.shouldStop = nullptr;
+    options.afterStep = [](uint64_t frame) {
+        if (frame == 4) {
+            Application::requestQuit(3);
+        }
+    };
+    EXPECT_EQ(Application::runHeadless(failing, options), 3);
+    EXPECT_EQ(steps, 4);
+    options.afterStep = nullptr;
+    steps = 0;
+    EXPECT_EQ(Application::runHeadless(failing, options), 0);
+    EXPECT_EQ(steps, 600);
 }
 
 TEST_F(ApplicationTest, MixerSoundPlaysSilenceForMissingFilesAndKeepsIds) {

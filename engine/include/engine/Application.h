@@ -20,16 +20,16 @@ public:
 
 struct WindowOptions {
     std::string title = "Tweebloom";
-    int width = 480;  // pixels; the design height (1138) always fills the window's height
+    int width = 480; // pixels; the design height (1138) always fills the window's height
     int height = 640;
     bool fullscreen = false;
     bool vsync = true;
 };
 
 struct HeadlessOptions {
-    uint64_t frames = 0;              // fixed steps to run after start
-    std::string screenshotDir;        // when set, frames are drawn off-screen and saved as PNG
-    uint64_t screenshotEvery = 0;     // 0: only after the last frame
+    uint64_t frames = 0;          // fixed steps to run after start
+    std::string screenshotDir;    // when set, frames are drawn off-screen and saved as PNG
+    uint64_t screenshotEvery = 0; // 0: only after the last frame
     // Called before each step with the number of the frame about to run (1-based): input replay.
     std::function<void(uint64_t frame)> beforeStep;
     // Called after each step (and after its screenshot, if any): state dumps.
@@ -56,6 +56,14 @@ public:
     static int runHeadless(ApplicationDelegate& app, const HeadlessOptions& options);
     // Draws the running scene off-screen and saves it as a PNG. False (and a log line) on failure.
     static bool saveScreenshot(const std::string& pngPath);
+    // Ends the running loop (window or headless) after the current step; `status` becomes the run's
+    // exit status. A strict-asset failure handler calls this, for one.
+    static void requestQuit(int status = 0);
+    static bool isQuitRequested();
+
+private:
+    // The status asked for, clearing the request (each run starts afresh).
+    static int takeQuitStatus();
 };
 
 } // namespace eng

@@ -282,11 +282,14 @@ int WindowLoop::run() {
     if (!app_.applicationDidFinishLaunching()) {
         return 1;
     }
+    if (Application::isQuitRequested()) {
+        return 0;
+    }
     Director* director = Director::getInstance();
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     double pending = 0;
-    while (!quit_) {
+    while (!quit_ && !Application::isQuitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             handle(e);
@@ -301,7 +304,8 @@ int WindowLoop::run() {
             continue;
         }
         int steps = 0;
-        while (pending >= Director::kStepSeconds && steps < kMaxStepsPerFrame) {
+        while (pending >= Director::kStepSeconds && steps < kMaxStepsPerFrame &&
+               !Application::isQuitRequested()) {
             director->step();
             pending -= Director::kStepSeconds;
             ++steps;
@@ -360,9 +364,14 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
         log("Application::runWindow(): no sound device; sound is off");
     }
     int status = 0;
+    Application::takeQuitStatus();
     {
         WindowLoop loop(app, window, sdl);
         status = loop.run();
+    }
+    int asked = Application::takeQuitStatus();
+    if (status == 0) {
+        status = asked;
     }
     Audio::install(nullptr);
     SDL_DestroyRenderer(sdl);
