@@ -272,15 +272,6 @@ std::string FontLibrary::resolve(const std::string& fontName) {
     return path;
 }
 
-Size FontLibrary::measure(const std::string& text, const TextStyle& style) {
-    if (text.empty()) {
-        return {style.dimensions.width, style.dimensions.height};
-    }
-    Fonts fonts = fontsFor(style);
-    Layout l = layOut(fonts, text, style);
-    return {float(l.width), float(l.height)};
-}
-
 TextBitmap FontLibrary::render(const std::string& text, const TextStyle& style) {
     TextBitmap out;
     if (text.empty()) {

@@ -83,10 +83,6 @@ void MenuItemSprite::setEnabled(bool on) {
     updateImages();
 }
 
-void MenuItemSprite::setOpacity(uint8_t o) {
-    MenuItem::setOpacity(o);
-}
-
 void MenuItemSprite::setColor(Color3B c) {
     MenuItem::setColor(c);
     for (Node* n : {normal_, selectedImage_, disabled_}) {
