@@ -119,7 +119,8 @@ public:
     int getFatLevel() const { return fatLevel_; }
     int getFatLevelMin() const { return fatLevelMin_; }
     int getFatLevelMax() const { return fatLevelMax_; }
-    void setFatLevelMax(int v) { fatLevelMax_ = v; }
+    // Kept within the fat table (up to level 3) and not below the minimum.
+    void setFatLevelMax(int v);
     // The row of the fat table for a level (0..3), or null outside it.
     FatDto* getFatDto(int level) const;
     float getWidth() const;

@@ -23,6 +23,11 @@ FatDto* Bird::getFatDto(int level) const {
     return fatTable_[size_t(level)].get();
 }
 
+void Bird::setFatLevelMax(int v) {
+    int top = int(fatTable_.size()) - 1;
+    fatLevelMax_ = v < fatLevelMin_ ? fatLevelMin_ : (v > top ? top : v);
+}
+
 void Bird::goFat() {
     updateFatLevel(true);
 }

@@ -65,6 +65,18 @@ TEST_F(BirdAgentTest, AgentWithoutPuppetOrBusyDoesNothing) {
     EXPECT_EQ(bird->getJumpCount(), 2);
 }
 
+TEST_F(BirdAgentTest, RefreshFreesAnAgentWhoseTimedActionWasStopped) {
+    BirdAgent* agent = makeAgent<BirdAgent>();
+    Bird* bird = agent->getPuppet();
+    agent->delayclick(1.0f);
+    bird->stopAllActions(); // the scene reuses the puppet
+    step(90);
+    EXPECT_TRUE(agent->isBusy());
+    agent->refresh();
+    agent->tick(kFrame);
+    EXPECT_EQ(bird->getJumpCount(), 1);
+}
+
 TEST_F(BirdAgentTest, TimedTapsComeAtTheirTimes) {
     BirdAgent* late = makeAgent<BirdAgent>();
     late->delayclick(0.5f);
