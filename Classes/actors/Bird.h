@@ -74,6 +74,7 @@ public:
     void jump2AnimationEnd() override;
     void hitAnimationEnd() override;
     void coolJumpAnimationEnd() override;
+    // Shows RUN (this hides the node's in-the-scene test; ask a Node pointer for that).
     bool isRunning() const { return displayState_ == BirdDisplayState::RUN; }
     bool isJump1() const { return displayState_ == BirdDisplayState::JUMP1; }
     bool isCoolJumping() const { return displayState_ == BirdDisplayState::COOL_JUMP; }

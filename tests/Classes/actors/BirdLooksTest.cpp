@@ -1,8 +1,10 @@
 #include "BirdTestSupport.h"
 
+#include "core/MathUtil.h"
 #include "engine/Log.h"
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -461,6 +463,23 @@ TEST_F(BirdTest, MonsterNpcLookDecidesItsStrength) {
     layer->addChild(npc);
     npc->initBird(999, &host);
     EXPECT_EQ(npc->getAttack(), 1);
+}
+
+TEST_F(BirdTest, RandomNpcLookIsAlwaysARealFigure) {
+    // The shared look table ends in empty entries; a draw that lands there must still give a figure.
+    MathUtil::shareMathUtil()->srand48(7);
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        eng::LogCapture logs;
+        Bird* npc = Bird::create();
+        layer->addChild(npc);
+        npc->initBird(999, &host);
+        ASSERT_EQ(logs.lines().size(), 1u);
+        seen.insert(logs.lines()[0]);
+        npc->removeFromParent();
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"material/b100049.ccbi", "material/b100050.ccbi", "material/b100051.ccbi",
+                                           "material/b100052.ccbi", "material/b100055.ccbi"}));
 }
 
 } // namespace
