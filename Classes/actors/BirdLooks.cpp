@@ -1,5 +1,6 @@
 #include "actors/Bird.h"
 
+#include "Animations/AnimationUtil.h"
 #include "engine/Action.h"
 #include "engine/Log.h"
 
@@ -100,6 +101,17 @@ void Bird::plusMaxHpBy(int n) {
 void Bird::reduceMaxHpBy(int n) {
     maxHp_ -= n;
     hp_ -= n;
+}
+
+void Bird::showRecovery() {
+    playSoundEffect("material/sounds/recoverhp.wav");
+    RoleAnimationLayer* effect = AnimationUtil::shareAnimationUtil()->createEffect("recoverHP");
+    if (effect) {
+        eng::Size size = getContentSize();
+        effect->setPosition(size.width / 2, size.height / 2);
+        addChild(effect, 1);
+        effect->playEffect(0);
+    }
 }
 
 void Bird::damaged() {
