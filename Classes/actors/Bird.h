@@ -29,17 +29,14 @@ enum class BirdDisplayState {
 
 // A plain value with a virtual getter and setter; these accessors are how scenes, agents and rogue
 // items talk to the bird.
+// clang-format off
 #define BIRD_PROPERTY(Type, name, Name, initial)                                                             \
 protected:                                                                                                   \
     Type name##_ = initial;                                                                                  \
-                                                                                                             \
 public:                                                                                                      \
-    virtual Type get##Name() const {                                                                         \
-        return name##_;                                                                                      \
-    }                                                                                                        \
-    virtual void set##Name(Type value) {                                                                     \
-        name##_ = value;                                                                                     \
-    }
+    virtual Type get##Name() const { return name##_; }                                                       \
+    virtual void set##Name(Type value) { name##_ = value; }
+// clang-format on
 
 // The bird the player steers, and every computer-driven bird (NPC, friend, the second versus player).
 //

@@ -294,3 +294,35 @@ TEST_F(BirdTest, MotherBirdIsA960SquareWithItsFlightEffect) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BirdAgentTest, BirdsAndAgentsLeaveNothingBehind) {
+    auto round = [&] {
+        for (int i = 0; i < 12; ++i) {
+            BirdAgent* agent = i % 2 ? static_cast<BirdAgent*>(makeAgent<BA4>()) : makeAgent<BirdAgent>();
+            Bird* bird = agent->getPuppet();
+            bird->initAlterAnimation(100303);
+            bird->damaged();
+            bird->freezee();
+            bird->displayTrackEffect(false);
+            agent->doubleclick(0.5f);
+        }
+        step(10);
+        for (auto& agent : agents) {
+            agent->getPuppet()->destroyAnimations();
+            agent->getPuppet()->removeFromParent();
+        }
+        agents.clear();
+        host.bullets.clear();
+        step(120);
+    };
+    round(); // fills the picture and frame caches
+    long refs = eng::Ref::liveCount();
+    long nodes = eng::Node::liveNodeCount();
+    round();
+    EXPECT_EQ(eng::Ref::liveCount(), refs);
+    EXPECT_EQ(eng::Node::liveNodeCount(), nodes);
+}
+
+} // namespace
