@@ -87,11 +87,13 @@ def disappear_cloud():
     bumps = cloud_bumps(w, 56, 21)
     circles = [b for b in bumps if len(b) == 3]
     x0, y0, bw, bh, _ = [b for b in bumps if len(b) == 5][0]
+    dash = 'stroke="@purple" stroke-width="6" stroke-dasharray="8 6"'
+    edge = "".join(f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="none" {dash}/>' for x, y, r in circles)
+    edge += f'<rect x="{f(x0)}" y="{f(y0)}" width="{f(bw)}" height="{f(bh)}" rx="{f(bh / 2)}" fill="none" {dash}/>'
     fill = "".join(f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="@cloudLilac"/>' for x, y, r in circles)
     fill += f'<rect x="{f(x0)}" y="{f(y0)}" width="{f(bw)}" height="{f(bh)}" rx="{f(bh / 2)}" fill="@cloudLilac"/>'
-    body = f'<g opacity="0.7">{fill}</g>'
-    body += f'<rect x="{f(x0)}" y="{f(y0)}" width="{f(bw)}" height="{f(bh)}" rx="{f(bh / 2)}" fill="none" stroke="@purple" stroke-width="3" stroke-dasharray="7 6"/>'
-    for x, y in ((40, 22), (92, 14), (140, 26)):
+    body = edge + f'<g opacity="0.85">{fill}</g>'
+    for x, y in ((40, 30), (92, 24), (140, 34)):
         body += star(x, y, 7, "@white", 1.5)
     return doc(w, h, body)
 
