@@ -147,9 +147,10 @@ EFFECTS = {
     "crystal": (1.2, [("fx_gem", "bob", 1, "0,0"), ("fx_spark", "pulse", 1, "12,12")]),
     "hugeCrystal": (1.2, [("fx_aura", "pulse", 1, "0,0"), ("fx_gem", "bob", 1, "0,0")]),
     "next": (1.0, [("fx_txt_next", "bob", 1, "0,0")]),
+    "tips_ wizard": (1.2, [("fx_aura", "pulse", 1, "0,0"), ("fx_star", "bob", 1, "0,40")]),
 }
 
-TOP_LEVEL = {"bossWin", "stageWinRogue", "businessman", "crystal", "hugeCrystal", "next"}
+TOP_LEVEL = {"bossWin", "stageWinRogue", "businessman", "crystal", "hugeCrystal", "next", "tips_ wizard"}
 
 
 def effect_layout(name, spec, extra_nodes=""):

@@ -101,10 +101,14 @@ struct Cache {
         if (!readFile(file, text)) {
             return;
         }
+        // "hash path" lines; a path may hold spaces.
         std::istringstream in(text);
-        std::string hash, out;
-        while (in >> hash >> out) {
-            entries[out] = hash;
+        std::string line;
+        while (std::getline(in, line)) {
+            auto space = line.find(' ');
+            if (space != std::string::npos) {
+                entries[line.substr(space + 1)] = line.substr(0, space);
+            }
         }
     }
     std::string text() const {
@@ -296,7 +300,7 @@ bool readManifest(const std::string& file, std::vector<ManifestEntry>& out, std:
             later = true;
             continue;
         }
-        if (t.rfind("material/", 0) != 0 || t.find(' ') != std::string::npos || t.find("..") != std::string::npos) {
+        if (t.rfind("material/", 0) != 0 || t.find("..") != std::string::npos || t.find('\t') != std::string::npos) {
             error = file + ":" + std::to_string(lineNo) + ": '" + t + "' is not a material/ path";
             return false;
         }

@@ -29,6 +29,7 @@ protected:
                               "<rect width='20' height='10' fill='@sky' stroke='@line'/></svg>\n");
         put("pictures/sub/b.jpg.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
                                       "<rect width='16' height='16' fill='@sky'/></svg>\n");
+        put("pictures/with space.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>\n");
         put("sheets/s/f1.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='12'/>\n");
         put("sheets/s/f2.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='40'/>\n");
         put("sounds/beep.sfx", "voice wave=square len=0.05 from=440 to=880\n");
@@ -95,9 +96,10 @@ TEST_F(AssetTree, SameSourcesGiveSameBytesAndOnlyChangedSourcesAreRemade) {
     EXPECT_EQ(contents("m1"), contents("m2"));
 
     auto stamp = [&](const char* rel) { return fs::last_write_time(root / "m1" / rel); };
-    auto aBefore = stamp("a.png"), wavBefore = stamp("sounds/beep.wav");
+    auto aBefore = stamp("a.png"), wavBefore = stamp("sounds/beep.wav"), spaced = stamp("with space.png");
     ASSERT_EQ(build("m1"), 0);
     EXPECT_EQ(stamp("a.png"), aBefore);
+    EXPECT_EQ(stamp("with space.png"), spaced);
     put("pictures/a.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='10'/>\n");
     ASSERT_EQ(build("m1"), 0);
     EXPECT_NE(stamp("a.png"), aBefore);
