@@ -2,6 +2,7 @@
 """Writes the game's parameterised art sources under assets/: SVG pictures and sprite-sheet
 frames, layout files, sound and music recipes. Edit the drawing code here (or the palette in
 assets/palette.txt, which assetgen applies) and run:  python3 tools/artgen/artgen.py
+("--check" only reports sources that differ from what it would write.)
 The files it writes are listed in assets/generated.txt; files it no longer writes are removed."""
 
 import os
@@ -275,7 +276,18 @@ for name, recipe in sounds.MUSIC.items():
     OUT[f"music/{name}.mus"] = recipe
 
 
+def check():
+    """Exit 1 when a committed source differs from what the generator writes."""
+    stale = [rel for rel, content in sorted(OUT.items())
+             if not os.path.exists(os.path.join(ROOT, rel)) or open(os.path.join(ROOT, rel)).read() != content]
+    for rel in stale:
+        print(f"artgen: assets/{rel} is out of date; run python3 tools/artgen/artgen.py")
+    return 1 if stale else 0
+
+
 def main():
+    if "--check" in sys.argv:
+        sys.exit(check())
     listing = os.path.join(ROOT, "generated.txt")
     old = set()
     if os.path.exists(listing):
