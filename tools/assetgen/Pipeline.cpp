@@ -25,7 +25,7 @@ namespace ag {
 
 namespace {
 
-// Bump when a generator changes the bytes it writes, so that every output is made anew.
+// Names the output formats; the tool's own bytes are hashed too (see generatorIdentity).
 constexpr const char* kGeneratorVersion = "assetgen-3";
 
 std::vector<std::string> sortedFiles(const fs::path& dir, bool recursive) {
@@ -120,9 +120,22 @@ struct Cache {
     }
 };
 
+// The generator's own bytes take part in every hash, so a changed assetgen remakes everything.
+const std::string& generatorIdentity() {
+    static const std::string identity = [] {
+        std::string exe;
+        readFile("/proc/self/exe", exe);
+        Hash h;
+        h.add(kGeneratorVersion);
+        h.add(exe);
+        return h.hex();
+    }();
+    return identity;
+}
+
 std::string jobHash(const Job& job, const std::string& paletteText) {
     Hash h;
-    h.add(kGeneratorVersion);
+    h.add(generatorIdentity());
     h.add(job.kind);
     if (job.kind == "svg" || job.kind == "sheet" || job.kind == "font") {
         h.add(paletteText);
