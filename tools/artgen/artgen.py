@@ -70,8 +70,10 @@ pic("jellybox.png", W.jellybox())
 pic("question.png", W.question())
 pic("balloon.png", W.balloon())
 pic("bubble.png", W.bubble())
-pic("HP_0.png", W.hp_box(False))
-pic("HP_1.png", W.hp_box(True))
+# The HUD shows one empty heart per point of maximum HP (45 apart) with a full heart over the
+# points left; the health pack that falls in play is the same full heart.
+pic("HP_0.png", U.heart_icon(False))
+pic("HP_1.png", U.heart_icon(True))
 
 # --- coins and items ---------------------------------------------------------------------
 pic("magicbean_fat.png", W.magic_bean("fat"))
@@ -183,7 +185,8 @@ pic("countdown_bg.png", U.timer(True))
 pic("bird_exp_bg.png", U.bar(420, 70, None, True))
 pic("bird_exp_progress.png", U.bar(420, 70, "@grass"))
 pic("processbar.png", U.bar(300, 30, "@orange"))
-pic("scoreBar.png", U.bar(640, 80, "@purple"))
+# A versus score bar, tinted in the slot's colour and filled upward: drawn light so the tint shows.
+pic("scoreBar.png", doc(60, 420, rect(4, 4, 52, 412, "@white", 20, 3) + rect(12, 12, 14, 396, "@cloudShade", 7, 0)))
 pic("skill_btn_mask.png", doc(300, 80, rect(3, 3, 294, 74, "@white", 20, 3, 'fill-opacity="0.6"')))
 pic("bird_exp_unlock.png", U.button(300, 84, "", "@gold"))
 pic("bird_skill_nazo.png", doc(72, 72, circle(36, 36, 32, "@stone") + text(36, 50, "?", 40)))
@@ -236,9 +239,13 @@ pic("roulette_wheel.png", doc(520, 520, circle(260, 260, 250, "@gold") + "".join
 pic("roulette_select.png", doc(130, 130, rect(5, 5, 120, 120, "none", 24, 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)))
 
 # --- HUD, versus, result -----------------------------------------------------------------
-pic("timer.png", U.timer())
-pic("timer_bg.png", U.timer(True))
-pic("VSscere.png", U.board(640, 120, "@cream", "@purple"))
+# The match clock: the face, and the disc a progress timer uncovers over it.
+pic("timer_bg.png", doc(120, 120, circle(60, 60, 54, "@cream", 4) + "".join(
+    rect(58, 10, 4, 10, "@line", 2, 0, f'transform="rotate({a} 60 60)"') for a in range(0, 360, 30))))
+pic("timer.png", doc(120, 120, circle(60, 60, 44, "@orange", 0, 'opacity="0.9"') + circle(60, 60, 6, "@line", 0)))
+# The versus result backdrop over the whole play area.
+pic("VSscere.png", doc(640, 1138, rect(0, 0, 640, 1138, "@night", 0, 0, 'opacity="0.7"')
+                       + U.inner_board(120, 80, 400, 120, "@cream", "@purple") + text(320, 162, "RESULT", 56, "@gold", 6)))
 for k in range(1, 5):
     pic(f"tuch/tuch{k}.png", U.pad(k - 1))
 pic("warning.png", U.label_banner(420, 110, "WARNING!", "@red", 52))
