@@ -128,6 +128,11 @@ pic("volcano_w2.png", S.tile(TW, TH, "@magmaDark", "@dusk", 14, S.volcano(TW, TH
 for k in (1, 2, 3):
     pic(f"stage_board_bg{k}.png", S.tile(TW, TH, ["@sky", "@skyDeep", "@purple"][k - 1], "@cloudLemon", 20 + k))
 pic("bg100001_0.png", S.tile(TW, TH, "@sky", "@skyLight", 30))
+# Stage map group backgrounds, named by the global data file's "Group" records.
+for k, (top, bottom, layer) in enumerate((("@sky", "@cloudMint", S.hills(700, 1200, 51)),
+                                          ("@skyDeep", "@cloudLemon", S.side_trees(700, 1200, 52)),
+                                          ("@purple", "@dusk", S.volcano(700, 1200))), 1):
+    pic(f"stage_group_bg_{k}.png", S.tile(700, 1200, top, bottom, 50 + k, layer))
 pic("endingroll_bg.png", S.tile(TW, 1138, "@night", "@purple", 31))
 for n in range(1, 7):
     for fr in range(3):
