@@ -162,7 +162,8 @@ TEST_F(Material, BirdFiguresHaveEverySequenceAndATrackPoint) {
 TEST_F(Material, EffectsTheCodeCreatesByNameAreThere) {
     const char* names[] = {"recoverHP", "transfiguration", "fire", "hit", "mumfly", "mumfly100001", "speed", "e100001",
                            "yukihime", "guodong", "guodong2", "Energy_baikai", "focus", "miner", "brokenRock", "bullet",
-                           "bossWin", "stageWinRogue", "businessman", "crystal", "hugeCrystal", "next", "gameWin"};
+                           "bossWin", "stageWinRogue", "businessman", "crystal", "hugeCrystal", "next", "gameWin",
+                           "drop01", "drop02", "drop03", "drop04", "drop08", "gold", "gold01", "tips_ wizard"};
     for (const char* name : names) {
         eng::RefPtr<RoleAnimationLayer> layer(AnimationUtil::shareAnimationUtil()->createEffect(name));
         ASSERT_TRUE(layer) << name;
