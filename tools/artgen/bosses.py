@@ -10,6 +10,12 @@ MONKEY_POSES = {
     "fly_2": (-100, 100, "angry", "rocket"),
     "fly_3": (-30, 120, "grin", "rocket"),
     "fly_5": (-120, 30, "angry", "rocket"),
+    "fly_6": (-40, 100, "laugh", "rocket"),
+    "fly_7": (-90, 40, "angry", "rocket"),
+    "fly_8": (-130, 130, "laugh", "rocket"),
+    "fly_9": (-20, 20, "grin", "balloon"),
+    "fly_10": (-100, 60, "angry", "balloon"),
+    "fly_11": (-60, 140, "grin", "balloon"),
     "fly_12": (-80, 80, "laugh", "balloon"),
     "hit_1": (60, -60, "hurt", ""),
     "hit_4": (90, -90, "hurt", "stars"),
@@ -189,7 +195,8 @@ def game_over_layer():
 
 def layouts():
     out = {}
-    motions = {"stand": "breathe", "fly_1": "bob", "fly_2": "bob", "fly_3": "bob", "fly_5": "bob", "fly_12": "bob",
+    motions = {"stand": "breathe", "fly_1": "bob", "fly_2": "bob", "fly_3": "bob", "fly_5": "bob", "fly_6": "bob",
+               "fly_7": "bob", "fly_8": "bob", "fly_9": "bob", "fly_10": "bob", "fly_11": "bob", "fly_12": "bob",
                "hit_1": "shake", "hit_4": "shake", "die_1": "shake", "die_2": "fall", "die_3": "breathe"}
     for pose, m in motions.items():
         out[f"boss1_{pose}.ccbi"] = monkey_layout(pose, m)
