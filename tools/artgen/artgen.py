@@ -103,8 +103,8 @@ for rid in birds.LOOKS:
         frame(f"birds/b{rid}", f"b{rid}_{pose}.png", birds.bird_svg(rid, pose))
     layout(f"b{rid}.ccbi", birds.bird_layout(rid))
 pic("b100001_track.png", W.track_spark())
-for rid in [100100, 100101, 100200, 100201, 100202, 100049, 100050, 100051, 100052, 100055, 100044, 100501, 100039,
-            100037, 100500, 100502, 100043, 100040, 100036, 100057, 100084, 109999]:
+# Cards of every bird look: the bird selection and the ending's cast list (shells are monster looks).
+for rid in birds.LOOKS:
     pic(f"mods/mod{rid}.png", U.mod_card(rid))
 pic("mods/mod000000.png", doc(160, 160, rect(4, 4, 152, 152, "@skyLight", 28) + rect(14, 14, 132, 132, "@white", 20, 2, 'opacity="0.5"')))
 
