@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 // A fresh director, game state, store and recording audio; scene factories registered by a test
 // are put back as they were afterwards.
@@ -21,7 +24,14 @@ protected:
         eng::Director::getInstance()->reset();
         eng::Director::getInstance()->setFrameSize(eng::Size(854, 1138));
         eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
-        eng::KeyValueStore::getInstance()->clearInMemory();
+        // Start-up writes to the store; keep that out of the working directory.
+        eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+        savedStorePath_ = store->getPath();
+        storePath_ = (std::filesystem::temp_directory_path() /
+                      ("tweebloom-core-" + std::to_string(::getpid()) + ".kv"))
+                         .string();
+        store->open(storePath_);
+        store->clearInMemory();
         eng::Audio::install(nullptr);
         GlobalData::purgeGlobalData();
     }
@@ -35,6 +45,8 @@ protected:
             }
         }
         GlobalData::purgeGlobalData();
+        std::filesystem::remove(storePath_);
+        eng::KeyValueStore::getInstance()->open(savedStorePath_);
         eng::KeyValueStore::getInstance()->clearInMemory();
         eng::Audio::install(nullptr);
     }
@@ -60,4 +72,6 @@ protected:
 
 private:
     std::map<int, SceneRegistry::Factory> savedFactories_;
+    std::string storePath_;
+    std::string savedStorePath_;
 };
