@@ -16,7 +16,8 @@
 #include <string>
 #include <unistd.h>
 
-// A fresh director, game state, store and recording audio; scene factories registered by a test
+// A fresh director, game state, store and recording audio, the built resources with missing
+// assets failing the test; scene factories registered by a test
 // are put back as they were afterwards.
 class CoreSceneFixture : public ::testing::Test {
 protected:
@@ -24,6 +25,11 @@ protected:
         eng::Director::getInstance()->reset();
         eng::Director::getInstance()->setFrameSize(eng::Size(854, 1138));
         eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
+        eng::Assets::clearMissing();
+        eng::Assets::setStrict(true);
+        eng::Assets::setStrictHandler([](const std::string& kind, const std::string& path) {
+            ADD_FAILURE() << "missing " << kind << ": " << path;
+        });
         // Start-up writes to the store; keep that out of the working directory.
         eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
         savedStorePath_ = store->getPath();
@@ -37,6 +43,8 @@ protected:
     }
     void TearDown() override {
         eng::Director::getInstance()->reset();
+        eng::Assets::setStrict(false);
+        eng::Assets::setStrictHandler(nullptr);
         for (const auto& [code, factory] : savedFactories_) {
             if (factory) {
                 SceneRegistry::shareSceneRegistry()->add(code, factory);
