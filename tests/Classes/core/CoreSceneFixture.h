@@ -70,7 +70,12 @@ protected:
         }
     }
 
-    static eng::RecordingAudio* audio() { return dynamic_cast<eng::RecordingAudio*>(eng::Audio::get()); }
+    // The recording backend installed by SetUp.
+    static eng::RecordingAudio* audio() {
+        static eng::RecordingAudio unused;
+        auto* recording = dynamic_cast<eng::RecordingAudio*>(eng::Audio::get());
+        return recording ? recording : &unused;
+    }
     static void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             eng::Director::getInstance()->step();

@@ -75,9 +75,11 @@ TEST_F(GlobalDataTest, WaveRowKeepsTheFirstFiftyValuesAndLogsThem) {
     std::string text;
     std::string joined;
     for (int i = 1; i <= 60; ++i) {
-        text += std::to_string(i + 10) + "|";
+        text += std::to_string(i + 10);
+        text += '|';
         if (i <= 50) {
-            joined += (i > 1 ? "," : "") + std::to_string(i + 10);
+            joined += i > 1 ? "," : "";
+            joined += std::to_string(i + 10);
         }
     }
     eng::LogCapture log;
