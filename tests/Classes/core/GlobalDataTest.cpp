@@ -57,6 +57,7 @@ TEST_F(GlobalDataTest, WaveTextsFillTheirRows) {
         {"4||5|||6|", {4, 5, 6}},
         {"\t7\r\n|\n8", {7, 8}},
         {"|| |", {0}},
+        {"12abc|-3|99999999999", {12, -3, 2147483647}},
         {"", {}},
     };
     for (const Case& c : cases) {
