@@ -331,8 +331,8 @@ TEST_F(StairTest, StoneBlocksWithABumpAndOtherKindsDoNot) {
 struct GateCase {
     int hinge;
     bool trap;
-    float anchorX;   // of the stick
-    float wallSign;  // the blocking point is above (+1) or below (-1) the stick
+    float anchorX;  // of the stick
+    float wallSign; // the blocking point is above (+1) or below (-1) the stick
     float ironScaleX, ironScaleY;
 };
 
