@@ -53,6 +53,18 @@ bool Filterset::isBlocked(const PattenDto& patten, const RecordList<LevelBlocker
            });
 }
 
+bool Filterset::addBlocker(RecordCatalogue<LevelBlockerDto>& blockers, int level, const char* tag) {
+    if (!tag || tag[0] == '\0') {
+        return false;
+    }
+    RecordList<LevelBlockerDto>& list = blockers.createIfMissing();
+    bool exists = std::any_of(list.begin(), list.end(), [&](const auto& b) { return b->blocks(level, tag); });
+    if (!exists) {
+        list.emplace_back(LevelBlockerDto::create(level, tag));
+    }
+    return !exists;
+}
+
 bool Filterset::accepts(const PattenDto& patten, int index, const BirdAbilities& bird, bool ownOnly,
                         const RecordList<LevelBlockerDto>* blockers) {
     if (index == kBirdLevelset) {

@@ -115,8 +115,8 @@ public:
     static void setTotalEatCoinNum(int coins);
 
     // The title, each time it is built while the first roulette is still ahead: music and sound
-    // on, and 500 crystals for an empty purse. False (and nothing written) for a returning player;
-    // on true the caller turns its own music and sound switches on.
+    // on (stored and in GlobalData), and 500 crystals for an empty purse. False, with nothing
+    // changed, for a returning player.
     static bool applyFirstRunDefaults();
     // The title after its animation, and the bird selection when it opens: pays the pending
     // crystals into the purse in one flush. Returns the amount paid (0: nothing was pending).

@@ -29,11 +29,13 @@ protected:
         g->levelsetCatalogue(level - 1)->createIfMissing().emplace_back(p);
         return p;
     }
-    // What rogue play does when it places a tagged pattern.
-    void place(const PattenDto* p) {
-        g->levelBlockerCatalogue().createIfMissing().emplace_back(
-            LevelBlockerDto::create(p->getLevel(), p->getLvTag()));
+    // What rogue play does when it places a pattern.
+    bool place(const PattenDto* p) {
+        if (!Filterset::addBlocker(g->levelBlockerCatalogue(), p->getLevel(), p->getLvTag())) {
+            return false;
+        }
         g->flushFiltersetByLvTag();
+        return true;
     }
     std::vector<std::string> filterset() const {
         std::vector<std::string> ids;
@@ -103,12 +105,16 @@ TEST_F(FiltersetTest, APlacedTagBlocksItsSiblingsForTheRestOfTheRun) {
     EXPECT_EQ(filterset(), (Ids{"cave_a", "cave_b", "open", "cave_x"}));
 
     eng::LogCapture logs;
-    place(first);
+    EXPECT_TRUE(place(first));
     EXPECT_EQ(filterset(), (Ids{"open", "cave_x"}));
     EXPECT_TRUE(logs.contains("==================>> GlobalData::flushFiltersetByLvTag(): REMOVE [cave_b] "
                               "from FilterSet by LvTag[cave]"));
     g->updateFilterset(&bird, 2, false); // a later rebuild in the same run keeps them out
     EXPECT_EQ(filterset(), (Ids{"open", "cave_x"}));
+
+    EXPECT_FALSE(place(first)) << "one blocker per level and tag";
+    EXPECT_EQ(g->getLevelBlockers()->size(), 1u);
+    EXPECT_FALSE(place(g->getLevelset(2)->at(2).get())) << "an untagged pattern blocks nothing";
 
     g->InGameInit(); // the next run
     g->updateFilterset(&bird, 2, false);

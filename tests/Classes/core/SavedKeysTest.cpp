@@ -9,7 +9,7 @@ using Type = eng::KeyValueStore::Type;
 
 namespace {
 
-class SavedKeysTest : public ProgressStoreTest {};
+class SavedKeysTest : public ProgressGlobalTest {};
 
 struct KeyCase {
     const char* key;
@@ -133,7 +133,11 @@ TEST_F(SavedKeysTest, FirstRunTurnsSoundOnAndFillsAnEmptyPurseUntilTheFirstRoule
         if (c.crystalsBefore) {
             SavedKeys::setCrystals(c.crystalsBefore);
         }
+        g->setIsBgm(false);
+        g->setIsSound(false);
         EXPECT_EQ(SavedKeys::applyFirstRunDefaults(), c.applied) << c.name;
+        EXPECT_EQ(g->getIsBgm(), c.applied) << c.name;
+        EXPECT_EQ(g->getIsSound(), c.applied) << c.name;
         eng::KeyValueStore disk = onDisk();
         EXPECT_EQ(disk.getBoolForKey("BGM_ONOFF"), c.applied) << c.name;
         EXPECT_EQ(disk.getBoolForKey("SOUND_ONOFF"), c.applied) << c.name;
