@@ -42,6 +42,8 @@ void GlobalData::purgeGlobalData() {
 }
 
 GlobalData::GlobalData() {
+    isDevVersion_ = TWEEBLOOM_DEV_VERSION != 0;
+    dataUrl_.set(TWEEBLOOM_DATA_URL);
     for (auto& row : stageWave_) {
         std::fill(std::begin(row), std::end(row), 1);
     }

@@ -50,6 +50,9 @@ public:
     CallbackResolver::MenuSelector resolveMenuSelector(const std::string& name);
     // The line of the element being read.
     int getCurrentLine() const { return line_; }
+    // An attribute of the element being read ("" when absent), for loaders that need one to make
+    // their node (a bitmap-font label needs its font).
+    std::string getCurrentAttribute(const char* name) const;
 
 private:
     Node* readRoot(const tinyxml2::XMLElement* layout);
@@ -75,6 +78,7 @@ private:
     int line_ = 0;
     std::string target_ = "root";
     int pendingZ_ = 0;
+    const tinyxml2::XMLElement* element_ = nullptr; // while reading it
     Size parentSize_;
     std::vector<std::pair<std::string, Node*>> names_;
     // Files being read around this one (a layout that includes itself is refused).

@@ -66,6 +66,11 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner, S
         return nullptr;
     }
     tinyxml2::XMLDocument doc;
+    // The elements die with the document.
+    struct ForgetElement {
+        const tinyxml2::XMLElement*& element;
+        ~ForgetElement() { element = nullptr; }
+    } forget{element_};
     if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
         line_ = doc.ErrorLineNum();
         reportError("syntax error: %s", doc.ErrorName());
@@ -137,6 +142,7 @@ Node* LayoutReader::readRoot(const tinyxml2::XMLElement* layout) {
         reportError("no loader for the root class \"%s\"", className.c_str());
         return nullptr;
     }
+    element_ = layout;
     Node* root = loader->createNode(nullptr, this);
     if (!root) {
         reportError("the loader of \"%s\" made no node", className.c_str());
@@ -193,6 +199,7 @@ Node* LayoutReader::readNode(const tinyxml2::XMLElement* element, Node* parent) 
         }
         return nullptr;
     }
+    element_ = element;
     Node* node = loader->createNode(parent, this);
     if (!node) {
         reportError("the loader of \"%s\" made no node (skipped)", loaderName.c_str());
@@ -252,8 +259,13 @@ Node* LayoutReader::readIncludedLayout(const tinyxml2::XMLElement* element, Node
     return node;
 }
 
+std::string LayoutReader::getCurrentAttribute(const char* name) const {
+    return element_ ? attr(element_, name) : std::string();
+}
+
 void LayoutReader::applyAttributes(const tinyxml2::XMLElement* element, Node* node, NodeLoader* loader, Node* parent,
                                    bool isRoot) {
+    element_ = element;
     node->setAnchorPoint(loader->defaultAnchor());
     target_ = element->Attribute("target") ? attr(element, "target") : "root";
     pendingZ_ = 0;

@@ -20,6 +20,11 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("Layer", LayerLoader::loader());
     registerNodeLoader("LayerColor", LayerColorLoader::loader());
     registerNodeLoader("Sprite", SpriteLoader::loader());
+    registerNodeLoader("LabelTTF", LabelTTFLoader::loader());
+    registerNodeLoader("LabelBMFont", LabelBMFontLoader::loader());
+    registerNodeLoader("Menu", MenuLoader::loader());
+    registerNodeLoader("MenuItemImage", MenuItemImageLoader::loader());
+    registerNodeLoader("MenuItemLabel", MenuItemLabelLoader::loader());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& name, NodeLoader* loader) {

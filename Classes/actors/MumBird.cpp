@@ -1,0 +1,36 @@
+#include "actors/MumBird.h"
+
+MumBird* MumBird::create() {
+    return eng::createRef<MumBird>();
+}
+
+bool MumBird::init() {
+    if (!eng::Sprite::init()) {
+        return false;
+    }
+    setContentSize({kSize, kSize});
+    setAnchorPoint({0.5f, 0.5f});
+
+    sizeSprite_ = eng::Sprite::createWithSpriteFrameName("Stair.png");
+    eng::Size s = sizeSprite_->getContentSize();
+    if (s.width > 0 && s.height > 0) {
+        sizeSprite_->setScaleX(kSize / s.width);
+        sizeSprite_->setScaleY(kSize / s.height);
+    }
+    sizeSprite_->setPosition(kSize / 2, kSize / 2);
+    sizeSprite_->setVisible(false);
+    addChild(sizeSprite_);
+
+    effect_ = eng::Node::create();
+    effect_->setName("mumfly");
+    effect_->setPosition(kSize / 2, kSize / 2);
+    addChild(effect_);
+    return true;
+}
+
+void MumBird::destroyAnimations() {
+    if (effect_) {
+        effect_->removeFromParent();
+        effect_.reset();
+    }
+}
