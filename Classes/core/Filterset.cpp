@@ -1,6 +1,6 @@
 #include "core/Filterset.h"
 
-#include "core/BirdAbilities.h"
+#include "actors/Bird.h"
 #include "core/GlobalData.h"
 #include "core/LevelBlockerDto.h"
 #include "data/NumberDto.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr float kScrollStopped = -0.5f;
 }
 
-bool Filterset::meetsMustHave(const BirdAbilities& bird, RogueItemType type) {
+bool Filterset::meetsMustHave(const Bird& bird, RogueItemType type) {
     using namespace RogueItem;
     switch (type) {
     case JumpPlus:
@@ -65,7 +65,7 @@ bool Filterset::addBlocker(RecordCatalogue<LevelBlockerDto>& blockers, int level
     return !exists;
 }
 
-bool Filterset::accepts(const PattenDto& patten, int index, const BirdAbilities& bird, bool ownOnly,
+bool Filterset::accepts(const PattenDto& patten, int index, const Bird& bird, bool ownOnly,
                         const RecordList<LevelBlockerDto>* blockers) {
     if (index == kBirdLevelset) {
         return patten.getBirdId() == bird.getBid();
@@ -81,7 +81,7 @@ bool Filterset::accepts(const PattenDto& patten, int index, const BirdAbilities&
     return !isBlocked(patten, blockers);
 }
 
-void GlobalData::updateFilterset(const BirdAbilities* bird, int index, bool ownOnly) {
+void GlobalData::updateFilterset(const Bird* bird, int index, bool ownOnly) {
     RecordList<PattenDto>& filterset = filtersetCatalogue().createIfMissing();
     filterset.clear();
     const RecordList<PattenDto>* levelset = getLevelset(index);
