@@ -371,3 +371,9 @@ int SavedKeys::payPendingCrystals() {
     setPendingCrystals(0);
     return pending;
 }
+
+void SavedKeys::storeCollectedCrystals(int crystals) {
+    Group group;
+    setCrystals(crystals);
+    setPendingCrystals(0);
+}

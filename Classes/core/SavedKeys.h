@@ -121,6 +121,9 @@ public:
     // The title after its animation, and the bird selection when it opens: pays the pending
     // crystals into the purse in one flush. Returns the amount paid (0: nothing was pending).
     static int payPendingCrystals();
+    // The rogue results once the run's crystals have flown into the purse: the new purse and no
+    // pending crystals, in one flush.
+    static void storeCollectedCrystals(int crystals);
 
 private:
     static void setBool(const std::string& key, bool v);

@@ -149,9 +149,9 @@ TEST_F(SavedKeysTest, FirstRunTurnsSoundOnAndFillsAnEmptyPurseUntilTheFirstRoule
 // A rogue run is killed at some point between winning crystals and the next title visit; the
 // crystals must be in the purse after that visit, exactly once.
 TEST_F(SavedKeysTest, CrystalsOfAKilledRunArePaidOnceAtTheNextTitleVisit) {
-    enum class KillPoint { AfterGain, AfterPayout };
-    for (KillPoint killPoint : {KillPoint::AfterGain, KillPoint::AfterPayout}) {
-        SCOPED_TRACE(killPoint == KillPoint::AfterGain ? "killed after the gain" : "killed after the payout");
+    enum class KillPoint { AfterGain, AfterCollecting, AfterPayout };
+    for (KillPoint killPoint : {KillPoint::AfterGain, KillPoint::AfterCollecting, KillPoint::AfterPayout}) {
+        SCOPED_TRACE(static_cast<int>(killPoint));
         store().clearInMemory();
         SavedKeys::setCrystals(100);
 
@@ -165,8 +165,11 @@ TEST_F(SavedKeysTest, CrystalsOfAKilledRunArePaidOnceAtTheNextTitleVisit) {
             runStore.open(path());
             SavedKeys::useStore(&runStore);
             SavedKeys::setPendingCrystals(30);
+            if (killPoint == KillPoint::AfterCollecting) {
+                SavedKeys::storeCollectedCrystals(SavedKeys::getCrystals() + 30); // the results screen
+            }
             if (killPoint == KillPoint::AfterPayout) {
-                SavedKeys::payPendingCrystals();
+                SavedKeys::payPendingCrystals(); // a title visit in the same launch
             }
             char c = 'k';
             if (::write(ready[1], &c, 1) != 1) {
