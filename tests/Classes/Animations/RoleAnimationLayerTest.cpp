@@ -62,7 +62,8 @@ TEST_F(RoleAnimationTest, EachRunTypePlaysItsSequenceAndDecidesWhatFollowsOnTheL
         step(1);
         std::string end = "@" + std::to_string(start + uint64_t(c.frames));
         EXPECT_EQ(running(layer), c.thenRuns);
-        EXPECT_EQ(bird.calls, *c.birdHears ? std::vector<std::string>{c.birdHears + end} : std::vector<std::string>{});
+        EXPECT_EQ(bird.calls,
+                  *c.birdHears ? std::vector<std::string>{c.birdHears + end} : std::vector<std::string>{});
         // "action" also carries the "story_lines_pause" call-back half-way through.
         std::vector<std::string> notes;
         for (const std::string& p : posted) {

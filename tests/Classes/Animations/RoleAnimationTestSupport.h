@@ -22,7 +22,8 @@ public:
 
 private:
     void record(const char* what) {
-        calls.push_back(std::string(what) + "@" + std::to_string(eng::Director::getInstance()->getFrameCount()));
+        calls.push_back(std::string(what) + "@" +
+                        std::to_string(eng::Director::getInstance()->getFrameCount()));
     }
 };
 
@@ -36,9 +37,13 @@ protected:
         EngineTest::SetUp();
         savedPaths_ = eng::FileUtils::getInstance()->getSearchPaths();
         eng::FileUtils::getInstance()->setSearchPaths({std::string(TWEEBLOOM_TEST_FIXTURES) + "/layout/"});
-        for (const char* name : {"stage_op_skip", "oped_skip", "story010_End_Loop", "switch_cannon", "oped_pause"}) {
+        for (const char* name :
+             {"stage_op_skip", "oped_skip", "story010_End_Loop", "switch_cannon", "oped_pause"}) {
             eng::NotificationCenter::getInstance()->addObserver(
-                scene, [this, name](eng::Ref*) { posted.push_back(std::string(name) + "@" + std::to_string(frame())); },
+                scene,
+                [this, name](eng::Ref*) {
+                    posted.push_back(std::string(name) + "@" + std::to_string(frame()));
+                },
                 name);
         }
     }

@@ -77,8 +77,8 @@ TEST_F(AnimationManagerTest, KeysFollowTheirEaseAndStartingPutsTrackedProperties
     EXPECT_EQ(wing->getOpacity(), 0);
     EXPECT_FLOAT_EQ(body->getScaleX(), 1);
     EXPECT_FLOAT_EQ(body->getRotation(), 90); // a first key after 0 holds from the start
-    step(3);                                   // 0.05 s
-    EXPECT_EQ(wing->getOpacity(), 0);          // "instant" holds until the next key
+    step(3);                                  // 0.05 s
+    EXPECT_EQ(wing->getOpacity(), 0);         // "instant" holds until the next key
     float f = eng::easeValue(eng::EaseKind::In, 0.2f, 3);
     EXPECT_NEAR(body->getScaleX(), 1 + 1 * f, 1e-4);
     EXPECT_NEAR(body->getScaleY(), 1 + 2 * f, 1e-4);
