@@ -1,9 +1,10 @@
 #include "actors/ActorSceneHost.h"
 
+#include "Animations/AnimationUtil.h"
+#include "Animations/RoleAnimationLayer.h"
+#include "core/GlobalData.h"
+#include "core/MathUtil.h"
 #include "engine/Audio.h"
-#include "engine/Director.h"
-
-#include <cmath>
 
 namespace {
 
@@ -21,24 +22,23 @@ void ActorSceneHost::install(ActorSceneHost* host) {
 }
 
 float ActorSceneHost::random() {
-    return 0.0f;
+    return MathUtil::shareMathUtil()->random01();
 }
 
 int ActorSceneHost::randomBetweenInt(int a, int b) {
-    return b + int(std::round(random() * float(a - b)));
+    return MathUtil::betweenIntFor(random(), a, b);
 }
 
 int ActorSceneHost::millisecondNow() {
-    // Wraps like a 32-bit millisecond counter; only differences are used.
-    return int(uint32_t(int64_t(eng::Director::getInstance()->nowMs())));
+    return MathUtil::shareMathUtil()->millisecondNow();
 }
 
 int ActorSceneHost::secondNow() {
-    return int(int64_t(eng::Director::getInstance()->nowMs() / 1000.0));
+    return MathUtil::shareMathUtil()->secondNow();
 }
 
 bool ActorSceneHost::isSound() {
-    return true;
+    return GlobalData::shareGlobalData()->getIsSound();
 }
 
 void ActorSceneHost::playSound(const std::string& path) {
@@ -48,31 +48,62 @@ void ActorSceneHost::playSound(const std::string& path) {
 }
 
 float ActorSceneHost::gameWidth() {
-    return 640.0f;
+    return GlobalData::gameWidth();
 }
 
 float ActorSceneHost::screenWidth() {
-    return eng::Director::getInstance()->getVisibleSize().width;
+    return GlobalData::screenWidth();
 }
 
 float ActorSceneHost::screenHeight() {
-    return eng::Director::getInstance()->getVisibleSize().height;
+    return GlobalData::screenHeight();
 }
 
-eng::Node* ActorSceneHost::createEffect(const std::string&, EffectPlay) {
-    return nullptr;
-}
-
-void ActorSceneHost::playEffect(eng::Node*, EffectPlay) {}
-
-void ActorSceneHost::destroyEffect(eng::Node* effect) {
+eng::Node* ActorSceneHost::createEffect(const std::string& name, EffectPlay play) {
+    RoleAnimationLayer* effect = AnimationUtil::shareAnimationUtil()->createEffect(name);
     if (effect) {
-        effect->removeFromParent();
+        playEffect(effect, play);
+    }
+    return effect;
+}
+
+void ActorSceneHost::playEffect(eng::Node* node, EffectPlay play) {
+    auto* effect = dynamic_cast<RoleAnimationLayer*>(node);
+    if (!effect) {
+        return;
+    }
+    switch (play) {
+    case EffectPlay::Still:
+        break;
+    case EffectPlay::Once:
+        effect->playEffect(0);
+        break;
+    case EffectPlay::Repeat:
+        effect->playCircleEffect(0);
+        break;
+    case EffectPlay::Action:
+        effect->playEffect(2);
+        break;
+    case EffectPlay::StopAtEnd:
+        effect->playEffectStopEnd(0);
+        break;
     }
 }
 
-eng::Node* ActorSceneHost::createStandingRole(int) {
-    return nullptr;
+void ActorSceneHost::destroyEffect(eng::Node* node) {
+    if (auto* effect = dynamic_cast<RoleAnimationLayer*>(node)) {
+        effect->destroy();
+    } else if (node) {
+        node->removeFromParent();
+    }
+}
+
+eng::Node* ActorSceneHost::createStandingRole(int rid) {
+    RoleAnimationLayer* role = AnimationUtil::shareAnimationUtil()->createByRID(rid);
+    if (role) {
+        role->run(6);
+    }
+    return role;
 }
 
 int ActorSceneHost::birdId(eng::Node*) {

@@ -1,5 +1,6 @@
 #include "core/AvatarDto.h"
 
+#include "core/GlobalData.h"
 #include "core/SavedKeys.h"
 
 namespace {
@@ -27,4 +28,10 @@ std::vector<eng::RefPtr<AvatarDto>> AvatarDto::createAvatars() {
         SavedKeys::setFirstAvatarOwned(true);
     }
     return avatars;
+}
+
+void GlobalData::initAvatars() {
+    RecordList<AvatarDto>& avatars = avatarCatalogue().recreate();
+    avatars = AvatarDto::createAvatars();
+    currentAvatar_ = avatars.front().get();
 }

@@ -1,7 +1,7 @@
 #include "core/GlobalData.h"
 
+#include "core/SavedKeys.h"
 #include "engine/Director.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -42,12 +42,13 @@ void GlobalData::purgeGlobalData() {
 }
 
 GlobalData::GlobalData() {
+    isDevVersion_ = TWEEBLOOM_DEV_VERSION != 0;
+    dataUrl_.set(TWEEBLOOM_DATA_URL);
     for (auto& row : stageWave_) {
         std::fill(std::begin(row), std::end(row), 1);
     }
-    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
-    isBgm_ = store->getBoolForKey("BGM_ONOFF", false);
-    isSound_ = store->getBoolForKey("SOUND_ONOFF", false);
+    isBgm_ = SavedKeys::getBgmOn();
+    isSound_ = SavedKeys::getSoundOn();
 }
 
 float GlobalData::screenWidth() {

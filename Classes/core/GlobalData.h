@@ -13,6 +13,8 @@
 #include <vector>
 
 class Bird;
+class BirdAbilities;
+class RougeDefDisplay;
 class AvatarDto;
 class StageDto;
 class PattenDto;
@@ -130,6 +132,7 @@ public:
     // long as the process).
     const std::vector<RougeItemDto*>& getMainAbilityPool() const { return mainAbilityPool_; }
     void setMainAbilityPool(std::vector<RougeItemDto*> v) { mainAbilityPool_ = std::move(v); }
+    std::vector<RougeItemDto*>& mainAbilityPool() { return mainAbilityPool_; }
     int getBossTest() const { return bossTest_; }
     void setBossTest(int v) { bossTest_ = v; }
 
@@ -261,6 +264,20 @@ public:
     RpgDto* getRpgByType(RpgType type) const;
     RpgDto* getRpgByType(const std::string& name) const;
     TrophyDto* getTrophyByBirdID(int bid) const;
+    // The rogue item type named in data files, 0 for any other text.
+    static RogueItemType getRougeItemTypeByName(const std::string& name);
+
+    // Bird abilities. checkTrophys re-reads the bird's experience into its ability set and tells
+    // whether every ability is taken; setBirdAbility puts the taken ones on the bird, each one the
+    // scene agrees to show, and flushBirdAbility takes them off again.
+    bool checkTrophys(int bid);
+    void setBirdAbility(BirdAbilities* bird, RougeDefDisplay* scene, bool quiet);
+    void flushBirdAbility(BirdAbilities* bird, RougeDefDisplay* scene);
+
+    // Filtersets: rebuilds the candidates of the next endless pattern from levelset `index` for the
+    // bird, and drops the candidates that a level blocker of this run blocks.
+    void updateFilterset(const BirdAbilities* bird, int index, bool ownOnly);
+    void flushFiltersetByLvTag();
     RougeItemDto* getRougeItemById(RogueItemType type) const;
     RougeItemDto* getRougeItemById(const std::string& name) const;
     MonsterDto* getMonsterById(const std::string& id) const;

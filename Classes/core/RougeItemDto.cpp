@@ -17,13 +17,19 @@ void logFlush(RogueItemType type) {
     eng::log("RougeItemDto::flushBird(): %s", RougeItemRegistry::builtinDesc(type));
 }
 
-void logReverse(const char* desc) { eng::log("RougeItemDto::reverseBird(): %s", desc); }
+void logReverse(const char* desc) {
+    eng::log("RougeItemDto::reverseBird(): %s", desc);
+}
 
 } // namespace
 
-RougeItemDto* RougeItemDto::create() { return eng::createRef<RougeItemDto>(); }
+RougeItemDto* RougeItemDto::create() {
+    return eng::createRef<RougeItemDto>();
+}
 
-void RougeItemDto::setDesc(const std::string& desc) { std::snprintf(desc_, sizeof desc_, "%s", desc.c_str()); }
+void RougeItemDto::setDesc(const std::string& desc) {
+    std::snprintf(desc_, sizeof desc_, "%s", desc.c_str());
+}
 
 void RougeItemDto::setPriceFromFile(double price) {
     if (price > 0) {

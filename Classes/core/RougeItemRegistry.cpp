@@ -1,5 +1,9 @@
 #include "core/RougeItemRegistry.h"
 
+#include "core/GlobalData.h"
+#include "data/XMLLoader.h"
+#include "engine/Log.h"
+
 namespace {
 
 struct Builtin {
@@ -83,9 +87,9 @@ void RougeItemRegistry::createItems(List& items) {
 
 void RougeItemRegistry::setRelations(const List& items) {
     using namespace RogueItem;
-    for (RogueItemType t : {AttackPlus1, AttackPlus2, AttackPlus3, ScrollSlow, BreakStones, NoMoreSpring, MaxHpPlus,
-                            RecoverAllHp, ShadowKick, UpperFist, Slash, GoldFinger, Vampire, Miner, Spliter, Yukihime,
-                            DoubleCrystal}) {
+    for (RogueItemType t : {AttackPlus1, AttackPlus2, AttackPlus3, ScrollSlow, BreakStones, NoMoreSpring,
+                            MaxHpPlus, RecoverAllHp, ShadowKick, UpperFist, Slash, GoldFinger, Vampire, Miner,
+                            Spliter, Yukihime, DoubleCrystal}) {
         setRougeDepends(items, t, CanFly);
         setRougeDepends(items, t, JumpPlus);
     }
@@ -144,4 +148,31 @@ RogueItemType RougeItemRegistry::getRougeItemTypeByName(const std::string& name)
 const char* RougeItemRegistry::builtinDesc(RogueItemType type) {
     const Builtin* b = findBuiltin(type);
     return b ? b->desc : "";
+}
+
+void GlobalData::initRougeItems() {
+    if (rougeItems_.exists()) {
+        return;
+    }
+    RougeItemRegistry::List& items = rougeItemCatalogue().recreate();
+    RougeItemRegistry::createItems(items);
+    XMLLoader::shareXMLLoader()->loadRogueItemData();
+    RougeItemRegistry::setRelations(items);
+    mainAbilityPool_.clear();
+}
+
+RougeItemDto* GlobalData::getRougeItemById(RogueItemType type) const {
+    RougeItemDto* item = rougeItems_.exists() ? RougeItemRegistry::find(*rougeItems_.get(), type) : nullptr;
+    if (item) {
+        eng::log("GlobalData::getRougeItemById(): Found id %d", type);
+    }
+    return item;
+}
+
+RougeItemDto* GlobalData::getRougeItemById(const std::string& name) const {
+    return getRougeItemById(getRougeItemTypeByName(name));
+}
+
+RogueItemType GlobalData::getRougeItemTypeByName(const std::string& name) {
+    return RougeItemRegistry::getRougeItemTypeByName(name);
 }

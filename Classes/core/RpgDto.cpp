@@ -22,16 +22,23 @@ int floorToInt(float v) {
 
 } // namespace
 
-RpgDto* RpgDto::create() { return eng::createRef<RpgDto>(); }
+RpgDto* RpgDto::create() {
+    return eng::createRef<RpgDto>();
+}
 
-void RpgDto::setSaveId(const std::string& v) { std::snprintf(saveId_, sizeof saveId_, "%s", v.c_str()); }
+void RpgDto::setSaveId(const std::string& v) {
+    std::snprintf(saveId_, sizeof saveId_, "%s", v.c_str());
+}
 
-void RpgDto::setDesc(const std::string& v) { std::snprintf(desc_, sizeof desc_, "%s", v.c_str()); }
+void RpgDto::setDesc(const std::string& v) {
+    std::snprintf(desc_, sizeof desc_, "%s", v.c_str());
+}
 
 void RpgDto::updateGot(int level) {
     curExp_ = numType_ == Rpg::NumFloat ? floorToInt(SavedKeys::getExpFloat(birdId_, saveId_))
                                         : SavedKeys::getExpInt(birdId_, saveId_);
-    eng::log("RpgDto::updateGot() - %s (%d / %d)", SavedKeys::expKey(birdId_, saveId_).c_str(), curExp_, maxExp_);
+    eng::log("RpgDto::updateGot() - %s (%d / %d)", SavedKeys::expKey(birdId_, saveId_).c_str(), curExp_,
+             maxExp_);
     if (maxExp_ == 0) {
         rpgToken(0);
         return;

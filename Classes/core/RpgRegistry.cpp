@@ -1,5 +1,9 @@
 #include "core/RpgRegistry.h"
 
+#include "core/GlobalData.h"
+#include "data/XMLLoader.h"
+#include "engine/Log.h"
+
 namespace {
 
 struct Builtin {
@@ -54,4 +58,25 @@ RpgType RpgRegistry::typeOfSaveId(const std::string& saveId) {
         }
     }
     return 0;
+}
+
+void GlobalData::initRpgs() {
+    if (rpgs_.exists()) {
+        return;
+    }
+    RpgRegistry::createRpgs(rpgCatalogue().recreate());
+    XMLLoader::shareXMLLoader()->loadRpgExpData();
+}
+
+RpgDto* GlobalData::getRpgByType(RpgType type) const {
+    RpgDto* rpg = rpgs_.exists() ? RpgRegistry::find(*rpgs_.get(), type) : nullptr;
+    if (rpg) {
+        eng::log("GlobalData::getRpgByType(): Found type %d", type);
+    }
+    return rpg;
+}
+
+RpgDto* GlobalData::getRpgByType(const std::string& name) const {
+    RpgType type = RpgRegistry::typeOfSaveId(name);
+    return type == 0 ? nullptr : getRpgByType(type);
 }

@@ -43,15 +43,27 @@ constexpr const char* kEatCoinNum = "eat_coin_num";
 constexpr const char* kTotalEatCoinNum = "total_eat_coin_num";
 
 // Keys with a number or a name in them.
-std::string instructionKey(const std::string& id) { return format("i_%s", id.c_str()); }
-std::string rootSlotKey(int slot) { return format("ROOTBIRD_ABLILITY_SLOT_%d", slot); }
+std::string instructionKey(const std::string& id) {
+    return format("i_%s", id.c_str());
+}
+std::string rootSlotKey(int slot) {
+    return format("ROOTBIRD_ABLILITY_SLOT_%d", slot);
+}
 std::string tokenKey(int birdId, const std::string& saveId, int level) {
     return format("EXP_%d_%s_%d_TOKEN", birdId, saveId.c_str(), level);
 }
-std::string bossMonkeyKey(int birdId) { return format("BOSS_MONKEY_%d_PROGRESS", birdId); }
-std::string stageLockKey(int stage) { return format("stage_%d_lock", stage); }
-std::string stageStarKey(int stage, int star) { return format("stage_%d_stars_%d", stage, star); }
-std::string stageAllStarsKey(int stage) { return format("stage_%d_stars_all", stage); }
+std::string bossMonkeyKey(int birdId) {
+    return format("BOSS_MONKEY_%d_PROGRESS", birdId);
+}
+std::string stageLockKey(int stage) {
+    return format("stage_%d_lock", stage);
+}
+std::string stageStarKey(int stage, int star) {
+    return format("stage_%d_stars_%d", stage, star);
+}
+std::string stageAllStarsKey(int stage) {
+    return format("stage_%d_stars_all", stage);
+}
 
 constexpr int kFirstRunCrystals = 500;
 
@@ -60,7 +72,9 @@ constexpr int kFirstRunCrystals = 500;
 int SavedKeys::groupDepth_ = 0;
 eng::KeyValueStore* SavedKeys::store_ = nullptr;
 
-SavedKeys::Group::Group() { ++groupDepth_; }
+SavedKeys::Group::Group() {
+    ++groupDepth_;
+}
 
 SavedKeys::Group::~Group() {
     if (--groupDepth_ == 0) {
@@ -68,11 +82,17 @@ SavedKeys::Group::~Group() {
     }
 }
 
-eng::KeyValueStore& SavedKeys::store() { return store_ ? *store_ : *eng::KeyValueStore::getInstance(); }
+eng::KeyValueStore& SavedKeys::store() {
+    return store_ ? *store_ : *eng::KeyValueStore::getInstance();
+}
 
-void SavedKeys::useStore(eng::KeyValueStore* store) { store_ = store; }
+void SavedKeys::useStore(eng::KeyValueStore* store) {
+    store_ = store;
+}
 
-bool SavedKeys::flush() { return groupDepth_ > 0 || store().flush(); }
+bool SavedKeys::flush() {
+    return groupDepth_ > 0 || store().flush();
+}
 
 void SavedKeys::setBool(const std::string& key, bool v) {
     store().setBoolForKey(key, v);
@@ -94,30 +114,74 @@ void SavedKeys::setText(const std::string& key, const std::string& v) {
     flush();
 }
 
-bool SavedKeys::getBgmOn() { return store().getBoolForKey(kBgmOnOff); }
-void SavedKeys::setBgmOn(bool on) { setBool(kBgmOnOff, on); }
-bool SavedKeys::getSoundOn() { return store().getBoolForKey(kSoundOnOff); }
-void SavedKeys::setSoundOn(bool on) { setBool(kSoundOnOff, on); }
-bool SavedKeys::getSoundMuted() { return store().getBoolForKey(kSoundOff); }
-void SavedKeys::setSoundMuted(bool muted) { setBool(kSoundOff, muted); }
-bool SavedKeys::getCanResumeBgm() { return store().getBoolForKey(kCanResumeBgm); }
-void SavedKeys::setCanResumeBgm(bool can) { setBool(kCanResumeBgm, can); }
-bool SavedKeys::getFirstRouletteDone() { return store().getBoolForKey(kFirstRoulette); }
-void SavedKeys::setFirstRouletteDone(bool done) { setBool(kFirstRoulette, done); }
-bool SavedKeys::getFirstAvatarOwned() { return store().getBoolForKey(kFirstAvatar); }
-void SavedKeys::setFirstAvatarOwned(bool owned) { setBool(kFirstAvatar, owned); }
-std::string SavedKeys::getDataUrl() { return store().getStringForKey(kDataUrl); }
-void SavedKeys::setDataUrl(const std::string& url) { setText(kDataUrl, url); }
-int SavedKeys::getInstructionCount(const std::string& id) { return store().getIntegerForKey(instructionKey(id), 0); }
-void SavedKeys::setInstructionCount(const std::string& id, int count) { setInt(instructionKey(id), count); }
+bool SavedKeys::getBgmOn() {
+    return store().getBoolForKey(kBgmOnOff);
+}
+void SavedKeys::setBgmOn(bool on) {
+    setBool(kBgmOnOff, on);
+}
+bool SavedKeys::getSoundOn() {
+    return store().getBoolForKey(kSoundOnOff);
+}
+void SavedKeys::setSoundOn(bool on) {
+    setBool(kSoundOnOff, on);
+}
+bool SavedKeys::getSoundMuted() {
+    return store().getBoolForKey(kSoundOff);
+}
+void SavedKeys::setSoundMuted(bool muted) {
+    setBool(kSoundOff, muted);
+}
+bool SavedKeys::getCanResumeBgm() {
+    return store().getBoolForKey(kCanResumeBgm);
+}
+void SavedKeys::setCanResumeBgm(bool can) {
+    setBool(kCanResumeBgm, can);
+}
+bool SavedKeys::getFirstRouletteDone() {
+    return store().getBoolForKey(kFirstRoulette);
+}
+void SavedKeys::setFirstRouletteDone(bool done) {
+    setBool(kFirstRoulette, done);
+}
+bool SavedKeys::getFirstAvatarOwned() {
+    return store().getBoolForKey(kFirstAvatar);
+}
+void SavedKeys::setFirstAvatarOwned(bool owned) {
+    setBool(kFirstAvatar, owned);
+}
+std::string SavedKeys::getDataUrl() {
+    return store().getStringForKey(kDataUrl);
+}
+void SavedKeys::setDataUrl(const std::string& url) {
+    setText(kDataUrl, url);
+}
+int SavedKeys::getInstructionCount(const std::string& id) {
+    return store().getIntegerForKey(instructionKey(id), 0);
+}
+void SavedKeys::setInstructionCount(const std::string& id, int count) {
+    setInt(instructionKey(id), count);
+}
 
-int SavedKeys::getCrystals() { return store().getIntegerForKey(kCrystals); }
-void SavedKeys::setCrystals(int crystals) { setInt(kCrystals, crystals); }
-int SavedKeys::getPendingCrystals() { return store().getIntegerForKey(kPendingCrystals); }
-void SavedKeys::setPendingCrystals(int crystals) { setInt(kPendingCrystals, crystals); }
+int SavedKeys::getCrystals() {
+    return store().getIntegerForKey(kCrystals);
+}
+void SavedKeys::setCrystals(int crystals) {
+    setInt(kCrystals, crystals);
+}
+int SavedKeys::getPendingCrystals() {
+    return store().getIntegerForKey(kPendingCrystals);
+}
+void SavedKeys::setPendingCrystals(int crystals) {
+    setInt(kPendingCrystals, crystals);
+}
 
-int SavedKeys::getRootBirdSlot(int slot) { return store().getIntegerForKey(rootSlotKey(slot)); }
-void SavedKeys::setRootBirdSlot(int slot, int rogueItemType) { setInt(rootSlotKey(slot), rogueItemType); }
+int SavedKeys::getRootBirdSlot(int slot) {
+    return store().getIntegerForKey(rootSlotKey(slot));
+}
+void SavedKeys::setRootBirdSlot(int slot, int rogueItemType) {
+    setInt(rootSlotKey(slot), rogueItemType);
+}
 
 bool SavedKeys::isFloatCounter(const std::string& saveId) {
     return saveId == "RPG_EXP_RUN_MILES" || saveId == "RPG_EXP_FLY_TIME";
@@ -135,7 +199,9 @@ float SavedKeys::getExpFloat(int birdId, const std::string& saveId) {
     return store().getFloatForKey(expKey(birdId, saveId));
 }
 
-void SavedKeys::setExpInt(int birdId, const std::string& saveId, int value) { setInt(expKey(birdId, saveId), value); }
+void SavedKeys::setExpInt(int birdId, const std::string& saveId, int value) {
+    setInt(expKey(birdId, saveId), value);
+}
 
 void SavedKeys::setExpFloat(int birdId, const std::string& saveId, float value) {
     setFloat(expKey(birdId, saveId), value);
@@ -166,43 +232,115 @@ std::string SavedKeys::runAchieveText(const std::string& achievementId) {
     return format("RUN_%s", achievementId.c_str());
 }
 
-bool SavedKeys::getAchieveCollected(const std::string& key) { return store().getBoolForKey(key); }
-void SavedKeys::setAchieveCollected(const std::string& key, bool collected) { setBool(key, collected); }
-int SavedKeys::getBossMonkeyProgress(int birdId) { return store().getIntegerForKey(bossMonkeyKey(birdId)); }
-void SavedKeys::setBossMonkeyProgress(int birdId, int progress) { setInt(bossMonkeyKey(birdId), progress); }
+bool SavedKeys::getAchieveCollected(const std::string& key) {
+    return store().getBoolForKey(key);
+}
+void SavedKeys::setAchieveCollected(const std::string& key, bool collected) {
+    setBool(key, collected);
+}
+int SavedKeys::getBossMonkeyProgress(int birdId) {
+    return store().getIntegerForKey(bossMonkeyKey(birdId));
+}
+void SavedKeys::setBossMonkeyProgress(int birdId, int progress) {
+    setInt(bossMonkeyKey(birdId), progress);
+}
 
-bool SavedKeys::getStageUnlocked(int stage) { return store().getBoolForKey(stageLockKey(stage)); }
-void SavedKeys::setStageUnlocked(int stage, bool unlocked) { setBool(stageLockKey(stage), unlocked); }
-bool SavedKeys::getStageStar(int stage, int star) { return store().getBoolForKey(stageStarKey(stage, star)); }
-void SavedKeys::setStageStar(int stage, int star, bool earned) { setBool(stageStarKey(stage, star), earned); }
-bool SavedKeys::getStageAllStars(int stage) { return store().getBoolForKey(stageAllStarsKey(stage)); }
-void SavedKeys::setStageAllStars(int stage, bool earned) { setBool(stageAllStarsKey(stage), earned); }
-int SavedKeys::getStarAwardStep() { return store().getIntegerForKey(kStarAwardStep, 0); }
-void SavedKeys::setStarAwardStep(int step) { setInt(kStarAwardStep, step); }
-int SavedKeys::getGold() { return store().getIntegerForKey(kGold); }
-int SavedKeys::getDiamond() { return store().getIntegerForKey(kDiamond); }
-int SavedKeys::getHealth() { return store().getIntegerForKey(kHealth); }
-void SavedKeys::setHealth(int hearts) { setInt(kHealth, hearts); }
-int SavedKeys::getHealthTimeMark() { return store().getIntegerForKey(kHealthTimeMark); }
-void SavedKeys::setHealthTimeMark(int seconds) { setInt(kHealthTimeMark, seconds); }
-int SavedKeys::getDieCount() { return store().getIntegerForKey(kDieCount); }
-void SavedKeys::setDieCount(int count) { setInt(kDieCount, count); }
-float SavedKeys::getDiePositionX() { return store().getFloatForKey(kDiePositionX); }
-void SavedKeys::setDiePositionX(float x) { setFloat(kDiePositionX, x); }
-float SavedKeys::getDiePositionY() { return store().getFloatForKey(kDiePositionY); }
-void SavedKeys::setDiePositionY(float y) { setFloat(kDiePositionY, y); }
-float SavedKeys::getDieHighY() { return store().getFloatForKey(kDieHighY); }
-void SavedKeys::setDieHighY(float y) { setFloat(kDieHighY, y); }
-int SavedKeys::getDieScreenLockId() { return store().getIntegerForKey(kDieScreenLockId); }
-void SavedKeys::setDieScreenLockId(int id) { setInt(kDieScreenLockId, id); }
-float SavedKeys::getDieBossHp() { return store().getFloatForKey(kDieBossHp); }
-void SavedKeys::setDieBossHp(float hp) { setFloat(kDieBossHp, hp); }
-int SavedKeys::getLeftSecond() { return store().getIntegerForKey(kLeftSecond); }
-void SavedKeys::setLeftSecond(int seconds) { setInt(kLeftSecond, seconds); }
-int SavedKeys::getEatCoinNum() { return store().getIntegerForKey(kEatCoinNum); }
-void SavedKeys::setEatCoinNum(int coins) { setInt(kEatCoinNum, coins); }
-int SavedKeys::getTotalEatCoinNum() { return store().getIntegerForKey(kTotalEatCoinNum); }
-void SavedKeys::setTotalEatCoinNum(int coins) { setInt(kTotalEatCoinNum, coins); }
+bool SavedKeys::getStageUnlocked(int stage) {
+    return store().getBoolForKey(stageLockKey(stage));
+}
+void SavedKeys::setStageUnlocked(int stage, bool unlocked) {
+    setBool(stageLockKey(stage), unlocked);
+}
+bool SavedKeys::getStageStar(int stage, int star) {
+    return store().getBoolForKey(stageStarKey(stage, star));
+}
+void SavedKeys::setStageStar(int stage, int star, bool earned) {
+    setBool(stageStarKey(stage, star), earned);
+}
+bool SavedKeys::getStageAllStars(int stage) {
+    return store().getBoolForKey(stageAllStarsKey(stage));
+}
+void SavedKeys::setStageAllStars(int stage, bool earned) {
+    setBool(stageAllStarsKey(stage), earned);
+}
+int SavedKeys::getStarAwardStep() {
+    return store().getIntegerForKey(kStarAwardStep, 0);
+}
+void SavedKeys::setStarAwardStep(int step) {
+    setInt(kStarAwardStep, step);
+}
+int SavedKeys::getGold() {
+    return store().getIntegerForKey(kGold);
+}
+int SavedKeys::getDiamond() {
+    return store().getIntegerForKey(kDiamond);
+}
+int SavedKeys::getHealth() {
+    return store().getIntegerForKey(kHealth);
+}
+void SavedKeys::setHealth(int hearts) {
+    setInt(kHealth, hearts);
+}
+int SavedKeys::getHealthTimeMark() {
+    return store().getIntegerForKey(kHealthTimeMark);
+}
+void SavedKeys::setHealthTimeMark(int seconds) {
+    setInt(kHealthTimeMark, seconds);
+}
+int SavedKeys::getDieCount() {
+    return store().getIntegerForKey(kDieCount);
+}
+void SavedKeys::setDieCount(int count) {
+    setInt(kDieCount, count);
+}
+float SavedKeys::getDiePositionX() {
+    return store().getFloatForKey(kDiePositionX);
+}
+void SavedKeys::setDiePositionX(float x) {
+    setFloat(kDiePositionX, x);
+}
+float SavedKeys::getDiePositionY() {
+    return store().getFloatForKey(kDiePositionY);
+}
+void SavedKeys::setDiePositionY(float y) {
+    setFloat(kDiePositionY, y);
+}
+float SavedKeys::getDieHighY() {
+    return store().getFloatForKey(kDieHighY);
+}
+void SavedKeys::setDieHighY(float y) {
+    setFloat(kDieHighY, y);
+}
+int SavedKeys::getDieScreenLockId() {
+    return store().getIntegerForKey(kDieScreenLockId);
+}
+void SavedKeys::setDieScreenLockId(int id) {
+    setInt(kDieScreenLockId, id);
+}
+float SavedKeys::getDieBossHp() {
+    return store().getFloatForKey(kDieBossHp);
+}
+void SavedKeys::setDieBossHp(float hp) {
+    setFloat(kDieBossHp, hp);
+}
+int SavedKeys::getLeftSecond() {
+    return store().getIntegerForKey(kLeftSecond);
+}
+void SavedKeys::setLeftSecond(int seconds) {
+    setInt(kLeftSecond, seconds);
+}
+int SavedKeys::getEatCoinNum() {
+    return store().getIntegerForKey(kEatCoinNum);
+}
+void SavedKeys::setEatCoinNum(int coins) {
+    setInt(kEatCoinNum, coins);
+}
+int SavedKeys::getTotalEatCoinNum() {
+    return store().getIntegerForKey(kTotalEatCoinNum);
+}
+void SavedKeys::setTotalEatCoinNum(int coins) {
+    setInt(kTotalEatCoinNum, coins);
+}
 
 bool SavedKeys::applyFirstRunDefaults() {
     if (getFirstRouletteDone()) {

@@ -1,6 +1,8 @@
 #include "core/TrophyDto.h"
 
-TrophyDto* TrophyDto::create() { return eng::createRef<TrophyDto>(); }
+TrophyDto* TrophyDto::create() {
+    return eng::createRef<TrophyDto>();
+}
 
 bool TrophyDto::hasRogueItem(RogueItemType type) const {
     for (RogueItemType item : items_) {

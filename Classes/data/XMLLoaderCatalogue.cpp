@@ -100,9 +100,9 @@ void XMLLoader::loadInstructionData() {
     auto& instructions = GlobalData::shareGlobalData()->instructionCatalogue().createIfMissing();
     for (const XMLElement* r = file.firstRecord("Instruction"); r; r = r->NextSiblingElement("Instruction")) {
         eng::RefPtr<InstructionDto> in = InstructionDto::create();
-        const char* id = file.text(r, "ID", DataFile::Required);
-        if (id == nullptr) {
-            file.error(r->GetLineNum(), "<Instruction> without an id is skipped");
+        const char* id = file.text(r, "ID", DataFile::Optional);
+        if (id == nullptr || *id == '\0') {
+            file.error(r->GetLineNum(), "required element <ID> is missing in <Instruction>; it is skipped");
             continue;
         }
         in->setId(id);

@@ -81,8 +81,9 @@ void checkWave(DataFile& file, const XMLElement* wave) {
     while (start <= text.size()) {
         size_t bar = text.find('|', start);
         std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        XMLLoader::trim(piece);
+        // Only a piece with nothing at all is skipped; blanks count as a level of 0.
         if (!piece.empty()) {
+            XMLLoader::trim(piece);
             file.toInt(piece.c_str(), wave->GetLineNum(), "Wave");
             ++count;
         }

@@ -107,9 +107,10 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
 }
 
 bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* patten, bool endless) {
-    const char* id = file.text(record, "Id", DataFile::Required);
-    if (id == nullptr) {
-        file.error(record->GetLineNum(), "<Patten> without an id is skipped");
+    const char* id = file.text(record, "Id", DataFile::Optional);
+    if (id == nullptr || *id == '\0') {
+        file.error(record->GetLineNum(),
+                   "required element <Id> is missing in <Patten>; the pattern is skipped");
         return false;
     }
     patten->setId(id);

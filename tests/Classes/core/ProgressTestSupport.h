@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BirdAbilities.h"
+#include "core/GlobalData.h"
 #include "core/SavedKeys.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Ref.h"
@@ -13,13 +14,13 @@
 
 // Gives back, after each test, what the test's factories handed to the release pool (no frame
 // runs to drain it).
-class PoolTest : public ::testing::Test {
+class ProgressPoolTest : public ::testing::Test {
 protected:
     void TearDown() override { eng::AutoreleasePool::current().drain(); }
 };
 
 // A fresh settings store in a temporary directory, in use by SavedKeys for the test's duration.
-class StoreTest : public PoolTest {
+class ProgressStoreTest : public ProgressPoolTest {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/tweebloom-progress-XXXXXX";
@@ -28,7 +29,7 @@ protected:
         reopen();
     }
     void TearDown() override {
-        PoolTest::TearDown();
+        ProgressPoolTest::TearDown();
         SavedKeys::useStore(nullptr);
         std::string cmd = "rm -rf '" + dir_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -54,7 +55,7 @@ private:
 };
 
 // The ability properties of a bird as plain fields, with the hit-point rules of the real bird.
-struct FakeBird : BirdAbilities {
+struct AbilityBird : BirdAbilities {
     struct State {
         int bid = 100101;
         bool canDoubleJump = false, canTribleJump = false, oneRoundDj = false, canFly = false;
@@ -137,4 +138,19 @@ struct FakeBird : BirdAbilities {
         s.hp -= n;
     }
     void showRecovery() override { ++s.recoveries; }
+};
+
+// A fresh GlobalData over a fresh store.
+class ProgressGlobalTest : public ProgressStoreTest {
+protected:
+    void SetUp() override {
+        ProgressStoreTest::SetUp();
+        GlobalData::purgeGlobalData();
+        g = GlobalData::shareGlobalData();
+    }
+    void TearDown() override {
+        GlobalData::purgeGlobalData();
+        ProgressStoreTest::TearDown();
+    }
+    GlobalData* g = nullptr;
 };

@@ -8,14 +8,14 @@
 
 namespace {
 
-using State = FakeBird::State;
+using State = AbilityBird::State;
 
-class RougeItemDtoTest : public PoolTest {
+class RougeItemDtoTest : public ProgressPoolTest {
 protected:
     void SetUp() override { RougeItemRegistry::createItems(items); }
     RougeItemDto* item(RogueItemType type) { return RougeItemRegistry::find(items, type); }
     // Applies the items in order, returning what the last one returned.
-    int apply(FakeBird& bird, std::initializer_list<RogueItemType> types) {
+    int apply(AbilityBird& bird, std::initializer_list<RogueItemType> types) {
         int result = 0;
         for (RogueItemType t : types) {
             result = item(t)->flushBird(&bird, true);
@@ -38,7 +38,8 @@ TEST_F(RougeItemDtoTest, EachItemChangesExactlyItsOwnPropertyAndSaysSo) {
     const EffectCase cases[] = {
         {1, {}, [](State& s) { s.canDoubleJump = true; }, "Jump +1"},
         {2, {}, [](State& s) { s.canDoubleJump = s.oneRoundDj = true; }, "[1 round] Jump +1"},
-        {2, [](State& s) { s.canDoubleJump = true; }, [](State& s) { s.canTribleJump = true; }, "[1 round] Jump +1"},
+        {2, [](State& s) { s.canDoubleJump = true; }, [](State& s) { s.canTribleJump = true; },
+         "[1 round] Jump +1"},
         {3, {}, [](State& s) { s.runSpeed = 0.1f; }, "Run speed +10%"},
         {4, {}, [](State& s) { s.canFly = true; }, "Can fly"},
         {5, {}, [](State& s) { s.flySpeed = 0.1f; }, "Fly speed +10%"},
@@ -86,7 +87,7 @@ TEST_F(RougeItemDtoTest, EachItemChangesExactlyItsOwnPropertyAndSaysSo) {
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.type);
-        FakeBird bird;
+        AbilityBird bird;
         if (c.before) {
             c.before(bird.s);
         }
@@ -101,7 +102,7 @@ TEST_F(RougeItemDtoTest, EachItemChangesExactlyItsOwnPropertyAndSaysSo) {
 }
 
 TEST_F(RougeItemDtoTest, HundredCoinsArePaidByTheCallerAndLeaveTheBirdAlone) {
-    FakeBird bird;
+    AbilityBird bird;
     bird.s.hp = 2;
     State before = bird.s;
     eng::LogCapture logs;
@@ -124,7 +125,7 @@ TEST_F(RougeItemDtoTest, ExtraJumpsStackAndEndWithTheirRound) {
         {"one-round then permanent", {2, 1}, true, true, false},
     };
     for (const Case& c : cases) {
-        FakeBird bird;
+        AbilityBird bird;
         apply(bird, c.applied);
         EXPECT_EQ(bird.s.canDoubleJump, c.doubleJump) << c.name;
         EXPECT_EQ(bird.s.canTribleJump, c.tripleJump) << c.name;
@@ -133,7 +134,7 @@ TEST_F(RougeItemDtoTest, ExtraJumpsStackAndEndWithTheirRound) {
 }
 
 TEST_F(RougeItemDtoTest, StoppedScrollIsNotUndoneBySlowingIt) {
-    FakeBird bird;
+    AbilityBird bird;
     apply(bird, {10, 9});
     EXPECT_FLOAT_EQ(bird.s.scrollSpeed, -0.5f);
 }
@@ -155,11 +156,14 @@ TEST_F(RougeItemDtoTest, ReversingTakesThePermanentAbilityAwayAgain) {
         {6, [](State& s) { s.attack = 4; }, [](State& s) { s.attack = 3; }, "attack +1"},
         {7, [](State& s) { s.attack = 4; }, [](State& s) { s.attack = 2; }, "attack +2"},
         {8, [](State& s) { s.attack = 4; }, [](State& s) { s.attack = 1; }, "attack +3"},
-        {9, [](State& s) { s.scrollSpeed = -0.25f; }, [](State& s) { s.scrollSpeed = 0; }, "Auto scroll speed -"},
-        {10, [](State& s) { s.scrollSpeed = -0.5f; }, [](State& s) { s.scrollSpeed = 0; }, "Stop auto scroll"},
+        {9, [](State& s) { s.scrollSpeed = -0.25f; }, [](State& s) { s.scrollSpeed = 0; },
+         "Auto scroll speed -"},
+        {10, [](State& s) { s.scrollSpeed = -0.5f; }, [](State& s) { s.scrollSpeed = 0; },
+         "Stop auto scroll"},
         {11, [](State& s) { s.coinRate = 0.1f; }, [](State& s) { s.coinRate = 0; }, "Double coin rate +10%"},
         {12, [](State& s) { s.breakStone = true; }, [](State& s) { s.breakStone = false; }, "Break stones"},
-        {13, [](State& s) { s.throughStone = true; }, [](State& s) { s.throughStone = false; }, "Through stones"},
+        {13, [](State& s) { s.throughStone = true; }, [](State& s) { s.throughStone = false; },
+         "Through stones"},
         {14, [](State& s) { s.noSpring = true; }, [](State& s) { s.noSpring = false; }, "No more spring"},
         {15, [](State& s) { s.maxHp = s.hp = 4; }, [](State& s) { s.maxHp = s.hp = 3; }, "Max HP +1"},
         {24, [](State& s) { s.shadowKick = true; }, [](State& s) { s.shadowKick = false; }, "Shadow kick"},
@@ -170,13 +174,15 @@ TEST_F(RougeItemDtoTest, ReversingTakesThePermanentAbilityAwayAgain) {
         {34, [](State& s) { s.miner = true; }, [](State& s) { s.miner = false; }, "Miner"},
         {36, [](State& s) { s.spliter = true; }, [](State& s) { s.spliter = false; }, "Spliter"},
         {38, [](State& s) { s.yukihime = true; }, [](State& s) { s.yukihime = false; }, "Yukihime"},
-        {40, [](State& s) { s.doubleCrystal = true; }, [](State& s) { s.doubleCrystal = false; }, "Double crystal"},
-        {16, [](State& s) { s.bodyScale = 0.5f; }, [](State&) {}, "default"}, // one-round items are not reversed
+        {40, [](State& s) { s.doubleCrystal = true; }, [](State& s) { s.doubleCrystal = false; },
+         "Double crystal"},
+        {16, [](State& s) { s.bodyScale = 0.5f; }, [](State&) {},
+         "default"}, // one-round items are not reversed
         {22, {}, [](State&) {}, "default"},
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.type);
-        FakeBird bird;
+        AbilityBird bird;
         if (c.before) {
             c.before(bird.s);
         }

@@ -10,7 +10,7 @@
 
 namespace {
 
-class RougeItemRegistryTest : public PoolTest {
+class RougeItemRegistryTest : public ProgressPoolTest {
 protected:
     void SetUp() override {
         RougeItemRegistry::createItems(items);

@@ -9,7 +9,7 @@ using Type = eng::KeyValueStore::Type;
 
 namespace {
 
-class SavedKeysTest : public StoreTest {};
+class SavedKeysTest : public ProgressStoreTest {};
 
 struct KeyCase {
     const char* key;
@@ -28,19 +28,27 @@ TEST_F(SavedKeysTest, EachKeyIsWrittenUnderItsOwnTextAndTypeAndFlushed) {
         {"FIRST_TIME_RUN_TWEEBLOOM_ROUGE", Type::Bool, [] { SavedKeys::setFirstRouletteDone(true); }},
         {"ava_100001", Type::Bool, [] { SavedKeys::setFirstAvatarOwned(true); }},
         {"data_url", Type::Text, [] { SavedKeys::setDataUrl("http://updates.example/"); }},
-        {"i_info_lost_and_found", Type::Int, [] { SavedKeys::setInstructionCount("info_lost_and_found", 2); }},
+        {"i_info_lost_and_found", Type::Int,
+         [] { SavedKeys::setInstructionCount("info_lost_and_found", 2); }},
         {"GAME_CRYSTAL_NUM", Type::Int, [] { SavedKeys::setCrystals(7); }},
         {"GAME_CRYSTAL_NUM_PLUS", Type::Int, [] { SavedKeys::setPendingCrystals(30); }},
         {"ROOTBIRD_ABLILITY_SLOT_5", Type::Int, [] { SavedKeys::setRootBirdSlot(5, 63); }},
         {"EXP_100101_RPG_EXP_JUMP", Type::Int, [] { SavedKeys::addExp(100101, "RPG_EXP_JUMP", 3); }},
         {"EXP_0_RPG_EXP_RUN_MILES", Type::Float, [] { SavedKeys::addExp(0, "RPG_EXP_RUN_MILES", 1.5); }},
-        {"EXP_100044_RPG_EXP_FLY_TIME", Type::Float, [] { SavedKeys::addExp(100044, "RPG_EXP_FLY_TIME", 2.25); }},
+        {"EXP_100044_RPG_EXP_FLY_TIME", Type::Float,
+         [] { SavedKeys::addExp(100044, "RPG_EXP_FLY_TIME", 2.25); }},
         {"EXP_100101_RPG_EXP_MAIN_SPECIAL_3_TOKEN", Type::Bool,
          [] { SavedKeys::setExpToken(100101, "RPG_EXP_MAIN_SPECIAL", 3, true); }},
         {"ACHIEVE_EXP_0_RPG_EXP_JUMP_2", Type::Bool,
-         [] { SavedKeys::setAchieveCollected(SavedKeys::achieveKey(SavedKeys::expKey(0, "RPG_EXP_JUMP"), 2), true); }},
+         [] {
+             SavedKeys::setAchieveCollected(SavedKeys::achieveKey(SavedKeys::expKey(0, "RPG_EXP_JUMP"), 2),
+                                            true);
+         }},
         {"ACHIEVE_RUN_KILL_NPC_1", Type::Bool,
-         [] { SavedKeys::setAchieveCollected(SavedKeys::achieveKey(SavedKeys::runAchieveText("KILL_NPC"), 1), true); }},
+         [] {
+             SavedKeys::setAchieveCollected(SavedKeys::achieveKey(SavedKeys::runAchieveText("KILL_NPC"), 1),
+                                            true);
+         }},
         {"BOSS_MONKEY_100101_PROGRESS", Type::Int, [] { SavedKeys::setBossMonkeyProgress(100101, 4); }},
         {"stage_1_lock", Type::Bool, [] { SavedKeys::setStageUnlocked(1, true); }},
         {"stage_12_stars_3", Type::Bool, [] { SavedKeys::setStageStar(12, 3, true); }},

@@ -148,12 +148,10 @@ void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
         enterBackground();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
         if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
             enterForeground();
         }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/GlobalData.h"
+#include "data/XMLLoader.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+// Runs a loader on fuzzer bytes: the bytes become the data file in a private resource root, and
+// each run starts from a fresh GlobalData so that nothing piles up between inputs.
+class FuzzHarness {
+public:
+    static FuzzHarness& get() {
+        static FuzzHarness harness;
+        return harness;
+    }
+
+    void write(const char* name, const uint8_t* data, size_t size) {
+        std::string path = root_ + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr) {
+            std::abort();
+        }
+        if (size > 0 && std::fwrite(data, 1, size, f) != size) {
+            std::abort();
+        }
+        std::fclose(f);
+    }
+
+    void begin() {
+        GlobalData::purgeGlobalData();
+        GlobalData::shareGlobalData()->setLanguage("JPN");
+    }
+
+    void end() {
+        GlobalData::purgeGlobalData();
+        eng::AutoreleasePool::current().drain();
+    }
+
+private:
+    FuzzHarness() {
+        char tmpl[] = "/tmp/tweebloom-fuzz-XXXXXX";
+        const char* dir = ::mkdtemp(tmpl);
+        if (dir == nullptr) {
+            std::abort();
+        }
+        root_ = dir;
+        eng::FileUtils::createDirectories(root_ + "/data");
+        eng::FileUtils::createDirectories(root_ + "/material/instructions");
+        eng::FileUtils::getInstance()->setSearchPaths({root_});
+        eng::setLogSink([](const std::string&) {});
+        XMLLoader::shareXMLLoader()->setLanguage("JPN");
+    }
+
+    std::string root_;
+};

@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Writes the game's parameterised art sources under assets/: SVG pictures and sprite-sheet
+frames, layout files, sound and music recipes. Edit the drawing code here (or the palette in
+assets/palette.txt, which assetgen applies) and run:  python3 tools/artgen/artgen.py
+The files it writes are listed in assets/generated.txt; files it no longer writes are removed."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+
+import birds
+import layouts as L
+import scenery as S
+import ui as U
+import world as W
+import sounds
+from svg import doc, rect, circle, ellipse, path, poly, text, star, gem, coin, heart, puffs, group, f
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
+OUT = {}
+
+
+def pic(name, svg):
+    """name is the material path without "material/" (".png" or ".jpg")."""
+    if name.endswith(".png"):
+        OUT["pictures/" + name[:-4] + ".svg"] = svg
+    else:
+        OUT["pictures/" + name + ".svg"] = svg
+
+
+def frame(sheet, name, svg):
+    OUT[f"sheets/{sheet}/{name[:-4]}.svg"] = svg
+
+
+def layout(name, text_):
+    OUT["layouts/" + name] = text_
+
+
+# --- stairs ------------------------------------------------------------------------------
+for kind in range(10):
+    for v in range(4):
+        frame("cloud", f"cloud0{kind}_{v}.png", W.cloud(kind, v))
+frame("cloud", "Stair.png", doc(16, 16, '<rect width="16" height="16" fill="@white" opacity="0.01"/>'))
+pic("cloud_m.png", W.moving_cloud())
+pic("cloud_j.png", W.spring_cloud(False))
+pic("cloud_j_2.png", W.spring_cloud(True))
+for k in range(1, 10):
+    pic(f"cloud_stone_{k}.png", W.stone(0 if k == 1 else k + (2 if k >= 6 else 0)))
+pic("magma_stone.png", W.stone(0, magma=True))
+pic("cloud_disappear.png", W.cloud_disappear() if hasattr(W, "cloud_disappear") else W.disappear_cloud())
+for n, svg in W.gate_parts().items():
+    pic(n + ".png", svg)
+pic("aimmark.png", W.aimmark())
+pic("stopsign.png", W.stopsign())
+
+# --- hazards -----------------------------------------------------------------------------
+pic("fan.png", W.fan("up"))
+pic("fan_1.png", W.fan("down"))
+pic("fan_h.png", W.fan("right"))
+pic("fan_h_four.png", W.fan("right", True))
+pic("fan_h_1.png", W.fan("left"))
+pic("fan_h_1_four.png", W.fan("left", True))
+pic("wall.png", W.wall())
+pic("wall_h.png", W.wall(True))
+pic("wall_body.png", W.wall_body())
+pic("wall_body_h.png", W.wall_body(True))
+pic("jellybox.png", W.jellybox())
+pic("question.png", W.question())
+pic("balloon.png", W.balloon())
+pic("bubble.png", W.bubble())
+pic("HP_0.png", W.hp_box(False))
+pic("HP_1.png", W.hp_box(True))
+
+# --- coins and items ---------------------------------------------------------------------
+pic("magicbean_fat.png", W.magic_bean("fat"))
+pic("magicbean_slim.png", W.magic_bean("slim"))
+pic("magicbean_10_jump.png", W.magic_bean("jump"))
+pic("giftBox.png", W.gift_box())
+pic("TV.png", W.tv())
+pic("arrow.png", W.arrow())
+for n in list(range(1, 25)) + [26, 28, 30, 32, 34, 36, 38, 40, 42, 63]:
+    pic(f"role_{n}.png", U.item_icon(n))
+
+# --- weapons and props -------------------------------------------------------------------
+for k in (0, 1):
+    pic(f"banana{k}.png", W.banana(k))
+    pic(f"coco{k}.png", W.coconut(k))
+for k in (0, 1, 2):
+    pic(f"bomb{k}.png", W.bomb(k))
+pic("boss_monkey_bomb.png", W.bomb(2))
+pic("boss_monkey_bomb_boom.png", W.boom())
+pic("cannon_bomb.png", W.cannon_bomb())
+
+# --- birds -------------------------------------------------------------------------------
+for n in range(1, 9):
+    frame("Bird", f"Bird{n}.png", birds.size_sprite(n))
+for rid in birds.LOOKS:
+    for pose in birds.POSES:
+        frame(f"birds/b{rid}", f"b{rid}_{pose}.png", birds.bird_svg(rid, pose))
+    layout(f"b{rid}.ccbi", birds.bird_layout(rid))
+pic("b100001_track.png", W.track_spark())
+for rid in [100100, 100101, 100200, 100201, 100202, 100049, 100050, 100051, 100052, 100055, 100044, 100501, 100039,
+            100037, 100500, 100502, 100043, 100040, 100036, 100057, 100084, 109999]:
+    pic(f"mods/mod{rid}.png", U.mod_card(rid))
+pic("mods/mod000000.png", doc(160, 160, rect(4, 4, 152, 152, "@skyLight", 28) + rect(14, 14, 132, 132, "@white", 20, 2, 'opacity="0.5"')))
+
+# --- scenery -----------------------------------------------------------------------------
+TW, TH = 640, 1024
+pic("sky_w1.png", S.tile(TW, TH, "@skyDeep", "@sky", 1))
+pic("sky_w2.png", S.tile(TW, TH, "@sky", "@skyLight", 2))
+pic("sky_w3.png", S.tile(TW, TH, "@dusk", "@cloudPink", 3))
+pic("trees_w1.png", S.tile(TW, TH, "@sky", "@skyLight", 4, S.side_trees(TW, TH, 4)))
+pic("trees_w2.png", S.tile(TW, TH, "@sky", "@skyLight", 5, S.side_trees(TW, TH, 5)))
+pic("trees_w2_a.png", S.tile(TW, TH, "@skyDeep", "@skyLight", 6, S.side_trees(TW, TH, 6, "@hillFar", "@cloudMint")))
+pic("trees_w2_b.png", S.transparent_tile(TW, TH, S.side_trees(TW, TH, 7)))
+pic("trees_w3.png", S.title_bg())
+pic("hills_w1.png", S.tile(TW, TH, "@sky", "@cloudMint", 8, S.hills(TW, TH, 8)))
+pic("hills_w2.png", S.tile(TW, TH, "@skyDeep", "@cloudMint", 9, S.hills(TW, TH, 9)))
+pic("hills_w3.png", S.tile(TW, TH, "@dusk", "@cloudMint", 10, S.hills(TW, TH, 10)))
+pic("boss_w1.png", S.tile(TW, TH, "@night", "@purple", 11, S.castle(TW, TH)))
+pic("boss_w2.png", S.tile(TW, TH, "@purpleDark", "@pink", 12, S.castle(TW, TH)))
+pic("boss_w3.png", S.tile(TW, TH, "@night", "@redDark", 13, S.castle(TW, TH)))
+pic("volcano_w2.png", S.tile(TW, TH, "@magmaDark", "@dusk", 14, S.volcano(TW, TH)))
+for k in (1, 2, 3):
+    pic(f"stage_board_bg{k}.png", S.tile(TW, TH, ["@sky", "@skyDeep", "@purple"][k - 1], "@cloudLemon", 20 + k))
+pic("bg100001_0.png", S.tile(TW, TH, "@sky", "@skyLight", 30))
+pic("endingroll_bg.png", S.tile(TW, 1138, "@night", "@purple", 31))
+for n in range(1, 7):
+    for fr in range(3):
+        pic(f"boss_bg_{n:02d}_{fr}.jpg", S.boss_bg(n, fr))
+for k in range(1, 7):
+    pic(f"loading/splash{k}.jpg", S.splash(k))
+pic("loading/WOQ_GR.jpg", S.title_bg())
+pic("WOQsplash/Splash.png", doc(854, 1138, rect(0, 0, 854, 1138, "@cream", 0, 0) + star(427, 500, 120, "@gold", 6)
+                                 + text(427, 720, "TWEEBLOOM", 72, "@orange", 8) + text(427, 790, "games", 36, "@purple", 4)))
+pic("IPADscrenFrame.png", S.play_frame())
+pic("mumfade.png", doc(640, 600, '<rect width="640" height="600" fill="url(#m)"/>',
+                       '<linearGradient id="m" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="@white" stop-opacity="0"/>'
+                       '<stop offset="0.4" stop-color="@white"/><stop offset="1" stop-color="@white"/></linearGradient>'))
+pic("ui/backdrop.png", U.plain(854, 1138, "@black", 0.55))
+pic("tmp.png", U.plain(64, 64, "@white"))
+pic("hitArea.png", U.plain(100, 100, "@white", 0.01))
+
+# --- title and menus ---------------------------------------------------------------------
+pic("gameMode01.png", U.mode_button("ROGUE", "endless climb", "@orange"))
+pic("gameMode02_1.png", U.mode_button("STAGE", "levels", "@blue"))
+pic("gameMode03.png", U.mode_button("VERSUS", "2-4 players", "@pink"))
+pic("soundOn.png", U.round_switch("sound", True))
+pic("soundOff.png", U.round_switch("sound", False))
+pic("musicOn.png", U.round_switch("music", True))
+pic("musicOff.png", U.round_switch("music", False))
+for k in range(1, 7):
+    pic(f"boss_test_{k}.png", U.label_banner(140, 60, f"BOSS {k}", "@purple", 24))
+pic("editbox_bg.png", doc(100, 50, rect(2, 2, 96, 46, "@white", 12, 3)))
+for name, sym in (("btn_list", "list"), ("btn_retry", "retry"), ("btn_pause", "pause")):
+    pic(f"{name}_0.png", U.icon_button(sym, 110, 110))
+    pic(f"{name}_1.png", U.icon_button(sym, 110, 110, "@lava", True))
+pic("next.png", U.icon_button("next", 120, 110, "@grass"))
+pic("next_down.png", U.icon_button("next", 120, 110, "@teal", True))
+pic("refresh.png", U.icon_button("refresh", 64, 64, "@blue"))
+pic("go.png", U.button(200, 96, "GO!", "@red"))
+pic("go_down.png", U.button(200, 96, "GO!", "@redDark", pressed=True))
+pic("giveup_btn.png", U.button(240, 96, "GIVE UP", "@stoneDark", size=30))
+pic("revive_btn.png", U.button(240, 96, "REVIVE", "@grass", size=32))
+pic("pay_button.png", U.button(240, 96, "BUY", "@orange"))
+pic("confirm_ok.png", U.button(240, 96, "OK", "@grass"))
+pic("confirm_board_cancel.png", doc(80, 80, circle(40, 40, 34, "@red") + path("M26,26 L54,54 M54,26 L26,54", "none", 7, 'stroke="@white"').replace('stroke="@line" ', "", 1)))
+pic("instructions/i_cancel_btn.png", U.button(220, 90, "", "@orange"))
+pic("instructions/i_default_bg.png", U.board(560, 640))
+pic("confirm_board.png", U.board(600, 860))
+pic("messagebox.png", U.board(560, 520))
+pic("messagebox_bg.png", U.plain(640, 1138, "@black", 0.5))
+pic("messagebox_bg2.png", U.plain(640, 1138, "@white", 0.6))
+pic("revival_bg.png", U.board(560, 480, "@cream", "@red"))
+pic("payed_bg.png", U.board(440, 130, "@cloudLemon", "@gold"))
+pic("firstblood_reward.png", U.board(280, 130, "@cloudPink", "@pink"))
+pic("crystal_num_plus_bg.png", U.board(320, 90, "@skyLight", "@blue"))
+pic("gold_bg.png", U.board(300, 90, "@cloudLemon", "@gold"))
+pic("starsbox.png", U.board(260, 90, "@cloudLemon", "@gold"))
+pic("countdown_bg.png", U.timer(True))
+pic("bird_exp_bg.png", U.bar(420, 70, None, True))
+pic("bird_exp_progress.png", U.bar(420, 70, "@grass"))
+pic("processbar.png", U.bar(300, 30, "@orange"))
+pic("scoreBar.png", U.bar(640, 80, "@purple"))
+pic("skill_btn_mask.png", doc(300, 80, rect(3, 3, 294, 74, "@white", 20, 3, 'fill-opacity="0.6"')))
+pic("bird_exp_unlock.png", U.button(300, 84, "", "@gold"))
+pic("bird_skill_nazo.png", doc(72, 72, circle(36, 36, 32, "@stone") + text(36, 50, "?", 40)))
+pic("bird_star.png", U.star_pic(24))
+pic("golden-star.png", U.star_pic(80))
+pic("golden-star_shadow.png", U.star_pic(80, shadow=True))
+pic("golden-star-perfect.png", U.star_pic(80, perfect=True))
+pic("red_dot.png", U.dot())
+pic("bottom_0.png", U.frame_cell(0))
+pic("bottom_1.png", U.frame_cell(1))
+pic("bottom_2.png", U.frame_cell(2))
+pic("Crown.png", U.crown())
+pic("totalGold.png", U.counter_box("gold"))
+pic("totalCrystal.png", U.counter_box("crystal"))
+pic("totalCrystal_s.png", U.counter_box("crystal", 160, 80))
+pic("crystal_bg.png", doc(48, 48, gem(24, 24, 20)))
+pic("crystal_bg_not.png", doc(48, 48, gem(24, 24, 20, "@stoneLight", "@stone")))
+for k, (lbl, col) in enumerate((("ACHIEVE", "@gold"), ("+CRYSTAL", "@blue"), ("NEW", "@red"), ("LOCKED", "@stone"),
+                                 ("DONE", "@grass"), ("OLD", "@purple"))):
+    name = ["achieve_100", "achieve_crystal", "achieve_new", "achieve_not", "achieve_ok", "achieve_old"][k]
+    pic(name + ".png", U.label_banner(150, 56, lbl, col, 22))
+for k in (1, 2, 3):
+    pic(f"clover_{k}.png", doc(64, 64, "".join(circle(32 + 12 * dx, 32 + 12 * dy, 13, "@grass") for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0))[:k + 1])
+                              + circle(32, 32, 6, "@grassDark", 2)))
+pic("collect_gray.png", doc(80, 80, circle(40, 40, 34, "@stone") + star(40, 42, 20, "@stoneLight")))
+pic("collect_green.png", doc(80, 80, circle(40, 40, 34, "@grass") + star(40, 42, 20, "@sun")))
+for k in range(3):
+    pic(f"stage_title_{k}.png", U.label_banner(420, 90, f"WORLD {k + 1}", ["@grass", "@orange", "@purple"][k], 40))
+pic("stage.png", doc(120, 120, circle(60, 60, 52, "@orange") + star(60, 62, 30, "@sun")))
+pic("stage_down.png", doc(120, 120, circle(60, 64, 52, "@lava") + star(60, 66, 30, "@sun")))
+pic("lockstage.png", doc(120, 120, circle(60, 60, 52, "@stone") + rect(42, 56, 36, 30, "@greyDark", 6) + path("M48,56 L48,46 Q60,30 72,46 L72,56", "none", 5)))
+pic("lockstage_down.png", doc(120, 120, circle(60, 64, 52, "@stoneDark") + rect(42, 60, 36, 30, "@greyDark", 6) + path("M48,60 L48,50 Q60,34 72,50 L72,60", "none", 5)))
+for nm in ("cs_ui_bg_a", "cs_ui_bg_b"):
+    pic(f"choose_scene_ui/{nm}.png", S.tile(854, 1138, "@sky", "@cloudMint", 40 + len(nm)))
+pic("choose_scene_ui/cs_ui_bg_b_p.png", U.board(600, 300))
+pic("choose_scene_ui/cs_ui_collect_btn.png", U.button(200, 80, "GET", "@grass"))
+pic("choose_scene_ui/cs_ui_uncollect_btn.png", U.button(200, 80, "GET", "@stone"))
+pic("choose_scene_ui/cs_ui_crystal.png", doc(48, 48, gem(24, 24, 20)))
+for k in range(3):
+    frame("ui/ui", f"ui_panel{k}.png", U.board(200, 120, "@cream", ["@orange", "@blue", "@grass"][k]))
+frame("ui/ui", "ui_star.png", U.star_pic(48))
+
+# --- rogue shop and roulette -------------------------------------------------------------
+pic("rogueitem_bg_def.png", doc(96, 96, rect(4, 4, 88, 88, "@skyLight", 20)))
+pic("rogueitem_bg_buy.png", doc(96, 96, rect(4, 4, 88, 88, "@cloudLemon", 20)))
+pic("rogueitem_bg_temp.png", doc(96, 96, rect(4, 4, 88, 88, "@cloudPink", 20)))
+pic("roulette_wheel.png", doc(520, 520, circle(260, 260, 250, "@gold") + "".join(
+    path(f"M260,260 L{f(260 + 230 * __import__('math').cos(a))},{f(260 + 230 * __import__('math').sin(a))}", "none", 3)
+    for a in [i * 3.14159265 / 8 for i in range(16)]) + circle(260, 260, 40, "@red")))
+pic("roulette_select.png", doc(130, 130, rect(5, 5, 120, 120, "none", 24, 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)))
+
+# --- HUD, versus, result -----------------------------------------------------------------
+pic("timer.png", U.timer())
+pic("timer_bg.png", U.timer(True))
+pic("VSscere.png", U.board(640, 120, "@cream", "@purple"))
+for k in range(1, 5):
+    pic(f"tuch/tuch{k}.png", U.pad(k - 1))
+pic("warning.png", U.label_banner(420, 110, "WARNING!", "@red", 52))
+pic("byebye.png", U.label_banner(360, 100, "BYE BYE!", "@purple", 44))
+pic("timeover.png", U.label_banner(420, 110, "TIME OVER", "@orange", 50))
+pic("hashiko.png", doc(60, 200, rect(6, 0, 10, 200, "@trunk", 4, 2) + rect(44, 0, 10, 200, "@trunk", 4, 2)
+                       + "".join(rect(10, y, 40, 8, "@sand", 3, 2) for y in range(14, 200, 36))))
+pic("hashiko_point.png", doc(28, 28, circle(14, 14, 10, "@sun", 2.5)))
+pic("monkey_block.png", doc(80, 80, rect(4, 4, 72, 72, "@brown", 12) + path("M18,18 L62,62 M62,18 L18,62", "none", 5)))
+pic("monky_process.png", U.bar(300, 36, "@red"))
+pic("monkey_process_del.png", U.bar(300, 36, None, True))
+pic("boss_process_bird_shadow.png", doc(40, 40, ellipse(20, 22, 16, 14, "@black", 2, 'opacity="0.5"')))
+
+# --- bosses ------------------------------------------------------------------------------
+import bosses
+for name, svg in bosses.pictures().items():
+    pic(name, svg)
+for name, text_ in bosses.layouts().items():
+    layout(name, text_)
+
+# --- effects -----------------------------------------------------------------------------
+for name, svg in L.fx_pictures().items():
+    pic(f"effects/{name}.png", svg)
+for name, spec in L.EFFECTS.items():
+    target = f"{name}.ccbi" if name in L.TOP_LEVEL else f"effects/{name}.ccbi"
+    layout(target, L.effect_layout(name, spec))
+layout("businessman.ccbi", L.businessman_layout())
+layout("effects/mumfly.ccbi", L.mum_layout(100101))
+layout("effects/mumfly100001.ccbi", L.mum_layout(100100))
+
+# --- sounds and music --------------------------------------------------------------------
+for name, recipe in sounds.SFX.items():
+    OUT[f"sounds/{name}.sfx"] = recipe
+for name, recipe in sounds.MUSIC.items():
+    OUT[f"music/{name}.mus"] = recipe
+
+
+def main():
+    listing = os.path.join(ROOT, "generated.txt")
+    old = set()
+    if os.path.exists(listing):
+        old = {l.strip() for l in open(listing) if l.strip() and not l.startswith("#")}
+    for rel, content in sorted(OUT.items()):
+        full = os.path.join(ROOT, rel)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        if not os.path.exists(full) or open(full).read() != content:
+            with open(full, "w") as fh:
+                fh.write(content)
+    for rel in sorted(old - set(OUT)):
+        full = os.path.join(ROOT, rel)
+        if os.path.exists(full):
+            os.remove(full)
+    with open(listing, "w") as fh:
+        fh.write("# Written by tools/artgen/artgen.py: edit the generator, not these files.\n")
+        fh.write("".join(r + "\n" for r in sorted(OUT)))
+    print(f"artgen: {len(OUT)} sources")
+
+
+if __name__ == "__main__":
+    main()
