@@ -203,3 +203,18 @@ TEST_F(AnimationManagerTest, CallbacksMayRestartOrRemoveTheRootWhileItPlays) {
     step(60);
     EXPECT_THAT(ends, ElementsAre("walk@45", "hit@60"));
 }
+
+TEST_F(AnimationManagerTest, TheDirectorCanResetWhileManyLayoutsPlay) {
+    std::vector<eng::RefPtr<eng::Node>> figures;
+    for (int i = 0; i < 4; ++i) {
+        figures.emplace_back(read("timeline.ccbi"));
+        ASSERT_TRUE(figures.back());
+        reader->getAnimationManager()->runAnimationsForSequenceNamed("walk");
+    }
+    manager->runAnimationsForSequenceNamed("walk");
+    step(3);
+    eng::Director::getInstance()->reset();
+    for (auto& f : figures) {
+        EXPECT_EQ(static_cast<eng::AnimationManager*>(f->getUserObject())->getRunningSequenceName(), "");
+    }
+}
