@@ -69,6 +69,19 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner, S
         Assets::reportMissing("layout", path);
         return nullptr;
     }
+    return readNodeGraphFromData(bytes, path, owner, parentSize);
+}
+
+Node* LayoutReader::readNodeGraphFromData(const std::string& bytes, const std::string& path, Ref* owner,
+                                          Size parentSize) {
+    manager_.reset();
+    root_ = nullptr;
+    names_.clear();
+    owner_ = owner;
+    file_ = path;
+    line_ = 0;
+    target_ = "root";
+    parentSize_ = parentSize;
     tinyxml2::XMLDocument doc;
     // The elements die with the document.
     struct ForgetElement {
