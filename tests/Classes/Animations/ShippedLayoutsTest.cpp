@@ -7,9 +7,11 @@
 #include "engine/Log.h"
 
 #include <filesystem>
+#include <regex>
 
 // Every layout the game ships reads without a single reported problem, and every role figure comes
-// with its animation manager: the files and the reader agree on the format.
+// with its animation manager: the files and the reader agree on the format. Bird figures carry the
+// seven sequences the birds play, effects their "effect".
 TEST_F(EngineTest, EveryShippedLayoutReadsCleanly) {
     namespace fs = std::filesystem;
     const std::string resources = std::string(TWEEBLOOM_RESOURCES) + "/";
@@ -36,6 +38,15 @@ TEST_F(EngineTest, EveryShippedLayoutReadsCleanly) {
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         if (auto* role = dynamic_cast<RoleAnimationLayer*>(root.get())) {
             EXPECT_EQ(role->getAnimationManager(), reader->getAnimationManager());
+        }
+        eng::AnimationManager* manager = reader->getAnimationManager();
+        if (std::regex_match(path, std::regex("material/b[0-9]+\\.ccbi"))) {
+            EXPECT_NE(dynamic_cast<RoleAnimationLayer*>(root.get()), nullptr);
+            for (const char* sequence : {"fly", "jump1", "jump2", "run", "drop", "hit", "stand"}) {
+                EXPECT_TRUE(manager->hasSequence(sequence)) << sequence;
+            }
+        } else if (path.rfind("material/effects/", 0) == 0) {
+            EXPECT_TRUE(manager->hasSequence("effect"));
         }
     }
     eng::FileUtils::getInstance()->setSearchPaths(saved);
