@@ -26,7 +26,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::removeAllActions() {
-    // Removing a target's actions compacts the entries: walk a copy of the targets.
+    // Removing a target's actions may compact the entry list, so walk a copy of the targets.
     std::vector<Node*> targets;
     for (Entry* e : entries_) {
         if (!e->dead) {
