@@ -1,8 +1,4 @@
 #include "core/GlobalData.h"
-#if __has_include("core/RougeItemRegistry.h")
-#include "core/RougeItemRegistry.h"
-#define TWEEBLOOM_HAS_ROGUE_REGISTRY 1
-#endif
 #include "data/DataFile.h"
 #include "data/FloorParser.h"
 #include "data/PattenDto.h"
@@ -151,11 +147,7 @@ bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* 
         for (const XMLElement* item = must->FirstChildElement("Item"); item;
              item = item->NextSiblingElement("Item")) {
             const char* name = DataFile::textOf(item);
-#ifdef TWEEBLOOM_HAS_ROGUE_REGISTRY
-            int type = RougeItemRegistry::getRougeItemTypeByName(name);
-#else
-            int type = 0;
-#endif
+            int type = GlobalData::getRougeItemTypeByName(name);
             eng::log("[PattenDto][%s]::addMustHaveItem(%s = %d)", patten->getId(), name, type);
             if (type == 0) {
                 file.error(item->GetLineNum(), "pattern '%s': unknown rogue item '%s'; skipped",
