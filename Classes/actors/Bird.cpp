@@ -1,5 +1,6 @@
 #include "actors/Bird.h"
 
+#include "Animations/AnimationUtil.h"
 #include "actors/BirdSceneHost.h"
 #include "actors/Stair.h"
 #include "core/GlobalData.h"
@@ -68,6 +69,14 @@ void Bird::playSoundEffect(const std::string& path) {
     }
 }
 
+void Bird::playSoundEffect() {
+    if (displayState_ == BirdDisplayState::FLY) {
+        startLoop(flyLoopSound_, kFlyLoop);
+    } else if (displayState_ == BirdDisplayState::RUN) {
+        startLoop(runLoopSound_, kRunLoop);
+    }
+}
+
 void Bird::startLoop(unsigned& loop, const char* path) {
     if (loop == 0 && soundOn()) {
         loop = eng::Audio::get()->playEffect(path, true);
@@ -127,7 +136,7 @@ void Bird::initBird(int bid, BirdSceneHost* scene) {
     bubble_ = eng::Sprite::create("material/bubble.png");
     bubble_->setAnchorPoint({0.5f, 0.5f});
     bubble_->setScale(1.0f);
-    bubble_->setPosition(bodySprite_->getPosition());
+    bubble_->setPosition(bodyPosition());
     bubble_->setVisible(false);
     addChild(bubble_, 1);
 
@@ -183,9 +192,9 @@ void Bird::initAlterAnimation(int layoutId) {
     alterAnimation_->setVisible(false);
 
     destroyFigure(transfigurationEffect_);
-    transfigurationEffect_ = createEffect("transfiguration");
+    transfigurationEffect_ = AnimationUtil::shareAnimationUtil()->createEffect("transfiguration");
     if (transfigurationEffect_) {
-        transfigurationEffect_->setPosition(bodySprite_ ? bodySprite_->getPosition() : eng::Vec2());
+        transfigurationEffect_->setPosition(bodyPosition());
         transfigurationEffect_->setVisible(false);
         addChild(transfigurationEffect_, 1);
     }
@@ -204,45 +213,39 @@ void Bird::destroyAnimations() {
     stopSoundEffects();
 }
 
-eng::Node* Bird::createFigure(int layoutId) {
-    char path[64];
-    snprintf(path, sizeof path, "material/b%d.ccbi", layoutId);
-    eng::Node* figure = eng::Node::create();
-    figure->setName(path);
-    figure->setPosition(bodySprite_ ? bodySprite_->getPosition() : eng::Vec2());
+eng::Vec2 Bird::bodyPosition() const {
+    return bodySprite_ ? bodySprite_->getPosition() : eng::Vec2();
+}
+
+RoleAnimationLayer* Bird::createFigure(int layoutId) {
+    RoleAnimationLayer* figure = AnimationUtil::shareAnimationUtil()->createByRID(layoutId);
+    if (!figure) {
+        // The file is missing or broken (the reader has said which): keep the bird playable with
+        // an empty figure rather than lose it.
+        figure = RoleAnimationLayer::create();
+    }
+    figure->setPosition(bodyPosition());
+    figure->setBird(this);
     addChild(figure);
     return figure;
 }
 
-void Bird::runFigure(eng::Node* figure, BirdDisplayState s) {
+void Bird::runFigure(RoleAnimationLayer* figure, BirdDisplayState s) {
     if (figure) {
-        figure->setTag(int(s));
+        figure->run(int(s));
     }
 }
 
-void Bird::destroyFigure(eng::RefPtr<eng::Node>& figure) {
+void Bird::destroyFigure(eng::RefPtr<RoleAnimationLayer>& figure) {
     if (figure) {
-        figure->removeFromParent();
+        figure->setBird(nullptr);
+        figure->destroy();
         figure.reset();
     }
 }
 
 eng::Vec2 Bird::figureTrackWorldPosition() const {
-    if (!animation_) {
-        return convertToWorldSpace(eng::Vec2());
-    }
-    return animation_->getParent() ? animation_->getParent()->convertToWorldSpace(animation_->getPosition())
-                                   : animation_->getPosition();
-}
-
-eng::Node* Bird::createEffect(const char* name) {
-    eng::Node* effect = eng::Node::create();
-    effect->setName(name);
-    return effect;
-}
-
-void Bird::playEffect(eng::Node* effect, bool repeating) {
-    (void)effect, (void)repeating;
+    return animation_ ? animation_->getTrackWorldPosition() : convertToWorldSpace(bodyPosition());
 }
 
 // ---- Display states ----

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Animations/RoleAnimationLayer.h"
 #include "Animations/RoleAnimationListener.h"
+#include "actors/Fan.h"
 #include "actors/FatDto.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 
 #include <climits>
@@ -77,11 +80,12 @@ public:
     bool isDisplayStanding() const { return displayState_ == BirdDisplayState::STAND; }
     BirdDisplayState getDisplayState() const { return displayState_; }
     BirdDisplayState getPreviousDisplayState() const { return previousDisplayState_; }
-    // The current figure (a role layer); null before initBird and after destroyAnimations.
-    eng::Node* getAnimation() const { return animation_.get(); }
-    eng::Node* getHomeAnimation() const { return homeAnimation_.get(); }
-    eng::Node* getAlterAnimation() const { return alterAnimation_.get(); }
-    eng::Node* getTransfigurationEffect() const { return transfigurationEffect_.get(); }
+    // The current figure; null before initBird and after destroyAnimations. The home figure is the
+    // one made first, the alternate one the other uniform or the exchanged player.
+    RoleAnimationLayer* getAnimation() const { return animation_.get(); }
+    RoleAnimationLayer* getHomeAnimation() const { return homeAnimation_.get(); }
+    RoleAnimationLayer* getAlterAnimation() const { return alterAnimation_.get(); }
+    RoleAnimationLayer* getTransfigurationEffect() const { return transfigurationEffect_.get(); }
 
     // Input. touchBegan returns false when the bird refuses the touch.
     virtual bool touchBegan();
@@ -133,9 +137,9 @@ public:
     int getInvincibleTicks() const { return invincibleTicks_; }
     float getDamageTimeLeft() const { return damageTimeLeft_; }
     float getFreezeTimeLeft() const { return freezeTimeLeft_; }
-    // A progress node showing hp / maxHp; attached by a scene, null by default.
-    void setHpBar(eng::Node* bar) { hpBar_ = bar; }
-    eng::Node* getHpBar() const { return hpBar_.get(); }
+    // A bar showing hp / maxHp, kept up to date by tick; attached by a scene, null by default.
+    void setHpBar(eng::ProgressTimer* bar) { hpBar_ = bar; }
+    eng::ProgressTimer* getHpBar() const { return hpBar_.get(); }
 
     // Looks.
     virtual void faceRight();
@@ -155,8 +159,10 @@ public:
     virtual void roundRougeItemRefresh();
     virtual void finalCountTime();
 
-    // Sound: the fly and run loops.
+    // Sound. A one-shot effect (when sound is on); the loop of the current state, if it has one and
+    // it is not playing (after the scene stopped the loops); the loops stopped, paused, resumed.
     virtual void playSoundEffect(const std::string& path);
+    virtual void playSoundEffect();
     virtual void stopSoundEffects();
     virtual void pauseSoundEffects();
     virtual void resumeSoundEffects();
@@ -175,14 +181,14 @@ public:
     virtual void setNextStair(Stair* stair);
 
     // The fans the bird is inside, kept by the scenes.
-    std::vector<eng::RefPtr<eng::Node>>& getInFans() { return inFans_; }
+    std::vector<eng::RefPtr<Fan>>& getInFans() { return inFans_; }
 
     virtual eng::Sprite* getBubble() const { return bubble_.get(); }
     virtual void setBubble(eng::Sprite* s) { bubble_ = s; }
-    virtual eng::Node* getYuki() const { return yuki_.get(); }
-    virtual void setYuki(eng::Node* n) { yuki_ = n; }
-    virtual eng::Node* getBurnEffect() const { return burnEffect_.get(); }
-    virtual void setBurnEffect(eng::Node* n) { burnEffect_ = n; }
+    virtual RoleAnimationLayer* getYuki() const { return yuki_.get(); }
+    virtual void setYuki(RoleAnimationLayer* n) { yuki_ = n; }
+    virtual RoleAnimationLayer* getBurnEffect() const { return burnEffect_.get(); }
+    virtual void setBurnEffect(RoleAnimationLayer* n) { burnEffect_ = n; }
     // The bird this one's slash aims at; not owned (the scene clears it when that bird leaves play).
     virtual Bird* getSlashTarget() const { return slashTarget_; }
     virtual void setSlashTarget(Bird* b) { slashTarget_ = b; }
@@ -311,13 +317,13 @@ protected:
     void tickHeavyBird();
     void tickTrack();
 
-    // The figure: every call into the role layer goes through these.
-    eng::Node* createFigure(int layoutId);
-    void runFigure(eng::Node* figure, BirdDisplayState s);
-    void destroyFigure(eng::RefPtr<eng::Node>& figure);
+    // The figure: a role layer made from "material/b<layoutId>.ccbi", placed on the body, telling
+    // this bird the ends of its jumps and added as a child.
+    RoleAnimationLayer* createFigure(int layoutId);
+    static void runFigure(RoleAnimationLayer* figure, BirdDisplayState s);
+    static void destroyFigure(eng::RefPtr<RoleAnimationLayer>& figure);
     eng::Vec2 figureTrackWorldPosition() const;
-    eng::Node* createEffect(const char* name);
-    void playEffect(eng::Node* effect, bool repeating);
+    eng::Vec2 bodyPosition() const;
 
     BirdSceneHost* scene_ = nullptr; // not owned: the scene owns the bird
     BirdDisplayState displayState_ = BirdDisplayState::STAND;
@@ -336,21 +342,21 @@ protected:
     int freezeStepTime_ = 0;
 
     eng::RefPtr<eng::Sprite> bodySprite_;
-    eng::RefPtr<eng::Node> animation_;
-    eng::RefPtr<eng::Node> homeAnimation_;
-    eng::RefPtr<eng::Node> alterAnimation_;
-    eng::RefPtr<eng::Node> transfigurationEffect_;
-    eng::RefPtr<eng::Node> hpBar_;
+    eng::RefPtr<RoleAnimationLayer> animation_;
+    eng::RefPtr<RoleAnimationLayer> homeAnimation_;
+    eng::RefPtr<RoleAnimationLayer> alterAnimation_;
+    eng::RefPtr<RoleAnimationLayer> transfigurationEffect_;
+    eng::RefPtr<eng::ProgressTimer> hpBar_;
     eng::RefPtr<eng::Sprite> bubble_;
-    eng::RefPtr<eng::Node> yuki_;
-    eng::RefPtr<eng::Node> burnEffect_;
+    eng::RefPtr<RoleAnimationLayer> yuki_;
+    eng::RefPtr<RoleAnimationLayer> burnEffect_;
     Bird* slashTarget_ = nullptr;
 
     eng::RefPtr<Stair> currentStair_;
     eng::RefPtr<Stair> lastStair_;
     eng::RefPtr<Stair> lastNormalStair_;
     eng::RefPtr<Stair> nextStair_;
-    std::vector<eng::RefPtr<eng::Node>> inFans_;
+    std::vector<eng::RefPtr<Fan>> inFans_;
 
     int holdStartTime_ = INT_MAX;
     float assaultLastX_ = -1.0f;

@@ -1,5 +1,6 @@
 #include "actors/Bird.h"
 
+#include "Animations/AnimationUtil.h"
 #include "actors/Stair.h"
 #include "engine/Action.h"
 
@@ -334,11 +335,11 @@ void Bird::freezee() {
     if (npcActived_) {
         playSoundEffect("material/sounds/yukihime.wav");
         destroyFigure(yuki_);
-        yuki_ = createEffect("yukihime");
+        yuki_ = AnimationUtil::shareAnimationUtil()->createEffect("yukihime");
         if (yuki_) {
-            yuki_->setPosition(bodySprite_ ? bodySprite_->getPosition() : eng::Vec2());
+            yuki_->setPosition(bodyPosition());
             addChild(yuki_, 1);
-            playEffect(yuki_, true);
+            yuki_->playCircleEffect(0);
         }
     } else if (bubble_) {
         bubble_->setVisible(true);

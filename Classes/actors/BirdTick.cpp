@@ -47,7 +47,8 @@ void Bird::tickUniformSwitch() {
     if (attack_ == 0) {
         if (switchTicks_ == 50 && transfigurationEffect_) {
             transfigurationEffect_->setVisible(true);
-            playEffect(transfigurationEffect_, false);
+            // Kept on its last frame: the same effect shows at every change.
+            transfigurationEffect_->playEffectStopEnd(0);
         }
         if (switchTicks_ > 69) {
             switchTicks_ = 0;
@@ -146,6 +147,6 @@ void Bird::roundRougeItemRefresh() {
 
 void Bird::showHpPercent() {
     if (hpBar_ && maxHp_ > 0) {
-        (void)(float(hp_) / float(maxHp_) * 100.0f);
+        hpBar_->setPercentage(float(hp_) / float(maxHp_) * 100.0f);
     }
 }

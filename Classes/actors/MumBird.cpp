@@ -1,5 +1,8 @@
 #include "actors/MumBird.h"
 
+#include "Animations/AnimationUtil.h"
+#include "Animations/RoleAnimationLayer.h"
+
 MumBird* MumBird::create() {
     return eng::createRef<MumBird>();
 }
@@ -21,16 +24,20 @@ bool MumBird::init() {
     sizeSprite_->setVisible(false);
     addChild(sizeSprite_);
 
-    effect_ = eng::Node::create();
-    effect_->setName("mumfly");
-    effect_->setPosition(kSize / 2, kSize / 2);
-    addChild(effect_);
+    effect_ = AnimationUtil::shareAnimationUtil()->createEffect("mumfly");
+    if (effect_) {
+        effect_->setPosition(kSize / 2, kSize / 2);
+        addChild(effect_);
+        effect_->playCircleEffect(0);
+    }
     return true;
 }
 
+MumBird::~MumBird() = default;
+
 void MumBird::destroyAnimations() {
     if (effect_) {
-        effect_->removeFromParent();
+        effect_->destroy();
         effect_.reset();
     }
 }

@@ -3,10 +3,10 @@
 #include "core/BasicScene.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
+#include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -19,7 +19,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(global->getIsDevVersion());
     director->setAnimationInterval(1.0 / 60.0);
 
-    if (eng::KeyValueStore::getInstance()->getBoolForKey("sound_off", false)) {
+    if (SavedKeys::getSoundMuted()) {
         eng::Audio::get()->setBackgroundMusicVolume(0);
         eng::Audio::get()->setEffectsVolume(0);
     }
@@ -64,7 +64,7 @@ void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
     GlobalData* global = GlobalData::shareGlobalData();
     // Music that the game itself stopped (around a game-over display) stays stopped.
-    bool canResume = eng::KeyValueStore::getInstance()->getBoolForKey("can_resume_bgm", false);
+    bool canResume = SavedKeys::getCanResumeBgm();
     if (global->getIsSound() && canResume) {
         eng::Audio::get()->resumeAllEffects();
     }

@@ -1,15 +1,17 @@
 #include "GameSetup.h"
-#include "HeadlessLoop.h"
 #include "LaunchOptions.h"
 
 #include "core/AppDelegate.h"
+#include "engine/Application.h"
+#include "engine/Assets.h"
+#include "engine/Director.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-int fail(std::string message) {
+int fail(std::string message, int status) {
     // One line, whatever the option text held.
     for (char& c : message) {
         if (static_cast<unsigned char>(c) < 0x20) {
@@ -17,7 +19,7 @@ int fail(std::string message) {
         }
     }
     std::fprintf(stderr, "tweebloom: %s\n", message.c_str());
-    return 2;
+    return status;
 }
 
 } // namespace
@@ -26,21 +28,38 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        return fail(error + " (" + LaunchOptions::usage() + ")");
+        return fail(error + " (" + LaunchOptions::usage() + ")", 2);
     }
     if (options.help) {
         std::printf("%s\n", LaunchOptions::usage());
         return 0;
     }
     if (!GameSetup::apply(options, error)) {
-        return fail(error);
+        return fail(error, 2);
     }
 
+    // With strict assets the first missing file ends the run: the clock stops and the program
+    // fails once the runner returns.
+    std::string missing;
+    eng::Assets::setStrictHandler([&missing](const std::string& kind, const std::string& path) {
+        if (missing.empty()) {
+            missing = kind + " " + path;
+            eng::Director::getInstance()->stopAnimation();
+        }
+    });
+
     AppDelegate app;
-    if (!options.headless) {
-        return fail("this build has no window yet; run with --headless");
+    int status = 0;
+    if (options.headless) {
+        eng::HeadlessOptions headless;
+        headless.frames = options.frames;
+        status = eng::Application::runHeadless(app, headless);
+    } else {
+        status = eng::Application::runWindow(app, eng::WindowOptions{});
     }
-    eng::HeadlessOptions headless;
-    headless.frames = options.frames;
-    return HeadlessLoop::run(app, headless);
+    eng::Assets::setStrictHandler(nullptr);
+    if (!missing.empty()) {
+        return fail("missing asset: " + missing, 3);
+    }
+    return status;
 }

@@ -92,6 +92,14 @@ TEST_F(BirdTest, RunAndFlyLoopsReplaceEachOther) {
     bird->fly(false);
     EXPECT_EQ(audio().loopingEffects().size(), 1u) << "a silent fly leaves the run loop alone";
 
+    bird->stopSoundEffects();
+    EXPECT_TRUE(audio().loopingEffects().empty());
+    bird->playSoundEffect();
+    ASSERT_EQ(audio().loopingEffects().size(), 1u) << "the loop of the state shown (FLY)";
+    EXPECT_EQ(audio().loopingEffects()[0].path, kFly);
+    bird->playSoundEffect();
+    EXPECT_EQ(audio().loopingEffects().size(), 1u);
+
     bird->pauseSoundEffects();
     EXPECT_TRUE(audio().loopingEffects()[0].paused);
     bird->resumeSoundEffects();
@@ -133,10 +141,10 @@ TEST_F(BirdTest, FlyAndRunTimeAreCountedOnTheGameClock) {
 }
 
 TEST_F(BirdTest, FatLevelChangesOnlyWithinItsRangeAndOnlyForTheRootBird) {
-    eng::LogCapture logs;
     Bird* bird = makeBird();
     bird->faceLeft();
     bird->run();
+    eng::LogCapture logs;
 
     bird->goSlim();
     EXPECT_EQ(bird->getFatLevel(), 1);
@@ -204,9 +212,22 @@ TEST_F(BirdTest, HitPointsFollowTheirMaximum) {
     EXPECT_EQ(bird->getHp(), 4);
 }
 
+TEST_F(BirdTest, HpBarFollowsTheHitPoints) {
+    Bird* bird = makeBird();
+    eng::ProgressTimer* bar = eng::ProgressTimer::create(eng::Sprite::create("material/bubble.png"));
+    bar->setPercentage(42);
+    bird->setHpBar(bar);
+    bird->tick();
+    EXPECT_EQ(bar->getPercentage(), 42) << "no maximum yet: left alone";
+    bird->setMaxHp(4, true);
+    bird->setHp(1);
+    bird->tick();
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 25);
+}
+
 TEST_F(BirdTest, DamageBlinksForTwoSecondsAndIsNotStacked) {
     Bird* bird = makeBird();
-    eng::Node* burn = eng::Node::create();
+    RoleAnimationLayer* burn = RoleAnimationLayer::create();
     bird->setBurnEffect(burn);
     layer->addChild(burn);
 
@@ -253,7 +274,7 @@ TEST_F(BirdTest, InvincibilityLastsTwentyFrames) {
 
 TEST_F(BirdTest, BurnEffectFollowsTheBird) {
     Bird* bird = makeBird();
-    eng::Node* burn = eng::Node::create();
+    RoleAnimationLayer* burn = RoleAnimationLayer::create();
     bird->setBurnEffect(burn);
     bird->setPosition(100, 200);
     bird->tick();
@@ -440,6 +461,55 @@ TEST_F(BirdTest, MonsterNpcLookDecidesItsStrength) {
     layer->addChild(npc);
     npc->initBird(999, &host);
     EXPECT_EQ(npc->getAttack(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BirdTest, FigureIsChosenByBirdId) {
+    struct Case {
+        int bid;
+        bool doubleJump;
+        const char* file;
+    };
+    const Case cases[] = {
+        {1, false, "material/b100100.ccbi"}, {1, true, "material/b100101.ccbi"},
+        {2, false, "material/b100200.ccbi"}, {3, false, "material/b100201.ccbi"},
+        {4, false, "material/b100202.ccbi"}, {100302, false, "material/b100302.ccbi"},
+    };
+    for (const Case& c : cases) {
+        eng::LogCapture logs;
+        Bird* bird = Bird::create();
+        bird->setCanDoubleJump(c.doubleJump);
+        layer->addChild(bird);
+        bird->initBird(c.bid, &host);
+        EXPECT_TRUE(logs.contains(c.file)) << c.bid;
+        EXPECT_EQ(bird->getAnimation()->getRunType(), int(BirdDisplayState::STAND));
+        EXPECT_EQ(bird->getAnimation()->getBird(), bird);
+    }
+}
+
+TEST_F(BirdTest, FatBirdWearsTheHeavyFigureAndTheSlimOneTheDoubleJumper) {
+    Bird* bird = makeBird();
+    eng::LogCapture logs;
+    bird->goFat();
+    EXPECT_TRUE(logs.contains("material/b100100.ccbi"));
+    logs.clear();
+    bird->goSlim();
+    EXPECT_TRUE(logs.contains("material/b100101.ccbi"));
+    EXPECT_EQ(bird->getChildrenCount(), 3u) << "body, bubble and one figure";
+}
+
+TEST_F(BirdTest, FigureTellsTheBirdWhenAJumpHasPlayed) {
+    Bird* bird = makeBird(3); // its figure's jumps last 0.25 s
+    ASSERT_TRUE(bird->touchBegan());
+    EXPECT_EQ(bird->getAnimation()->getRunType(), int(BirdDisplayState::JUMP1));
+    step(14);
+    EXPECT_EQ(bird->getDisplayState(), BirdDisplayState::JUMP1);
+    step(1);
+    EXPECT_EQ(bird->getDisplayState(), BirdDisplayState::FLY);
+    EXPECT_EQ(bird->getAnimation()->getRunType(), int(BirdDisplayState::FLY));
 }
 
 } // namespace
