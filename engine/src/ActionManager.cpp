@@ -26,10 +26,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::removeAllActions() {
+    // Removing a target's actions may compact the entry list, so walk a copy of the targets.
+    std::vector<Node*> targets;
     for (Entry* e : entries_) {
         if (!e->dead) {
-            removeAllActionsFromTarget(e->target);
+            targets.push_back(e->target);
         }
+    }
+    for (Node* target : targets) {
+        removeAllActionsFromTarget(target);
     }
 }
 

@@ -2,6 +2,7 @@
 """Writes the game's parameterised art sources under assets/: SVG pictures and sprite-sheet
 frames, layout files, sound and music recipes. Edit the drawing code here (or the palette in
 assets/palette.txt, which assetgen applies) and run:  python3 tools/artgen/artgen.py
+("--check" only reports sources that differ from what it would write.)
 The files it writes are listed in assets/generated.txt; files it no longer writes are removed."""
 
 import os
@@ -69,8 +70,10 @@ pic("jellybox.png", W.jellybox())
 pic("question.png", W.question())
 pic("balloon.png", W.balloon())
 pic("bubble.png", W.bubble())
-pic("HP_0.png", W.hp_box(False))
-pic("HP_1.png", W.hp_box(True))
+# The HUD shows one empty heart per point of maximum HP (45 apart) with a full heart over the
+# points left; the health pack that falls in play is the same full heart.
+pic("HP_0.png", U.heart_icon(False))
+pic("HP_1.png", U.heart_icon(True))
 
 # --- coins and items ---------------------------------------------------------------------
 pic("magicbean_fat.png", W.magic_bean("fat"))
@@ -100,8 +103,8 @@ for rid in birds.LOOKS:
         frame(f"birds/b{rid}", f"b{rid}_{pose}.png", birds.bird_svg(rid, pose))
     layout(f"b{rid}.ccbi", birds.bird_layout(rid))
 pic("b100001_track.png", W.track_spark())
-for rid in [100100, 100101, 100200, 100201, 100202, 100049, 100050, 100051, 100052, 100055, 100044, 100501, 100039,
-            100037, 100500, 100502, 100043, 100040, 100036, 100057, 100084, 109999]:
+# Cards of every bird look: the bird selection and the ending's cast list (shells are monster looks).
+for rid in birds.LOOKS:
     pic(f"mods/mod{rid}.png", U.mod_card(rid))
 pic("mods/mod000000.png", doc(160, 160, rect(4, 4, 152, 152, "@skyLight", 28) + rect(14, 14, 132, 132, "@white", 20, 2, 'opacity="0.5"')))
 
@@ -125,6 +128,11 @@ pic("volcano_w2.png", S.tile(TW, TH, "@magmaDark", "@dusk", 14, S.volcano(TW, TH
 for k in (1, 2, 3):
     pic(f"stage_board_bg{k}.png", S.tile(TW, TH, ["@sky", "@skyDeep", "@purple"][k - 1], "@cloudLemon", 20 + k))
 pic("bg100001_0.png", S.tile(TW, TH, "@sky", "@skyLight", 30))
+# Stage map group backgrounds, named by the global data file's "Group" records.
+for k, (top, bottom, layer) in enumerate((("@sky", "@cloudMint", S.hills(700, 1200, 51)),
+                                          ("@skyDeep", "@cloudLemon", S.side_trees(700, 1200, 52)),
+                                          ("@purple", "@dusk", S.volcano(700, 1200))), 1):
+    pic(f"stage_group_bg_{k}.png", S.tile(700, 1200, top, bottom, 50 + k, layer))
 pic("endingroll_bg.png", S.tile(TW, 1138, "@night", "@purple", 31))
 for n in range(1, 7):
     for fr in range(3):
@@ -182,7 +190,8 @@ pic("countdown_bg.png", U.timer(True))
 pic("bird_exp_bg.png", U.bar(420, 70, None, True))
 pic("bird_exp_progress.png", U.bar(420, 70, "@grass"))
 pic("processbar.png", U.bar(300, 30, "@orange"))
-pic("scoreBar.png", U.bar(640, 80, "@purple"))
+# A versus score bar, tinted in the slot's colour and filled upward: drawn light so the tint shows.
+pic("scoreBar.png", doc(60, 420, rect(4, 4, 52, 412, "@white", 20, 3) + rect(12, 12, 14, 396, "@cloudShade", 7, 0)))
 pic("skill_btn_mask.png", doc(300, 80, rect(3, 3, 294, 74, "@white", 20, 3, 'fill-opacity="0.6"')))
 pic("bird_exp_unlock.png", U.button(300, 84, "", "@gold"))
 pic("bird_skill_nazo.png", doc(72, 72, circle(36, 36, 32, "@stone") + text(36, 50, "?", 40)))
@@ -235,9 +244,13 @@ pic("roulette_wheel.png", doc(520, 520, circle(260, 260, 250, "@gold") + "".join
 pic("roulette_select.png", doc(130, 130, rect(5, 5, 120, 120, "none", 24, 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)))
 
 # --- HUD, versus, result -----------------------------------------------------------------
-pic("timer.png", U.timer())
-pic("timer_bg.png", U.timer(True))
-pic("VSscere.png", U.board(640, 120, "@cream", "@purple"))
+# The match clock: the face, and the disc a progress timer uncovers over it.
+pic("timer_bg.png", doc(120, 120, circle(60, 60, 54, "@cream", 4) + "".join(
+    rect(58, 10, 4, 10, "@line", 2, 0, f'transform="rotate({a} 60 60)"') for a in range(0, 360, 30))))
+pic("timer.png", doc(120, 120, circle(60, 60, 44, "@orange", 0, 'opacity="0.9"') + circle(60, 60, 6, "@line", 0)))
+# The versus result backdrop over the whole play area.
+pic("VSscere.png", doc(640, 1138, rect(0, 0, 640, 1138, "@night", 0, 0, 'opacity="0.7"')
+                       + U.inner_board(120, 80, 400, 120, "@cream", "@purple") + text(320, 162, "RESULT", 56, "@gold", 6)))
 for k in range(1, 5):
     pic(f"tuch/tuch{k}.png", U.pad(k - 1))
 pic("warning.png", U.label_banner(420, 110, "WARNING!", "@red", 52))
@@ -275,7 +288,18 @@ for name, recipe in sounds.MUSIC.items():
     OUT[f"music/{name}.mus"] = recipe
 
 
+def check():
+    """Exit 1 when a committed source differs from what the generator writes."""
+    stale = [rel for rel, content in sorted(OUT.items())
+             if not os.path.exists(os.path.join(ROOT, rel)) or open(os.path.join(ROOT, rel)).read() != content]
+    for rel in stale:
+        print(f"artgen: assets/{rel} is out of date; run python3 tools/artgen/artgen.py")
+    return 1 if stale else 0
+
+
 def main():
+    if "--check" in sys.argv:
+        sys.exit(check())
     listing = os.path.join(ROOT, "generated.txt")
     old = set()
     if os.path.exists(listing):

@@ -39,8 +39,8 @@ POSES = ["stand1", "stand2", "run1", "run2", "run3", "jump1", "jump2", "fly1", "
 
 def bird_svg(rid, pose):
     body, belly, wing, crest, extra = LOOKS[rid]
-    cx, cy = 48, 52
-    rx, ry = 27, 25
+    cx, cy = 48, 45
+    rx, ry = 27, 24
     tilt = 0
     wing_angle = 10
     legs = [(-8, 0), (8, 0)]  # (x offset of foot, lift)
@@ -50,30 +50,30 @@ def bird_svg(rid, pose):
         k = int(pose[-1])
         tilt = 8
         cy += [-2, 0, -3][k - 1]
-        legs = [[(-14, 2), (10, 0)], [(-2, 0), (2, 4)], [(12, 0), (-12, 3)]][k - 1]
+        legs = [[(-17, 4), (13, 0)], [(-3, 0), (4, 7)], [(15, 0), (-15, 6)]][k - 1]
         wing_angle = [-10, 15, 0][k - 1]
     elif pose == "jump1":
-        ry, rx, cy = 28, 24, 48
-        legs = [(-6, 8), (6, 8)]
+        ry, rx, cy = 27, 24, 42
+        legs = [(-6, 10), (6, 10)]
         wing_angle = -35
         tilt = -6
     elif pose == "jump2":
-        rx, ry, cy = 27, 25, 46
+        rx, ry, cy = 27, 24, 44
         tuck = True
         wing_angle = -70
         eye = "happy"
     elif pose.startswith("fly"):
         tuck = True
-        cy = 46
+        cy = 44
         wing_angle = -60 if pose == "fly1" else 40
         tilt = 6
     elif pose == "drop":
-        cy = 46
-        legs = [(-9, -2), (9, -2)]
+        cy = 42
+        legs = [(-9, 0), (9, 0)]
         wing_angle = -95
         eye = "wide"
     elif pose == "hit":
-        rx, ry, cy = 31, 21, 58
+        rx, ry, cy = 31, 21, 56
         legs = [(-12, 0), (12, 0)]
         wing_angle = 35
         eye = "x"

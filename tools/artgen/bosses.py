@@ -10,6 +10,12 @@ MONKEY_POSES = {
     "fly_2": (-100, 100, "angry", "rocket"),
     "fly_3": (-30, 120, "grin", "rocket"),
     "fly_5": (-120, 30, "angry", "rocket"),
+    "fly_6": (-40, 100, "laugh", "rocket"),
+    "fly_7": (-90, 40, "angry", "rocket"),
+    "fly_8": (-130, 130, "laugh", "rocket"),
+    "fly_9": (-20, 20, "grin", "balloon"),
+    "fly_10": (-100, 60, "angry", "balloon"),
+    "fly_11": (-60, 140, "grin", "balloon"),
     "fly_12": (-80, 80, "laugh", "balloon"),
     "hit_1": (60, -60, "hurt", ""),
     "hit_4": (90, -90, "hurt", "stars"),
@@ -96,6 +102,9 @@ def pictures():
     p["title/logo.png"] = doc(700, 200, text(350, 120, "TWEEBLOOM", 92, "@sun", 12) + text(350, 180, "climb the clouds!", 34, "@white", 6))
     p["title/sun.png"] = doc(200, 200, circle(100, 100, 70, "@sun") + "".join(
         group(poly([(100, 4), (110, 24), (90, 24)], "@gold", 2), f"rotate({a} 100 100)") for a in range(0, 360, 30)))
+    import birds
+    for k in (1, 2):
+        p[f"title/bird_fly{k}.png"] = doc(192, 192, group(birds.inner(birds.bird_svg(100101, f"fly{k}")), "scale(2)"))
     p["story/the_end.png"] = doc(420, 120, text(210, 86, "THE END", 72, "@gold", 10))
     p["story/thanks.png"] = doc(520, 80, text(260, 56, "thank you for playing", 36, "@white", 6))
     return p
@@ -138,20 +147,14 @@ def cannon_layout(name, indicator=False):
 def title_layout(lang):
     # Sits at the centre of the title picture; "action" repeats.
     logo = "material/title/logo.png"
-    nodes = ['  <node type="Sprite" name="sun" file="material/title/sun.png" position="250,330"/>\n',
+    nodes = ['  <node type="Sprite" name="sun" file="material/title/sun.png" position="290,450"/>\n',
              f'  <node type="Sprite" name="logo" file="{logo}" position="0,260"/>\n',
-             '  <node type="Sprite" name="bird" frame="b100101_fly1.png" position="-180,60" scale="2"/>\n']
+             '  <node type="Sprite" name="bird" file="material/title/bird_fly1.png" position="-180,60"/>\n']
     tr = [keys("sun", "rotation", [(0, "0"), (4, "90")]),
           keys("logo", "scale", [(0, "1"), (1, "1.05,0.96"), (2, "1"), (3, "1.05,0.96"), (4, "1")], "sineinout"),
-          keys("bird", "frame", [(0, "b100101_fly1.png"), (0.25, "b100101_fly2.png"), (0.5, "b100101_fly1.png"),
-                                 (0.75, "b100101_fly2.png"), (1, "b100101_fly1.png"), (1.25, "b100101_fly2.png"),
-                                 (1.5, "b100101_fly1.png"), (1.75, "b100101_fly2.png"), (2, "b100101_fly1.png"),
-                                 (2.25, "b100101_fly2.png"), (2.5, "b100101_fly1.png"), (2.75, "b100101_fly2.png"),
-                                 (3, "b100101_fly1.png"), (3.25, "b100101_fly2.png"), (3.5, "b100101_fly1.png"),
-                                 (3.75, "b100101_fly2.png")]),
+          keys("bird", "frame", [(t * 0.25, f"material/title/bird_fly{1 + t % 2}.png") for t in range(16)]),
           keys("bird", "position", [(0, "-180,60"), (2, "-160,90"), (4, "-180,60")], "sineinout")]
-    return figure_layout(f"Title animation ({lang or 'default'} language).", nodes, [seq("action", 4, tr)],
-                         sheets=["material/birds/b100101.plist"])
+    return figure_layout(f"Title animation ({lang or 'default'} language).", nodes, [seq("action", 4, tr)])
 
 
 def story_layouts():
@@ -192,7 +195,8 @@ def game_over_layer():
 
 def layouts():
     out = {}
-    motions = {"stand": "breathe", "fly_1": "bob", "fly_2": "bob", "fly_3": "bob", "fly_5": "bob", "fly_12": "bob",
+    motions = {"stand": "breathe", "fly_1": "bob", "fly_2": "bob", "fly_3": "bob", "fly_5": "bob", "fly_6": "bob",
+               "fly_7": "bob", "fly_8": "bob", "fly_9": "bob", "fly_10": "bob", "fly_11": "bob", "fly_12": "bob",
                "hit_1": "shake", "hit_4": "shake", "die_1": "shake", "die_2": "fall", "die_3": "breathe"}
     for pose, m in motions.items():
         out[f"boss1_{pose}.ccbi"] = monkey_layout(pose, m)

@@ -28,6 +28,12 @@ def fx_pictures():
     p["fx_gem"] = doc(48, 48, gem(24, 24, 20))
     p["fx_coin"] = doc(48, 48, coin(24, 24, 20))
     p["fx_coin_side"] = doc(48, 48, ellipse(24, 24, 8, 20, "@gold") + rect(22, 12, 4, 24, "@sun", 2, 0))
+    # Coin kinds: face and edge-on pictures per colour, so a coin can turn.
+    for name, (face, dark) in COIN_COLOURS.items():
+        p[f"fx_coin_{name}"] = doc(48, 48, coin(24, 24, 20, face, dark))
+        p[f"fx_coin_{name}_side"] = doc(48, 48, ellipse(24, 24, 8, 20, face) + rect(22, 12, 4, 24, "@white", 2, 0, 'opacity="0.6"'))
+    p["fx_coin_big"] = doc(64, 64, coin(32, 32, 28) + star(32, 33, 13, "@sun", 2))
+    p["fx_coin_big_side"] = doc(64, 64, ellipse(32, 32, 10, 28, "@gold") + rect(30, 16, 4, 32, "@sun", 2, 0))
     p["fx_shard"] = doc(32, 32, poly([(4, 8), (20, 2), (28, 20), (12, 28)], "@stone", 2.5))
     p["fx_fist"] = doc(72, 64, rect(8, 12, 48, 40, "@gold", 14) + path("M20,12 L20,32 M32,12 L32,32 M44,12 L44,32", "none", 3)
                        + rect(50, 20, 18, 24, "@goldDark", 6, 2.5))
@@ -55,6 +61,9 @@ def fx_pictures():
         p["fx_txt_" + key] = doc(w, 90, rect(4, 12, w - 8, 66, col, 32) + text(w / 2, 60, label, 40))
     # shopkeeper and the mother bird come from the bird figures (drawn larger)
     return p
+
+
+COIN_COLOURS = {"silver": ("@stoneLight", "@stoneDark"), "red": ("@pink", "@redDark"), "blue": ("@crystal", "@blueDark")}
 
 
 # --- effect layouts ------------------------------------------------------------------------
@@ -99,6 +108,12 @@ def motion(kind, n, d, i=0, count=1, reach=70):
         return keys(n, "position", [(0, "-40,0"), (d * 0.3, "10,0"), (d, "10,0")], "out") + keys(n, "opacity", [(0, "255"), (d * 0.7, "255"), (d, "0")])
     if kind == "bob":
         return keys(n, "position", [(0, "0,0"), (d * 0.5, "0,10"), (d, "0,0")], "sineinout")
+    if kind.startswith("turn"):
+        # A coin turning: face, edge, face, with a gentle bob; kind "turn" or "turn_<colour>".
+        pic = "fx_coin" + kind[4:]
+        return (keys(n, "frame", [(0, f"material/effects/{pic}.png"), (d * 0.4, f"material/effects/{pic}_side.png"),
+                                  (d * 0.6, f"material/effects/{pic}.png")])
+                + keys(n, "position", [(0, "0,0"), (d * 0.5, "0,6"), (d, "0,0")], "sineinout"))
     if kind == "hold":
         return keys(n, "opacity", [(0, "255"), (d, "255")])
     raise ValueError(kind)
@@ -130,12 +145,16 @@ EFFECTS = {
     "upperFist": (0.5, [("fx_fist", "rise", 1, "0,0"), ("fx_spark", "fly", 3, "0,30")]),
     "shadowKick": (0.45, [("fx_kick", "punch", 1, "0,0"), ("fx_smoke", "burst", 1, "0,0")]),
     "punch": (0.4, [("fx_fist", "punch", 1, "0,0"), ("fx_flash", "burst", 1, "20,0")]),
-    "gold01": (0.6, [("fx_coin", "rise", 1, "0,0"), ("fx_spark", "fly", 3, "0,0")]),
-    "gold": (0.6, [("fx_coin", "pop", 1, "0,0"), ("fx_star", "fly", 5, "0,0")]),
+    "gold01": (1.0, [("fx_coin", "turn", 1, "0,0")]),
+    "gold": (1.0, [("fx_coin_big", "turn_big", 1, "0,0"), ("fx_spark", "pulse", 1, "16,18")]),
+    "drop01": (1.0, [("fx_coin", "turn", 1, "0,0")]),
+    "drop02": (1.0, [("fx_coin_silver", "turn_silver", 1, "0,0")]),
+    "drop03": (1.0, [("fx_coin_red", "turn_red", 1, "0,0")]),
+    "drop04": (1.0, [("fx_coin_big", "turn_big", 1, "0,0")]),
     "finalBoss_cannon_1_tailTrace": (0.5, [("fx_smoke", "burst", 1, "0,0")]),
     "finalBoss_cannon_1_fire1": (0.4, [("fx_flash", "burst", 1, "0,0"), ("fx_smoke", "fly", 4, "0,0")]),
     "finalBoss_cannon_1_shock": (0.6, [("fx_ring_red", "burst", 1, "0,0"), ("fx_ring", "burst", 1, "0,0")]),
-    "drop08": (0.6, [("fx_drop", "rise", 1, "0,0")]),
+    "drop08": (1.0, [("fx_coin_blue", "turn_blue", 1, "0,0")]),
     "Crystal50": (1.0, [("fx_gem", "pop", 1, "0,0"), ("fx_txt_plus50", "rise", 1, "0,40")]),
     "Crystal100": (1.0, [("fx_gem", "pop", 1, "0,0"), ("fx_txt_plus100", "rise", 1, "0,40")]),
     "focus": (1.0, [("fx_focus", "pulse", 1, "0,0")]),
@@ -147,9 +166,10 @@ EFFECTS = {
     "crystal": (1.2, [("fx_gem", "bob", 1, "0,0"), ("fx_spark", "pulse", 1, "12,12")]),
     "hugeCrystal": (1.2, [("fx_aura", "pulse", 1, "0,0"), ("fx_gem", "bob", 1, "0,0")]),
     "next": (1.0, [("fx_txt_next", "bob", 1, "0,0")]),
+    "tips_ wizard": (1.2, [("fx_aura", "pulse", 1, "0,0"), ("fx_star", "bob", 1, "0,40")]),
 }
 
-TOP_LEVEL = {"bossWin", "stageWinRogue", "businessman", "crystal", "hugeCrystal", "next"}
+TOP_LEVEL = {"bossWin", "stageWinRogue", "businessman", "crystal", "hugeCrystal", "next", "tips_ wizard"}
 
 
 def effect_layout(name, spec, extra_nodes=""):

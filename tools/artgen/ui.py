@@ -91,7 +91,12 @@ def counter_box(kind, w=220, h=96):
 
 
 def heart_icon(full):
-    return doc(48, 44, heart(24, 22, 16, "@red" if full else "@stone"))
+    return doc(44, 42, heart(22, 20, 18, "@red" if full else "@stoneLight"))
+
+
+def inner_board(x, y, w, h, fill, border, r=28):
+    return (rect(x + 4, y + 8, w - 8, h - 12, "@line", r, 0, 'opacity="0.25"') + rect(x + 4, y + 4, w - 8, h - 12, border, r)
+            + rect(x + 16, y + 16, w - 32, h - 36, fill, r * 0.7, 2))
 
 
 def crown(w=80, h=60):

@@ -9,13 +9,15 @@ CLOUD_TINTS = [("@cloud", "@cloudShade"), ("@cloudPink", "@pink"), ("@cloudMint"
                ("@cloudMint", "@teal"), ("@cloudLemon", "@orange"), ("@cloud", "@stone")]
 
 
-def cloud_bumps(w, h, variant, top=18):
+def cloud_bumps(w, h, variant, top=18, scale=1.0):
+    """Bumps along the top and a flat base whose upper edge (top + 8) is the surface the bird
+    stands on; the bumps rise about 1.5 radii above y = top + 18."""
     rnd = random.Random(variant * 7919 + w)
     n = 5
     bumps = []
     for i in range(n):
         x = 16 + (w - 32) * i / (n - 1)
-        r = rnd.uniform(12, 16) if i in (0, n - 1) else rnd.uniform(16, 22)
+        r = (rnd.uniform(12, 16) if i in (0, n - 1) else rnd.uniform(16, 22)) * scale
         bumps.append((x, top + 18 - r * 0.5, r))
     bumps.append((6, top + 8, w - 12, h - top - 12, "base"))
     return bumps
@@ -38,23 +40,28 @@ def moving_cloud():
 
 
 def spring_cloud(pressed):
-    w, h = 176, 96 if not pressed else 70
-    coil_top = 40
+    # Placed at the stair's base y minus a third of its height: the cloud's surface must be
+    # h / 6 - 5 from the top to meet the bird's feet.
+    w, h = 176, 110
+    surface = h / 6 - 5
+    top = surface - 8
+    coil_top = surface + 26
+    bottom = h - 6 if not pressed else coil_top + 24
     body = ""
     n = 4
-    bottom = h - 6
     span = bottom - coil_top
     for i in range(n):
         y = coil_top + span * (i + 0.5) / n
         body += ellipse(w / 2, y, 26, max(3, span / n / 2), "none", 5, 'stroke="@redDark"').replace('stroke="@line" ', "", 1)
     body += rect(w / 2 - 34, bottom - 6, 68, 10, "@greyDark", 4, 2)
-    body += puffs(cloud_bumps(w, 56, 11), "@cloudLemon", "@sun")
-    body += circle(w / 2, 28, 10, "@red", 2) + path(f"M{w/2-5},29 L{w/2},23 L{w/2+5},29", "none", 2)
+    body += puffs(cloud_bumps(w, surface + 30, 11, top, 0.62), "@cloudLemon", "@sun")
+    body += circle(w / 2, surface + 10, 9, "@red", 2) + path(f"M{w/2-5},{surface + 12} L{w/2},{surface + 6} L{w/2+5},{surface + 12}", "none", 2)
     return doc(w, h, body)
 
 
 def stone(cracks, magma=False):
-    w, h = 176, 72
+    # Placed at base y minus a fifth of its height: the top face sits h * 0.3 - 5 from the top.
+    w, h = 176, 80
     fill, dark = ("@magmaDark", "@black") if magma else ("@stone", "@stoneDark")
     outline = [(6, 30), (20, 10), (60, 4), (110, 6), (156, 12), (172, 34), (162, 60), (110, 68), (50, 68), (12, 58)]
     body = poly(outline, fill)
@@ -78,20 +85,24 @@ def stone(cracks, magma=False):
             body += ellipse(x, y, 10, 5, "@lava", 0, 'opacity="0.85"')
         body += path("M30,22 L50,36 L46,50 M100,14 L92,34 L110,52 M140,24 L130,40", "none", 4,
                      'stroke="@lava"').replace('stroke="@line" ', "", 1)
-    return doc(w, h, body)
+    return doc(w, h, group(body, "translate(0,15) scale(1,0.84)"))
 
 
 def disappear_cloud():
     """A ghost of a cloud: see-through, dashed edge, sparkles - it will not stay."""
-    w, h = 176, 60
-    bumps = cloud_bumps(w, 56, 21)
+    # Placed like a stone (a fifth of its height lower): the surface is h * 0.3 - 5 from the top.
+    w, h = 176, 80
+    surface = h * 0.3 - 5
+    bumps = cloud_bumps(w, surface + 32, 21, surface - 8, 0.8)
     circles = [b for b in bumps if len(b) == 3]
     x0, y0, bw, bh, _ = [b for b in bumps if len(b) == 5][0]
+    dash = 'stroke="@purple" stroke-width="6" stroke-dasharray="8 6"'
+    edge = "".join(f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="none" {dash}/>' for x, y, r in circles)
+    edge += f'<rect x="{f(x0)}" y="{f(y0)}" width="{f(bw)}" height="{f(bh)}" rx="{f(bh / 2)}" fill="none" {dash}/>'
     fill = "".join(f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="@cloudLilac"/>' for x, y, r in circles)
     fill += f'<rect x="{f(x0)}" y="{f(y0)}" width="{f(bw)}" height="{f(bh)}" rx="{f(bh / 2)}" fill="@cloudLilac"/>'
-    body = f'<g opacity="0.7">{fill}</g>'
-    body += f'<rect x="{f(x0)}" y="{f(y0)}" width="{f(bw)}" height="{f(bh)}" rx="{f(bh / 2)}" fill="none" stroke="@purple" stroke-width="3" stroke-dasharray="7 6"/>'
-    for x, y in ((40, 22), (92, 14), (140, 26)):
+    body = edge + f'<g opacity="0.85">{fill}</g>'
+    for x, y in ((40, surface + 10), (92, surface + 6), (140, surface + 12)):
         body += star(x, y, 7, "@white", 1.5)
     return doc(w, h, body)
 

@@ -38,7 +38,8 @@ cairo_surface_t* toSurface(const Image& img) {
 
 struct Entry {
     std::string label;
-    std::string file;   // picture file, relative to the directory
+    std::string file;  // picture file, relative to the directory
+    std::string sheet; // the property list a frame comes from
     int x = 0, y = 0, w = -1, h = -1; // part of the file (w < 0: the whole picture)
 };
 
@@ -67,7 +68,7 @@ void addSheetFrames(const std::string& dir, const std::string& rel, const std::s
         for (const auto* fk = d->FirstChildElement("key"); fk; fk = fk->NextSiblingElement("key")) {
             const auto* v = fk->NextSiblingElement();
             if (fk->GetText() && std::string(fk->GetText()) == "frame" && v && v->GetText()) {
-                Entry e{rel + ": " + name, png};
+                Entry e{name, png, rel};
                 if (std::sscanf(v->GetText(), "{{%d,%d},{%d,%d}}", &e.x, &e.y, &e.w, &e.h) == 4 &&
                     (filter.empty() || e.label.find(filter) != std::string::npos)) {
                     out.push_back(e);
@@ -106,7 +107,7 @@ int contactSheet(const std::string& dir, const std::string& outPng, int cell, in
         } else if ((endsWith(rel, ".png") || endsWith(rel, ".jpg")) &&
                    !fs::exists(dir + "/" + rel.substr(0, rel.size() - 4) + ".plist") &&
                    (filter.empty() || rel.find(filter) != std::string::npos)) {
-            files.push_back({rel, rel});
+            files.push_back({rel, rel, ""});
         }
     }
     if (files.empty()) {
@@ -151,10 +152,14 @@ int contactSheet(const std::string& dir, const std::string& outPng, int cell, in
             cairo_paint(cr);
             cairo_restore(cr);
             cairo_surface_destroy(pic);
-            std::snprintf(text, sizeof text, "%d x %d", img.width, img.height);
+            std::snprintf(text, sizeof text, "%d x %d%s%s", img.width, img.height, files[i].sheet.empty() ? "" : "  in ",
+                          files[i].sheet.c_str());
         } else {
             std::snprintf(text, sizeof text, "UNREADABLE");
         }
+        cairo_save(cr);
+        cairo_rectangle(cr, cx, cy + pad + cell, cw - 2, label);
+        cairo_clip(cr);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         cairo_set_font_size(cr, 11);
         cairo_move_to(cr, cx + pad, cy + pad + cell + 12);
@@ -162,6 +167,7 @@ int contactSheet(const std::string& dir, const std::string& outPng, int cell, in
         cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
         cairo_move_to(cr, cx + pad, cy + pad + cell + 25);
         cairo_show_text(cr, text);
+        cairo_restore(cr);
     }
     cairo_destroy(cr);
     cairo_status_t st = cairo_surface_write_to_png(sheet, outPng.c_str());

@@ -25,7 +25,7 @@ namespace ag {
 
 namespace {
 
-// Bump when a generator changes the bytes it writes, so that every output is made anew.
+// Names the output formats; the tool's own bytes are hashed too (see generatorIdentity).
 constexpr const char* kGeneratorVersion = "assetgen-3";
 
 std::vector<std::string> sortedFiles(const fs::path& dir, bool recursive) {
@@ -101,10 +101,14 @@ struct Cache {
         if (!readFile(file, text)) {
             return;
         }
+        // "hash path" lines; a path may hold spaces.
         std::istringstream in(text);
-        std::string hash, out;
-        while (in >> hash >> out) {
-            entries[out] = hash;
+        std::string line;
+        while (std::getline(in, line)) {
+            auto space = line.find(' ');
+            if (space != std::string::npos) {
+                entries[line.substr(space + 1)] = line.substr(0, space);
+            }
         }
     }
     std::string text() const {
@@ -116,9 +120,22 @@ struct Cache {
     }
 };
 
+// The generator's own bytes take part in every hash, so a changed assetgen remakes everything.
+const std::string& generatorIdentity() {
+    static const std::string identity = [] {
+        std::string exe;
+        readFile("/proc/self/exe", exe);
+        Hash h;
+        h.add(kGeneratorVersion);
+        h.add(exe);
+        return h.hex();
+    }();
+    return identity;
+}
+
 std::string jobHash(const Job& job, const std::string& paletteText) {
     Hash h;
-    h.add(kGeneratorVersion);
+    h.add(generatorIdentity());
     h.add(job.kind);
     if (job.kind == "svg" || job.kind == "sheet" || job.kind == "font") {
         h.add(paletteText);
@@ -296,7 +313,7 @@ bool readManifest(const std::string& file, std::vector<ManifestEntry>& out, std:
             later = true;
             continue;
         }
-        if (t.rfind("material/", 0) != 0 || t.find(' ') != std::string::npos || t.find("..") != std::string::npos) {
+        if (t.rfind("material/", 0) != 0 || t.find("..") != std::string::npos || t.find('\t') != std::string::npos) {
             error = file + ":" + std::to_string(lineNo) + ": '" + t + "' is not a material/ path";
             return false;
         }
