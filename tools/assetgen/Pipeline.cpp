@@ -95,7 +95,7 @@ bool checkLayout(const std::string& text, const std::string& file, std::string& 
 }
 
 struct Cache {
-    std::map<std::string, std::string> entries; // first output -> hash
+    std::map<std::string, std::string> entries; // output -> hash of the job that made it
     void load(const std::string& file) {
         std::string text;
         if (!readFile(file, text)) {
@@ -380,9 +380,10 @@ int build(const BuildOptions& options) {
     std::vector<std::string> hashes(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i) {
         hashes[i] = jobHash(jobs[i], paletteText);
-        bool fresh = cache.entries.count(jobs[i].outputs[0]) && cache.entries[jobs[i].outputs[0]] == hashes[i];
+        bool fresh = true;
         for (const auto& out : jobs[i].outputs) {
-            fresh = fresh && fs::exists(options.outDir + "/" + out);
+            auto it = cache.entries.find(out);
+            fresh = fresh && it != cache.entries.end() && it->second == hashes[i] && fs::exists(options.outDir + "/" + out);
         }
         if (!fresh) {
             todo.push_back(i);
@@ -425,8 +426,21 @@ int build(const BuildOptions& options) {
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (done[i]) {
-            cache.entries[jobs[i].outputs[0]] = hashes[i];
+            for (const auto& out : jobs[i].outputs) {
+                cache.entries[out] = hashes[i];
+            }
         }
+    }
+    // What an earlier run made from a source that is gone is removed, so the directory holds
+    // exactly what the sources say.
+    for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+        if (producer.count(it->first)) {
+            ++it;
+            continue;
+        }
+        std::error_code ec;
+        fs::remove(options.outDir + "/" + it->first, ec);
+        it = cache.entries.erase(it);
     }
     writeFile(cacheFile, cache.text());
     std::sort(errors.begin(), errors.end());

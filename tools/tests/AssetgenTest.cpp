@@ -110,6 +110,12 @@ TEST_F(AssetTree, SameSourcesGiveSameBytesAndOnlyChangedSourcesAreRemade) {
     ASSERT_EQ(build("m1"), 0);
     EXPECT_NE(stamp("a.png"), aAfter);
     EXPECT_EQ(stamp("sounds/beep.wav"), wavBefore);
+    // What a removed source made goes too.
+    fs::remove(root / "assets/pictures/sub/b.jpg.svg");
+    ASSERT_EQ(build("m1"), 1); // the manifest still names it
+    EXPECT_FALSE(fs::exists(root / "m1/sub/b.jpg"));
+    EXPECT_TRUE(fs::exists(root / "m1/a.png"));
+    put("pictures/sub/b.jpg.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'/>\n");
     // An output deleted by hand is made again.
     fs::remove(root / "m1/sounds/beep.wav");
     ASSERT_EQ(build("m1"), 0);
@@ -191,7 +197,9 @@ TEST(Manifest, RejectsWhatCannotBeAnAssetPath) {
 TEST(Sheet, FramesLieInsideTheSheetAndNeverOverlap) {
     std::vector<ag::SheetFrame> frames;
     for (int i = 0; i < 40; ++i) {
-        frames.push_back({"f" + std::to_string(i) + ".png", ag::Image(10 + (i * 37) % 90, 6 + (i * 53) % 70), 0, 0});
+        std::string name = std::to_string(i);
+        name += ".png";
+        frames.push_back({name, ag::Image(10 + (i * 37) % 90, 6 + (i * 53) % 70), 0, 0});
     }
     ag::Image sheet = ag::packSheet(frames);
     for (size_t i = 0; i < frames.size(); ++i) {
