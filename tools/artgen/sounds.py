@@ -88,11 +88,13 @@ SFX = {
     "orangHit": blip(420, 160, 0.2, "saw", 0.35, vibrato=25, depth=0.1),
     "orang_Bomb": noise(0.6, 700, 0.7, lowpass=1200, decay=0.2) + "\n" + blip(90, 30, 0.5, "sine", 0.6),
 }
-SFX = {k: f"# {k}\n{val}\n" for k, val in SFX.items()}
+# Loudness by role: loops and small cues sit under the one-shot effects.
+QUIET = {"run": 0.45, "fly": 0.5, "stand": 0.3, "wind": 0.7, "tap": 0.7, "eat": 0.8, "story1_talk": 0.6}
+SFX = {k: f"# {k}\ngain {QUIET.get(k, 1.0)}\n{val}\n" for k, val in SFX.items()}
 
 
 def song(tempo, lead, bass, drums, extra=""):
-    return (f"tempo {tempo}\nsteps 4\ngain 0.9\n"
+    return (f"tempo {tempo}\nsteps 4\ngain 0.95\n"
             "inst lead wave=square duty=0.25 attack=0.005 release=0.04 decay=0.3 gain=0.2\n"
             "inst bass wave=triangle attack=0.005 release=0.03 gain=0.4\n"
             "inst pad wave=sine attack=0.05 release=0.1 gain=0.12\n"

@@ -134,16 +134,18 @@ void mixVoice(const Voice& v, std::vector<float>& out) {
     }
 }
 
+// Every sound peaks at 0.85 times its recipe's gain, so recipes set loudness, not mixing luck.
 void finish(std::vector<float>& out, double gain) {
     float peak = 0;
-    for (float& s : out) {
-        s *= static_cast<float>(gain);
+    for (float s : out) {
         peak = std::max(peak, std::fabs(s));
     }
-    if (peak > 0.95f) {
-        for (float& s : out) {
-            s *= 0.95f / peak;
-        }
+    if (peak <= 0) {
+        return;
+    }
+    float scale = static_cast<float>(std::min(1.0, 0.85 * gain)) / peak;
+    for (float& s : out) {
+        s *= scale;
     }
 }
 
