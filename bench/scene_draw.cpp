@@ -48,7 +48,9 @@ Texture* ballTexture() {
     return Texture::createWithPixels(n, n, std::move(px), "bench:ball");
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 } // namespace
 
@@ -107,7 +109,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    SDL_Texture* plainTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
+    SDL_Texture* plainTexture =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
     SDL_UpdateTexture(plainTexture, nullptr, texture->getPixels().data(), 32 * 4);
     SDL_SetTextureBlendMode(plainTexture, SDL_BLENDMODE_BLEND);
     const int indices[6] = {0, 1, 2, 0, 2, 3};

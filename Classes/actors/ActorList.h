@@ -1,15 +1,17 @@
 #pragma once
 
+#include "actors/ActorLink.h"
 #include "engine/Ref.h"
 
 #include <algorithm>
 #include <vector>
 
-// One of the play scene's actor lists (stairs, walls, weapons, birds), shared by reference with the
-// actors that look at it: a bomb's blast walks the stairs and walls and takes itself out of the
-// weapons. The list holds its actors. A blast can change the weapons list while the scene walks it,
-// so walkers that let actors act should walk a copy (`snapshot`).
-template <class T> class ActorList : public eng::Ref {
+// One of the play scene's actor lists (stairs, walls, weapons, birds). The list holds its actors;
+// the actors that look at it (a bomb's blast walks the stairs and walls and takes itself out of the
+// weapons) only link to it, so a list and its actors never keep each other alive, and an actor
+// whose scene has let go of the list sees none. A blast can change the weapons list while the scene
+// walks it, so walkers that let actors act should walk a copy (`snapshot`).
+template <class T> class ActorList : public eng::Ref, public LinkTarget {
 public:
     static ActorList* create() { return eng::createRef<ActorList>(); }
     bool init() { return true; }

@@ -1,8 +1,11 @@
 #include "actors/ActorMotion.h"
 
+#include "actors/Wall.h"
 #include "engine/Action.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+
+#include <cmath>
 
 namespace ActorMotion {
 
@@ -31,6 +34,21 @@ void sinkAway(eng::Node* node, float index, std::function<void()> then) {
     node->runAction(
         eng::Sequence::create({eng::DelayTime::create(index * 0.1f), eng::MoveBy::create(0.5f, {0, -30}),
                                eng::CallFunc::create(std::move(then))}));
+}
+
+bool overlapsWall(const eng::Node* actor, float w, float h, const ActorList<Wall>* walls) {
+    if (!walls) {
+        return false;
+    }
+    const eng::Vec2 p = actor->getPosition();
+    for (const auto& wall : *walls) {
+        const eng::Vec2 q = wall->getPosition();
+        if (std::fabs(p.x - q.x) < w / 2 + wall->getWidth() / 2 &&
+            std::fabs(p.y - q.y) < h / 2 + wall->getHeight() / 2) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void changePicture(eng::Node* node, const std::string& file) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "actors/ActorList.h"
 #include "engine/Node.h"
 
 #include <functional>
+
+class Wall;
 
 // Motions that several actors share.
 namespace ActorMotion {
@@ -17,6 +20,10 @@ void knockShake(eng::Node* picture, float x, int d, std::function<void()> then =
 // The sweep of a row leaving play: after index x 0.1 s the node moves down by 30 in 0.5 s, then
 // `then` runs (it usually removes the node).
 void sinkAway(eng::Node* node, float index, std::function<void()> then);
+
+// True when a w x h actor centred at its position overlaps any wall of the list (centres closer than
+// half the summed sizes on both axes). Both are in the same layer.
+bool overlapsWall(const eng::Node* actor, float w, float h, const ActorList<Wall>* walls);
 
 // Replaces a sprite's picture by another file, keeping everything else.
 void changePicture(eng::Node* sprite, const std::string& file);

@@ -2,8 +2,10 @@
 
 #include "Animations/AnimationUtil.h"
 #include "Animations/RoleAnimationLayer.h"
+#include "actors/Bird.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
+#include "core/RougeItemDto.h"
 #include "engine/Audio.h"
 
 namespace {
@@ -106,21 +108,36 @@ eng::Node* ActorSceneHost::createStandingRole(int rid) {
     return role;
 }
 
-int ActorSceneHost::birdId(eng::Node*) {
-    return 0;
+int ActorSceneHost::birdId(eng::Node* node) {
+    auto* bird = dynamic_cast<Bird*>(node);
+    return bird ? bird->getBid() : 0;
 }
 
-bool ActorSceneHost::isBirdShieldedFromBombs(eng::Node*) {
-    return false;
+bool ActorSceneHost::isBirdShieldedFromBombs(eng::Node* node) {
+    auto* bird = dynamic_cast<Bird*>(node);
+    return !bird || bird->getDamaging() || bird->getAvoidBombDamage();
 }
 
-void ActorSceneHost::countBombBlow(eng::Node*) {}
-
-int ActorSceneHost::hurtBird(eng::Node*, int) {
-    return 1;
+void ActorSceneHost::countBombBlow(eng::Node* node) {
+    if (auto* bird = dynamic_cast<Bird*>(node)) {
+        bird->setBombBlowCount(bird->getBombBlowCount() + 1);
+    }
 }
 
-void ActorSceneHost::birdDamaged(eng::Node*) {}
+int ActorSceneHost::hurtBird(eng::Node* node, int points) {
+    auto* bird = dynamic_cast<Bird*>(node);
+    if (!bird) {
+        return 1;
+    }
+    bird->setHp(bird->getHp() > points ? bird->getHp() - points : 0);
+    return bird->getHp();
+}
+
+void ActorSceneHost::birdDamaged(eng::Node* node) {
+    if (auto* bird = dynamic_cast<Bird*>(node)) {
+        bird->damaged();
+    }
+}
 
 void ActorSceneHost::countItemEaten(eng::Ref*) {}
 
@@ -128,6 +145,18 @@ std::string ActorSceneHost::itemEffectName(eng::Ref*) {
     return {};
 }
 
-bool ActorSceneHost::findRogueItem(int, RogueOffer&) {
-    return false;
+bool ActorSceneHost::findRogueItem(int id, RogueOffer& out) {
+    auto& items = GlobalData::shareGlobalData()->rougeItemCatalogue();
+    if (!items.exists() || id < 1 || size_t(id) > items->size()) {
+        return false;
+    }
+    RougeItemDto* item = (*items.get())[size_t(id) - 1].get();
+    if (!item) {
+        return false;
+    }
+    out.record = item;
+    out.description = item->getDesc();
+    out.price = item->getPrice();
+    out.type = item->getType();
+    return true;
 }

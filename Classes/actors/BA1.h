@@ -8,7 +8,10 @@ public:
     static BA1* create();
     bool init() override;
     void tick(float dt) override;
-    void refresh() override { done_ = false; }
+    void refresh() override {
+        BirdAgent::refresh();
+        done_ = false;
+    }
     bool isDone() const { return done_; }
 
 private:

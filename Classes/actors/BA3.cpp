@@ -21,6 +21,7 @@ Bird* BA3::getReferenceBird() const {
 }
 
 void BA3::refresh() {
+    BirdAgent::refresh();
     timer_ = drawMoving();
 }
 

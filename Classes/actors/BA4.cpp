@@ -13,6 +13,7 @@ bool BA4::init() {
 }
 
 void BA4::refresh() {
+    BirdAgent::refresh();
     done_ = false;
     countdown_ = kPeriod;
 }

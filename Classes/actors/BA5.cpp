@@ -14,6 +14,7 @@ bool BA5::init() {
 }
 
 void BA5::refresh() {
+    BirdAgent::refresh();
     done_ = false;
     countdown_ = kPeriod;
 }

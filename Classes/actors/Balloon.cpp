@@ -2,11 +2,8 @@
 
 #include "actors/ActorMotion.h"
 #include "actors/ActorSceneHost.h"
-#include "actors/Wall.h"
 #include "engine/Action.h"
 #include "engine/Log.h"
-
-#include <cmath>
 
 namespace {
 
@@ -93,21 +90,9 @@ void Balloon::resetLiftCircle() {
 }
 
 bool Balloon::blockedHere() const {
-    const eng::Vec2 p = getPosition();
-    if (p.x <= 0 || p.x >= kFieldWidth) {
-        return true;
-    }
-    if (!walls_) {
-        return false;
-    }
-    for (const auto& wall : *walls_) {
-        const eng::Vec2 w = wall->getPosition();
-        if (std::fabs(p.x - w.x) < getWidth() / 2 + wall->getWidth() / 2 &&
-            std::fabs(p.y - w.y) < getHeight() / 2 + wall->getHeight() / 2) {
-            return true;
-        }
-    }
-    return false;
+    const float x = getPositionX();
+    return x <= 0 || x >= kFieldWidth ||
+           ActorMotion::overlapsWall(this, getWidth(), getHeight(), walls_.get());
 }
 
 void Balloon::hitted(int direction, eng::Node* node) {

@@ -62,7 +62,7 @@ private:
     eng::RefPtr<eng::Sprite> size_;
     eng::RefPtr<eng::Sprite> picture_;
     eng::RefPtr<eng::Node> accessory_;
-    eng::RefPtr<ActorList<Wall>> walls_;
+    ActorLink<ActorList<Wall>> walls_;
     int type_ = 0;
     int pushDirection_ = 0;
     float riseSpeed_ = 0;

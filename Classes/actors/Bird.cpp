@@ -114,6 +114,10 @@ void Bird::resumeSoundEffects() {
 // ---- Creation and figure ----
 
 void Bird::initBird(int bid, BirdSceneHost* scene) {
+    if (bodySprite_) {
+        eng::log("Bird(%d)::initBird(%d): already set up; ignored", bid_, bid);
+        return;
+    }
     scene_ = scene;
     bid_ = bid;
     char frame[32];

@@ -4,6 +4,7 @@
 #include "Animations/RoleAnimationListener.h"
 #include "actors/Fan.h"
 #include "actors/FatDto.h"
+#include "core/BirdAbilities.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 
@@ -28,17 +29,14 @@ enum class BirdDisplayState {
 
 // A plain value with a virtual getter and setter; these accessors are how scenes, agents and rogue
 // items talk to the bird.
+// clang-format off
 #define BIRD_PROPERTY(Type, name, Name, initial)                                                             \
 protected:                                                                                                   \
     Type name##_ = initial;                                                                                  \
-                                                                                                             \
 public:                                                                                                      \
-    virtual Type get##Name() const {                                                                         \
-        return name##_;                                                                                      \
-    }                                                                                                        \
-    virtual void set##Name(Type value) {                                                                     \
-        name##_ = value;                                                                                     \
-    }
+    virtual Type get##Name() const { return name##_; }                                                       \
+    virtual void set##Name(Type value) { name##_ = value; }
+// clang-format on
 
 // The bird the player steers, and every computer-driven bird (NPC, friend, the second versus player).
 //
@@ -47,7 +45,7 @@ public:                                                                         
 // points per frame, accelerations in points per frame per frame, at 60 frames per second), test it
 // against the world and call the moves below. Times are milliseconds of the game's millisecond clock
 // unless a name says seconds.
-class Bird : public eng::Sprite, public RoleAnimationListener {
+class Bird : public eng::Sprite, public RoleAnimationListener, public BirdAbilities {
 public:
     static Bird* create();
     bool init() override;
@@ -74,6 +72,7 @@ public:
     void jump2AnimationEnd() override;
     void hitAnimationEnd() override;
     void coolJumpAnimationEnd() override;
+    // Shows RUN (this hides the node's in-the-scene test; ask a Node pointer for that).
     bool isRunning() const { return displayState_ == BirdDisplayState::RUN; }
     bool isJump1() const { return displayState_ == BirdDisplayState::JUMP1; }
     bool isCoolJumping() const { return displayState_ == BirdDisplayState::COOL_JUMP; }
@@ -119,7 +118,8 @@ public:
     int getFatLevel() const { return fatLevel_; }
     int getFatLevelMin() const { return fatLevelMin_; }
     int getFatLevelMax() const { return fatLevelMax_; }
-    void setFatLevelMax(int v) { fatLevelMax_ = v; }
+    // Kept within the fat table (up to level 3) and not below the minimum.
+    void setFatLevelMax(int v);
     // The row of the fat table for a level (0..3), or null outside it.
     FatDto* getFatDto(int level) const;
     float getWidth() const;
@@ -127,9 +127,13 @@ public:
 
     // Hit points and damage.
     virtual void setMaxHp(int value, bool alsoHp);
-    virtual int getMaxHp() const { return maxHp_; }
-    virtual void plusMaxHpBy(int n);
-    virtual void reduceMaxHpBy(int n);
+    int getMaxHp() const override { return maxHp_; }
+    void plusMaxHpBy(int n) override;
+    void reduceMaxHpBy(int n) override;
+    // The recovery sound (when sound is on) and sparkle, at the centre of the bird.
+    void showRecovery() override;
+    // The scale a rogue item gives the whole bird (figure, bubble and hit box).
+    void setBodyScale(float scale) override { setScale(scale); }
     virtual void damaged();
     virtual void undamaged(bool force);
     virtual void invincible();

@@ -27,8 +27,9 @@ public:
 
     // dt in seconds.
     virtual void tick(float dt);
-    // Re-arms the agent for a puppet that is used again.
-    virtual void refresh() {}
+    // Re-arms the agent for a puppet that is used again (a timed action the scene stopped on the
+    // puppet no longer keeps it busy).
+    virtual void refresh() { busy_ = false; }
 
     void click();
     void touchBegin();

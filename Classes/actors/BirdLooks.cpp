@@ -1,5 +1,6 @@
 #include "actors/Bird.h"
 
+#include "Animations/AnimationUtil.h"
 #include "engine/Action.h"
 #include "engine/Log.h"
 
@@ -21,6 +22,11 @@ FatDto* Bird::getFatDto(int level) const {
         return nullptr;
     }
     return fatTable_[size_t(level)].get();
+}
+
+void Bird::setFatLevelMax(int v) {
+    int top = int(fatTable_.size()) - 1;
+    fatLevelMax_ = v < fatLevelMin_ ? fatLevelMin_ : (v > top ? top : v);
 }
 
 void Bird::goFat() {
@@ -95,6 +101,17 @@ void Bird::plusMaxHpBy(int n) {
 void Bird::reduceMaxHpBy(int n) {
     maxHp_ -= n;
     hp_ -= n;
+}
+
+void Bird::showRecovery() {
+    playSoundEffect("material/sounds/recoverhp.wav");
+    RoleAnimationLayer* effect = AnimationUtil::shareAnimationUtil()->createEffect("recoverHP");
+    if (effect) {
+        eng::Size size = getContentSize();
+        effect->setPosition(size.width / 2, size.height / 2);
+        addChild(effect, 1);
+        effect->playEffect(0);
+    }
 }
 
 void Bird::damaged() {

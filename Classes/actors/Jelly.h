@@ -59,7 +59,7 @@ private:
     eng::RefPtr<eng::Sprite> box_;
     eng::RefPtr<eng::Node> hitEffect_;
     eng::RefPtr<eng::Node> accessoryEffect_;
-    eng::RefPtr<ActorList<Wall>> walls_;
+    ActorLink<ActorList<Wall>> walls_;
     eng::RefPtr<eng::Ref> accessory_;
     int pushDirection_ = 0;
     bool bounced_ = false;

@@ -224,7 +224,7 @@ Fan* Stair::getFFan() const {
 
 void Stair::setFFan(Fan* fan) {
     fan_ = fan;
-    if (img_) {
+    if (fan && img_) {
         img_->setVisible(false);
     }
 }

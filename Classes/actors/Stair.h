@@ -79,7 +79,8 @@ public:
     virtual Weapon* getWWeapon() const;
     virtual void setWWeapon(Weapon* w);
     Fan* getFFan() const;
-    // The fan takes the stair's place: the cloud picture is hidden.
+    // The fan takes the stair's place: the cloud picture is hidden (clearing the fan leaves the
+    // picture to the next setState).
     void setFFan(Fan* fan);
 
     int getId() const { return id_; }

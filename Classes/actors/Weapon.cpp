@@ -138,18 +138,7 @@ void Weapon::land() {
 }
 
 bool Weapon::touchesWall() const {
-    if (!walls_) {
-        return false;
-    }
-    const eng::Vec2 p = getPosition();
-    for (const auto& wall : *walls_) {
-        const eng::Vec2 w = wall->getPosition();
-        if (std::fabs(p.x - w.x) < getWidth() / 2 + wall->getWidth() / 2 &&
-            std::fabs(p.y - w.y) < getHeight() / 2 + wall->getHeight() / 2) {
-            return true;
-        }
-    }
-    return false;
+    return ActorMotion::overlapsWall(this, getWidth(), getHeight(), walls_.get());
 }
 
 void Weapon::hitted(int direction) {

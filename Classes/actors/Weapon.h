@@ -95,10 +95,10 @@ private:
 
     eng::RefPtr<eng::Sprite> size_;
     eng::RefPtr<eng::Sprite> picture_;
-    eng::RefPtr<StairList> stairs_;
-    eng::RefPtr<WallList> walls_;
-    eng::RefPtr<WeaponList> weapons_;
-    eng::RefPtr<BirdList> targets_;
+    ActorLink<StairList> stairs_;
+    ActorLink<WallList> walls_;
+    ActorLink<WeaponList> weapons_;
+    ActorLink<BirdList> targets_;
     float fallSpeed_ = 0;
     int pushDirection_ = 0;
     int lastSecond_ = 0;

@@ -26,6 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     MathUtil::shareMathUtil()->initSeed();
 
+    global->initAvatars();
     global->initCheckPoints();
 
     eng::Scene* first = SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kLoading);

@@ -1,6 +1,6 @@
 #include "core/Filterset.h"
 
-#include "core/BirdAbilities.h"
+#include "actors/Bird.h"
 #include "core/GlobalData.h"
 #include "core/LevelBlockerDto.h"
 #include "data/NumberDto.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr float kScrollStopped = -0.5f;
 }
 
-bool Filterset::meetsMustHave(const BirdAbilities& bird, RogueItemType type) {
+bool Filterset::meetsMustHave(const Bird& bird, RogueItemType type) {
     using namespace RogueItem;
     switch (type) {
     case JumpPlus:
@@ -53,7 +53,19 @@ bool Filterset::isBlocked(const PattenDto& patten, const RecordList<LevelBlocker
            });
 }
 
-bool Filterset::accepts(const PattenDto& patten, int index, const BirdAbilities& bird, bool ownOnly,
+bool Filterset::addBlocker(RecordCatalogue<LevelBlockerDto>& blockers, int level, const char* tag) {
+    if (!tag || tag[0] == '\0') {
+        return false;
+    }
+    RecordList<LevelBlockerDto>& list = blockers.createIfMissing();
+    bool exists = std::any_of(list.begin(), list.end(), [&](const auto& b) { return b->blocks(level, tag); });
+    if (!exists) {
+        list.emplace_back(LevelBlockerDto::create(level, tag));
+    }
+    return !exists;
+}
+
+bool Filterset::accepts(const PattenDto& patten, int index, const Bird& bird, bool ownOnly,
                         const RecordList<LevelBlockerDto>* blockers) {
     if (index == kBirdLevelset) {
         return patten.getBirdId() == bird.getBid();
@@ -69,7 +81,7 @@ bool Filterset::accepts(const PattenDto& patten, int index, const BirdAbilities&
     return !isBlocked(patten, blockers);
 }
 
-void GlobalData::updateFilterset(const BirdAbilities* bird, int index, bool ownOnly) {
+void GlobalData::updateFilterset(const Bird* bird, int index, bool ownOnly) {
     RecordList<PattenDto>& filterset = filtersetCatalogue().createIfMissing();
     filterset.clear();
     const RecordList<PattenDto>* levelset = getLevelset(index);

@@ -3,7 +3,7 @@
 #include "core/Catalogue.h"
 #include "core/RogueItemType.h"
 
-class BirdAbilities;
+class Bird;
 class LevelBlockerDto;
 class PattenDto;
 
@@ -18,10 +18,13 @@ public:
 
     // Can the bird climb a pattern that must have this item? Items without a requirement impose
     // nothing.
-    static bool meetsMustHave(const BirdAbilities& bird, RogueItemType type);
+    static bool meetsMustHave(const Bird& bird, RogueItemType type);
     // Is the pattern blocked by one of the blockers (null: none)?
     static bool isBlocked(const PattenDto& patten, const RecordList<LevelBlockerDto>* blockers);
+    // Adds a blocker for the level and tag of a placed pattern unless the pattern has no tag or an
+    // equal blocker exists (creating the list if needed); true when one was added.
+    static bool addBlocker(RecordCatalogue<LevelBlockerDto>& blockers, int level, const char* tag);
     // May the pattern of levelset `index` be drawn by the bird?
-    static bool accepts(const PattenDto& patten, int index, const BirdAbilities& bird, bool ownOnly,
+    static bool accepts(const PattenDto& patten, int index, const Bird& bird, bool ownOnly,
                         const RecordList<LevelBlockerDto>* blockers);
 };

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +24,12 @@ std::string trimmed(const std::string& piece) {
     }
     size_t last = piece.find_last_not_of(blanks);
     return piece.substr(first, last - first + 1);
+}
+
+// The integer that the text starts with (0 when it starts with none), kept inside the int range.
+int leadingInteger(const std::string& text) {
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -87,7 +94,7 @@ void GlobalData::setStageWave(int row, const char* text) {
         // Only a piece with nothing at all is skipped; a piece of blanks reads as 0 like any other
         // non-number.
         if (!piece.empty()) {
-            values[count++] = std::atoi(trimmed(piece).c_str());
+            values[count++] = leadingInteger(trimmed(piece));
         }
         if (bar == std::string::npos) {
             break;

@@ -13,7 +13,6 @@
 #include <vector>
 
 class Bird;
-class BirdAbilities;
 class RougeDefDisplay;
 class AvatarDto;
 class StageDto;
@@ -271,12 +270,12 @@ public:
     // whether every ability is taken; setBirdAbility puts the taken ones on the bird, each one the
     // scene agrees to show, and flushBirdAbility takes them off again.
     bool checkTrophys(int bid);
-    void setBirdAbility(BirdAbilities* bird, RougeDefDisplay* scene, bool quiet);
-    void flushBirdAbility(BirdAbilities* bird, RougeDefDisplay* scene);
+    void setBirdAbility(Bird* bird, RougeDefDisplay* scene, bool quiet);
+    void flushBirdAbility(Bird* bird, RougeDefDisplay* scene);
 
     // Filtersets: rebuilds the candidates of the next endless pattern from levelset `index` for the
     // bird, and drops the candidates that a level blocker of this run blocks.
-    void updateFilterset(const BirdAbilities* bird, int index, bool ownOnly);
+    void updateFilterset(const Bird* bird, int index, bool ownOnly);
     void flushFiltersetByLvTag();
     RougeItemDto* getRougeItemById(RogueItemType type) const;
     RougeItemDto* getRougeItemById(const std::string& name) const;

@@ -1,7 +1,11 @@
 #include "core/RougeItemDto.h"
 
-#include "core/BirdAbilities.h"
+#include "Animations/AnimationUtil.h"
+#include "Animations/RoleAnimationLayer.h"
+#include "actors/Bird.h"
+#include "core/GlobalData.h"
 #include "core/RougeItemRegistry.h"
+#include "engine/Audio.h"
 #include "engine/Log.h"
 
 #include <cstdio>
@@ -19,6 +23,20 @@ void logFlush(RogueItemType type) {
 
 void logReverse(const char* desc) {
     eng::log("RougeItemDto::reverseBird(): %s", desc);
+}
+
+// The sound and the sparkle of a recovery, at the middle of the bird.
+void showRecovery(Bird* bird) {
+    if (GlobalData::shareGlobalData()->getIsSound()) {
+        eng::Audio::get()->playEffect("material/sounds/recoverhp.wav");
+    }
+    RoleAnimationLayer* effect = AnimationUtil::shareAnimationUtil()->createEffect("recoverHP");
+    if (effect) {
+        eng::Size box = bird->getContentSize();
+        effect->setPosition(eng::Vec2(box.width / 2, box.height / 2));
+        bird->addChild(effect, 1);
+        effect->playEffect(0);
+    }
 }
 
 } // namespace
@@ -61,7 +79,7 @@ bool RougeItemDto::canOffer(std::span<const int> heldByType) const {
     return true;
 }
 
-int RougeItemDto::flushBird(BirdAbilities* bird, bool /*quiet*/) {
+int RougeItemDto::flushBird(Bird* bird, bool /*quiet*/) {
     using namespace RogueItem;
     switch (rid_) {
     case JumpPlus:
@@ -119,7 +137,7 @@ int RougeItemDto::flushBird(BirdAbilities* bird, bool /*quiet*/) {
         bird->plusMaxHpBy(1);
         break;
     case OneRoundSmallBody:
-        bird->setBodyScale(0.5f);
+        bird->setScale(0.5f);
         break;
     case OneRoundAutoCollectCoins:
         bird->setBlackHole(true);
@@ -140,12 +158,12 @@ int RougeItemDto::flushBird(BirdAbilities* bird, bool /*quiet*/) {
         if (bird->getHp() < bird->getMaxHp()) {
             bird->setHp(bird->getHp() + 1);
         }
-        bird->showRecovery();
+        showRecovery(bird);
         break;
     case RecoverAllHp:
         bird->setHp(bird->getMaxHp());
         bird->setEatHpRecoverAll(bird->getEatHpRecoverAll() + 1);
-        bird->showRecovery();
+        showRecovery(bird);
         break;
     case ShadowKick:
         bird->setShadowKick(true);
@@ -188,7 +206,7 @@ int RougeItemDto::flushBird(BirdAbilities* bird, bool /*quiet*/) {
     return -1;
 }
 
-void RougeItemDto::reverseBird(BirdAbilities* bird) {
+void RougeItemDto::reverseBird(Bird* bird) {
     using namespace RogueItem;
     const char* desc = RougeItemRegistry::builtinDesc(rid_);
     switch (rid_) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class BirdAbilities;
+class Bird;
 
 // One rogue item: an ability or boost that a rogue run hands the bird. The registry owns every
 // item; `Depends` and `Overwrites` point at other items of the same registry (not owned).
@@ -51,9 +51,9 @@ public:
     // Puts the item on the bird. Returns the coins the caller adds (100 for the hundred-coin
     // pickup), -1 for every other item. `quiet` is accepted for the callers' symmetry; it changes
     // nothing here.
-    int flushBird(BirdAbilities* bird, bool quiet);
+    int flushBird(Bird* bird, bool quiet);
     // Takes a permanent ability away again.
-    void reverseBird(BirdAbilities* bird);
+    void reverseBird(Bird* bird);
 
     // The offer rule of the shops: may this item be offered to a bird that holds
     // `heldByType[t]` items of each type t (types past the end count as not held)? Only with fewer

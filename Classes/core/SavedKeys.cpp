@@ -1,5 +1,6 @@
 #include "core/SavedKeys.h"
 
+#include "core/GlobalData.h"
 #include "engine/KeyValueStore.h"
 
 #include <cstdarg>
@@ -353,6 +354,9 @@ bool SavedKeys::applyFirstRunDefaults() {
     if (getCrystals() == 0) {
         setCrystals(kFirstRunCrystals);
     }
+    GlobalData* g = GlobalData::shareGlobalData();
+    g->setIsBgm(true);
+    g->setIsSound(true);
     return true;
 }
 
@@ -366,4 +370,10 @@ int SavedKeys::payPendingCrystals() {
     setCrystals(getCrystals() + pending);
     setPendingCrystals(0);
     return pending;
+}
+
+void SavedKeys::storeCollectedCrystals(int crystals) {
+    Group group;
+    setCrystals(crystals);
+    setPendingCrystals(0);
 }

@@ -115,12 +115,15 @@ public:
     static void setTotalEatCoinNum(int coins);
 
     // The title, each time it is built while the first roulette is still ahead: music and sound
-    // on, and 500 crystals for an empty purse. False (and nothing written) for a returning player;
-    // on true the caller turns its own music and sound switches on.
+    // on (stored and in GlobalData), and 500 crystals for an empty purse. False, with nothing
+    // changed, for a returning player.
     static bool applyFirstRunDefaults();
     // The title after its animation, and the bird selection when it opens: pays the pending
     // crystals into the purse in one flush. Returns the amount paid (0: nothing was pending).
     static int payPendingCrystals();
+    // The rogue results once the run's crystals have flown into the purse: the new purse and no
+    // pending crystals, in one flush.
+    static void storeCollectedCrystals(int crystals);
 
 private:
     static void setBool(const std::string& key, bool v);

@@ -1,6 +1,6 @@
 #include "core/TrophyRegistry.h"
 
-#include "core/BirdAbilities.h"
+#include "actors/Bird.h"
 #include "core/GlobalData.h"
 #include "core/RougeDefDisplay.h"
 #include "core/RpgDto.h"
@@ -164,7 +164,7 @@ bool GlobalData::checkTrophys(int bid) {
     return complete;
 }
 
-void GlobalData::setBirdAbility(BirdAbilities* bird, RougeDefDisplay* scene, bool quiet) {
+void GlobalData::setBirdAbility(Bird* bird, RougeDefDisplay* scene, bool quiet) {
     TrophyDto* set = bird ? getTrophyByBirdID(bird->getBid()) : nullptr;
     if (!set || !scene) {
         return;
@@ -183,7 +183,7 @@ void GlobalData::setBirdAbility(BirdAbilities* bird, RougeDefDisplay* scene, boo
     }
 }
 
-void GlobalData::flushBirdAbility(BirdAbilities* bird, RougeDefDisplay* /*scene*/) {
+void GlobalData::flushBirdAbility(Bird* bird, RougeDefDisplay* /*scene*/) {
     TrophyDto* set = bird ? getTrophyByBirdID(bird->getBid()) : nullptr;
     if (!set) {
         return;

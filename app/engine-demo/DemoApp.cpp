@@ -31,8 +31,8 @@ Sprite* ballSprite(int d, Color3B c, Vec2 at) {
 
 void addSprites(Node* root, Size v) {
     Sprite* sun = ballSprite(140, {255, 200, 40}, {v.width - 120, v.height - 130});
-    sun->runAction(RepeatForever::create(
-        Sequence::create({ScaleTo::create(1.0f, 1.1f), ScaleTo::create(1.0f, 1.0f)})));
+    sun->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(1.0f, 1.1f), ScaleTo::create(1.0f, 1.0f)})));
     root->addChild(sun);
     Sprite* spinner = Sprite::createWithTexture(DemoAssets::solid(80, 80, {80, 200, 120, 255}));
     spinner->setPosition(120, v.height - 130);
@@ -46,12 +46,14 @@ void addSprites(Node* root, Size v) {
 }
 
 void addLabels(Node* root, Size v) {
-    LabelTTF* title = LabelTTF::create("Engine demo  \xE3\x82\xA8\xE3\x83\xB3\xE3\x82\xB8\xE3\x83\xB3", "Helvetica", 48);
+    LabelTTF* title =
+        LabelTTF::create("Engine demo  \xE3\x82\xA8\xE3\x83\xB3\xE3\x82\xB8\xE3\x83\xB3", "Helvetica", 48);
     title->setPosition(v.width / 2, v.height - 60);
     root->addChild(title);
-    LabelTTF* body = LabelTTF::create("System-font text wraps inside its box and can be centred, left or right "
-                                      "aligned.",
-                                      "Helvetica", 26, Size(520, 0), TextHAlignment::Center);
+    LabelTTF* body =
+        LabelTTF::create("System-font text wraps inside its box and can be centred, left or right "
+                         "aligned.",
+                         "Helvetica", 26, Size(520, 0), TextHAlignment::Center);
     body->setColor({220, 120, 180});
     body->setPosition(v.width / 2, v.height - 260);
     root->addChild(body);
@@ -103,16 +105,19 @@ void addProgress(Node* root, Size v) {
     bar->runAction(RepeatForever::create(
         Sequence::create({ProgressFromTo::create(2.0f, 0, 100), DelayTime::create(0.5f)})));
     root->addChild(bar);
-    ProgressTimer* dial = ProgressTimer::create(Sprite::createWithTexture(DemoAssets::ball(120, {255, 170, 0})));
+    ProgressTimer* dial =
+        ProgressTimer::create(Sprite::createWithTexture(DemoAssets::ball(120, {255, 170, 0})));
     dial->setPosition(v.width / 2 + 200, 560);
     dial->setPercentage(62);
-    dial->runAction(RepeatForever::create(Sequence::create({ProgressTo::create(1.5f, 100), ProgressTo::create(1.5f, 0)})));
+    dial->runAction(RepeatForever::create(
+        Sequence::create({ProgressTo::create(1.5f, 100), ProgressTo::create(1.5f, 0)})));
     root->addChild(dial);
 }
 
 void addScrollView(Node* root, Size v) {
     Scale9Sprite* back = Scale9Sprite::createWithSprite(
-        Sprite::createWithTexture(DemoAssets::panel(48, 14, {30, 50, 90, 255}, {200, 220, 255, 255})), Rect(16, 16, 16, 16));
+        Sprite::createWithTexture(DemoAssets::panel(48, 14, {30, 50, 90, 255}, {200, 220, 255, 255})),
+        Rect(16, 16, 16, 16));
     back->setContentSize(Size(v.width - 80, 250));
     back->setAnchorPoint({0, 0});
     back->setPosition(40, 60);
@@ -153,10 +158,11 @@ bool DemoApp::applicationDidFinishLaunching() {
     addMenu(scene, v, status);
     addProgress(scene, v);
     addScrollView(scene, v);
-    EditBox* box = EditBox::create(Size(500, 56),
-                                   Scale9Sprite::createWithSprite(Sprite::createWithTexture(DemoAssets::panel(
-                                                                      48, 10, {250, 250, 250, 255}, {120, 120, 120, 255})),
-                                                                  Rect(16, 16, 16, 16)));
+    EditBox* box = EditBox::create(
+        Size(500, 56),
+        Scale9Sprite::createWithSprite(
+            Sprite::createWithTexture(DemoAssets::panel(48, 10, {250, 250, 250, 255}, {120, 120, 120, 255})),
+            Rect(16, 16, 16, 16)));
     box->setPlaceHolder(" Type here and press Return");
     box->setFontColor({20, 20, 20});
     box->setPosition(v.width / 2, 660);

@@ -29,12 +29,13 @@ bool DemoAssets::writeBitmapFont(const std::string& dir) {
     const std::string chars = "0123456789+x%:. ";
     const int cell = 56, cols = 8;
     int rows = int(chars.size() + cols - 1) / cols;
-    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, cell * cols, cell * rows, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* page =
+        SDL_CreateRGBSurfaceWithFormat(0, cell * cols, cell * rows, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 0, 0, 0, 0));
     std::string fnt = "info face=\"DemoDigits\" size=48\n";
-    fnt += "common lineHeight=" + std::to_string(TTF_FontLineSkip(font)) + " base=" +
-           std::to_string(TTF_FontAscent(font)) + " scaleW=" + std::to_string(page->w) + " scaleH=" +
-           std::to_string(page->h) + " pages=1\n";
+    fnt += "common lineHeight=" + std::to_string(TTF_FontLineSkip(font)) +
+           " base=" + std::to_string(TTF_FontAscent(font)) + " scaleW=" + std::to_string(page->w) +
+           " scaleH=" + std::to_string(page->h) + " pages=1\n";
     fnt += "page id=0 file=\"demo_digits.png\"\n";
     fnt += "chars count=" + std::to_string(chars.size()) + "\n";
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -61,9 +62,10 @@ bool DemoAssets::writeBitmapFont(const std::string& dir) {
             SDL_FreeSurface(face);
         }
         char line[160];
-        std::snprintf(line, sizeof line,
-                      "char id=%d x=%d y=%d width=%d height=%d xoffset=-2 yoffset=-2 xadvance=%d page=0 chnl=15\n",
-                      int(chars[i]), x, y, w, h, advance);
+        std::snprintf(
+            line, sizeof line,
+            "char id=%d x=%d y=%d width=%d height=%d xoffset=-2 yoffset=-2 xadvance=%d page=0 chnl=15\n",
+            int(chars[i]), x, y, w, h, advance);
         fnt += line;
     }
     TTF_CloseFont(font);
@@ -93,8 +95,9 @@ Texture* DemoAssets::ball(int d, Color3B c) {
             float dist = std::sqrt(dx * dx + dy * dy);
             float cover = std::clamp(r - dist, 0.0f, 1.0f);
             // Light from the top-left.
-            float shade = std::clamp(1.1f - std::sqrt((dx + r / 3) * (dx + r / 3) + (dy + r / 3) * (dy + r / 3)) / (1.6f * r),
-                                     0.3f, 1.0f);
+            float shade = std::clamp(
+                1.1f - std::sqrt((dx + r / 3) * (dx + r / 3) + (dy + r / 3) * (dy + r / 3)) / (1.6f * r),
+                0.3f, 1.0f);
             uint8_t* p = &px[(size_t(y) * size_t(d) + size_t(x)) * 4];
             p[0] = uint8_t(float(c.r) * shade);
             p[1] = uint8_t(float(c.g) * shade);

@@ -13,7 +13,8 @@ namespace eng {
 
 // ---- SpriteFrame ----
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize) {
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset,
+                                 Size originalSize) {
     return createRef<SpriteFrame>(texture, rect, rotated, offset, originalSize);
 }
 
@@ -119,7 +120,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
             rect = dictValue(d, "textureRect");
         }
         if (!rect || !rect->GetText() || readNumbers(rect->GetText(), r, 4) != 4) {
-            log("SpriteFrameCache: %s:%d: frame %s has no rectangle", plistPath.c_str(), k->GetLineNum(), k->GetText());
+            log("SpriteFrameCache: %s:%d: frame %s has no rectangle", plistPath.c_str(), k->GetLineNum(),
+                k->GetText());
             continue;
         }
         const auto* offset = dictValue(d, "offset");
@@ -179,7 +181,9 @@ void SpriteFrameCache::removeAllSpriteFrames() {
 
 // ---- Sprite ----
 
-Sprite* Sprite::create() { return createRef<Sprite>(); }
+Sprite* Sprite::create() {
+    return createRef<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& path) {
     auto* s = new Sprite();
@@ -195,7 +199,8 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
     if (!texture) {
         return nullptr;
     }
-    return createWithTexture(texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+    return createWithTexture(texture,
+                             Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
@@ -254,7 +259,9 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     return true;
 }
 
-void Sprite::setTexture(Texture* texture) { texture_ = texture; }
+void Sprite::setTexture(Texture* texture) {
+    texture_ = texture;
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;

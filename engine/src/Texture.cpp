@@ -11,7 +11,8 @@ namespace eng {
 
 void (*Texture::destroyBackendHandle)(void* handle) = nullptr;
 
-Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> pixels, const std::string& path) {
+Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> pixels,
+                                   const std::string& path) {
     return createRef<Texture>(width, height, std::move(pixels), path);
 }
 
@@ -118,6 +119,8 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 } // namespace eng

@@ -101,7 +101,7 @@ TEST_F(ApplicationTest, HeadlessRunsTheFramesAndShootsOnRequest) {
     std::filesystem::remove_all(options.screenshotDir);
 }
 
-TEST_F(ApplicationTest, HeadlessWithoutPicturesAndAStartThatDeclines) {
+TEST_F(ApplicationTest, HeadlessWithoutPicturesDeclinedOrStoppedEarly) {
     TinyGame game;
     HeadlessOptions options;
     options.frames = 600;
@@ -112,8 +112,30 @@ TEST_F(ApplicationTest, HeadlessWithoutPicturesAndAStartThatDeclines) {
     no.launch = false;
     int steps = 0;
     options.beforeStep = [&](uint64_t) { ++steps; };
-    EXPECT_EQ(Application::runHeadless(no, options), 0);
+    EXPECT_EQ(Application::runHeadless(no, options), 1);
     EXPECT_EQ(steps, 0);
+
+    // Stopped early from outside (a strict-asset failure in the game's driver).
+    TinyGame cut;
+    options.shouldStop = [&] { return steps == 5; };
+    EXPECT_EQ(Application::runHeadless(cut, options), 0);
+    EXPECT_EQ(steps, 5);
+
+    // Or from inside, with an exit status (a strict-asset failure); the next run starts afresh.
+    TinyGame failing;
+    steps = 0;
+    options.shouldStop = nullptr;
+    options.afterStep = [](uint64_t frame) {
+        if (frame == 4) {
+            Application::requestQuit(3);
+        }
+    };
+    EXPECT_EQ(Application::runHeadless(failing, options), 3);
+    EXPECT_EQ(steps, 4);
+    options.afterStep = nullptr;
+    steps = 0;
+    EXPECT_EQ(Application::runHeadless(failing, options), 0);
+    EXPECT_EQ(steps, 600);
 }
 
 TEST_F(ApplicationTest, MixerSoundPlaysSilenceForMissingFilesAndKeepsIds) {
@@ -188,14 +210,17 @@ struct TouchLog : TouchHandler {
     std::vector<std::string> lines;
     bool onTouchBegan(Touch* t) override {
         char line[64];
-        std::snprintf(line, sizeof line, "began %d %.0f %.0f", t->getId(), t->getLocation().x, t->getLocation().y);
+        std::snprintf(line, sizeof line, "began %d %.0f %.0f", t->getId(), t->getLocation().x,
+                      t->getLocation().y);
         lines.push_back(line);
         return true;
     }
     void onTouchEnded(Touch* t) override { lines.push_back("ended " + std::to_string(t->getId())); }
 };
 
-void push(SDL_Event e) { SDL_PushEvent(&e); }
+void push(SDL_Event e) {
+    SDL_PushEvent(&e);
+}
 } // namespace
 
 TEST_F(ApplicationTest, WindowTurnsMouseFingersAndKeysIntoTouches) {

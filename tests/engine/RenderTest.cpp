@@ -23,9 +23,9 @@ constexpr Color4B kWhite{255, 255, 255, 255};
     if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                         << "), want (" << int(want.r) << ", " << int(want.g) << ", "
-                                         << int(want.b) << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want (" << int(want.r)
+           << ", " << int(want.g) << ", " << int(want.b) << ")";
 }
 
 struct Probe {
@@ -88,11 +88,21 @@ TEST_F(RenderTest, SpritesLandWhereTheirTransformsPutThem) {
     ASSERT_TRUE(canvas.isValid());
     canvas.drawScene();
     expectPixels(canvas, {
-                             {100, 200, kRed}, {85, 215, kRed}, {120, 200, kBlack}, {100, 220, kBlack},
-                             {292, 300, kGreen}, {308, 300, kBlue}, {300, 310, kBlack},
-                             {400, 410, kGreen}, {400, 390, kBlue}, {410, 400, kBlack},
-                             {492, 500, kBlue}, {508, 500, kGreen},
-                             {650, 650 + 26, kWhite}, {650 + 26, 650, kWhite}, {650 + 18, 650 + 18, kBlack},
+                             {100, 200, kRed},
+                             {85, 215, kRed},
+                             {120, 200, kBlack},
+                             {100, 220, kBlack},
+                             {292, 300, kGreen},
+                             {308, 300, kBlue},
+                             {300, 310, kBlack},
+                             {400, 410, kGreen},
+                             {400, 390, kBlue},
+                             {410, 400, kBlack},
+                             {492, 500, kBlue},
+                             {508, 500, kGreen},
+                             {650, 650 + 26, kWhite},
+                             {650 + 26, 650, kWhite},
+                             {650 + 18, 650 + 18, kBlack},
                              {100, 900, {128, 128, 128, 255}},
                          });
 }
@@ -125,7 +135,8 @@ TEST_F(RenderTest, LabelsDrawInsideTheirContentBox) {
     OffscreenCanvas canvas;
     canvas.drawScene();
     Rect box = text->boundingBox();
-    Rect lit = litBox(canvas, Rect(box.minX() - 20, box.minY() - 20, box.size.width + 40, box.size.height + 40));
+    Rect lit =
+        litBox(canvas, Rect(box.minX() - 20, box.minY() - 20, box.size.width + 40, box.size.height + 40));
     ASSERT_GT(lit.size.width, 0);
     EXPECT_GE(lit.minX(), box.minX() - 1);
     EXPECT_LE(lit.maxX(), box.maxX() + 1);
@@ -135,8 +146,14 @@ TEST_F(RenderTest, LabelsDrawInsideTheirContentBox) {
 
     // 14 + 14 - 2 (kerning of "12") + 12: glyph boxes of 12 x 16, 2 below the top of a 20-high line.
     EXPECT_EQ(digits->getContentSize(), Size(40, 20));
-    expectPixels(canvas, {{105, 910, kWhite}, {113, 910, kBlack}, {119, 910, kWhite}, {130, 910, kWhite},
-                          {137, 910, kWhite}, {139, 910, kBlack}, {105, 919, kBlack}, {105, 901, kBlack}});
+    expectPixels(canvas, {{105, 910, kWhite},
+                          {113, 910, kBlack},
+                          {119, 910, kWhite},
+                          {130, 910, kWhite},
+                          {137, 910, kWhite},
+                          {139, 910, kBlack},
+                          {105, 919, kBlack},
+                          {105, 901, kBlack}});
 }
 
 TEST_F(RenderTest, ScrollViewClipsItsContainer) {
@@ -149,8 +166,9 @@ TEST_F(RenderTest, ScrollViewClipsItsContainer) {
 
     OffscreenCanvas canvas;
     canvas.drawScene();
-    expectPixels(canvas, {{650, 150, kRed}, {605, 195, kRed}, {650, 250, kBlack}, {650, 95, kBlack},
-                          {595, 150, kBlack}});
+    expectPixels(
+        canvas,
+        {{650, 150, kRed}, {605, 195, kRed}, {650, 250, kBlack}, {650, 95, kBlack}, {595, 150, kBlack}});
 }
 
 TEST_F(RenderTest, ProgressAndNineSliceDrawTheirShapes) {
@@ -172,7 +190,45 @@ TEST_F(RenderTest, ProgressAndNineSliceDrawTheirShapes) {
 
     OffscreenCanvas canvas;
     canvas.drawScene();
-    expectPixels(canvas, {{155, 300, kGreen}, {175, 300, kGreen}, {185, 300, kBlack},
-                          {430, 330, kBlue}, {370, 330, kBlack}, {430, 270, kBlack},
-                          {505, 700, kWhite}, {695, 725, kWhite}, {600, 735, kBlack}});
+    expectPixels(canvas, {{155, 300, kGreen},
+                          {175, 300, kGreen},
+                          {185, 300, kBlack},
+                          {430, 330, kBlue},
+                          {370, 330, kBlack},
+                          {430, 270, kBlack},
+                          {505, 700, kWhite},
+                          {695, 725, kWhite},
+                          {600, 735, kBlack}});
+}
+
+TEST_F(RenderTest, FullScreenPicturesDrawWholeAtAnySize) {
+    // A picture the size of the design screen with red following x and green following y: large
+    // triangles must not come out shifted.
+    const int w = 854, h = 1138;
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(x * 255 / (w - 1));
+            p[1] = uint8_t((h - 1 - y) * 255 / (h - 1)); // rows run from the top
+            p[2] = 0;
+            p[3] = 255;
+        }
+    }
+    Sprite* picture = Sprite::createWithTexture(Texture::createWithPixels(w, h, std::move(px), "gradient"));
+    picture->setAnchorPoint({0, 0});
+    scene->addChild(picture);
+    for (float scale : {1.0f, 2.0f}) {
+        OffscreenCanvas canvas(int(854 * scale), int(1138 * scale));
+        canvas.drawScene();
+        int bad = 0;
+        for (int y = 5; y < h; y += 37) {
+            for (int x = 5; x < w; x += 37) {
+                Color4B c = canvas.pixelAt(int(float(x) * scale), int(float(y) * scale));
+                bad +=
+                    std::abs(int(c.r) - x * 255 / (w - 1)) > 3 || std::abs(int(c.g) - y * 255 / (h - 1)) > 3;
+            }
+        }
+        EXPECT_EQ(bad, 0) << "scale " << scale;
+    }
 }

@@ -22,8 +22,8 @@ TEST_F(TextTest, SystemLabelsKnowTheirSizeAndWrapInABox) {
     EXPECT_NEAR(two->getContentSize().height, 2 * s.height, 1);
 
     // A box: lines wrap at its width, and the box is the content size.
-    LabelTTF* boxed = LabelTTF::create("the quick brown fox jumps over the lazy dog", "Helvetica", 20, Size(120, 0),
-                                       TextHAlignment::Left);
+    LabelTTF* boxed = LabelTTF::create("the quick brown fox jumps over the lazy dog", "Helvetica", 20,
+                                       Size(120, 0), TextHAlignment::Left);
     EXPECT_EQ(boxed->getContentSize().width, 120);
     EXPECT_GT(boxed->getContentSize().height, 3 * 20);
     boxed->setDimensions(Size(120, 200));
@@ -99,7 +99,8 @@ TEST_F(TextTest, BitmapFontsLayOutLinesAndAlignment) {
 TEST_F(TextTest, UnreadableFontsAreReportedAndStillTakeRoom) {
     std::vector<std::string> failed;
     Assets::setStrict(true);
-    Assets::setStrictHandler([&](const std::string& kind, const std::string& path) { failed.push_back(kind + " " + path); });
+    Assets::setStrictHandler(
+        [&](const std::string& kind, const std::string& path) { failed.push_back(kind + " " + path); });
     LogCapture logged;
     LabelBMFont* missing = LabelBMFont::create("12", "material/Font/none.fnt");
     LabelBMFont* broken = LabelBMFont::create("12", "broken.fnt");
@@ -107,7 +108,8 @@ TEST_F(TextTest, UnreadableFontsAreReportedAndStillTakeRoom) {
     EXPECT_GT(missing->getContentSize().width, 0);
     EXPECT_GT(broken->getContentSize().width, 0);
     EXPECT_GT(file->getContentSize().width, 0); // drawn with the sans font instead
-    EXPECT_EQ(failed, (std::vector<std::string>{"font material/Font/none.fnt", "font broken.fnt", "font fonts/none.ttf"}));
+    EXPECT_EQ(failed, (std::vector<std::string>{"font material/Font/none.fnt", "font broken.fnt",
+                                                "font fonts/none.ttf"}));
     EXPECT_TRUE(logged.contains("broken.fnt:1: not a BMFont text file"));
     // Asking again reports nothing new.
     LabelBMFont::create("3", "material/Font/none.fnt");

@@ -16,7 +16,9 @@
 using namespace eng;
 
 namespace {
-TouchDispatcher* touches() { return Director::getInstance()->getTouchDispatcher(); }
+TouchDispatcher* touches() {
+    return Director::getInstance()->getTouchDispatcher();
+}
 void tap(Vec2 at, int id = 0) {
     touches()->touchesBegan({{id, at}});
     touches()->touchesEnded({{id, at}});
@@ -53,7 +55,8 @@ TEST_F(WidgetTest, MenuActivatesTheItemUnderTheTouchAndSwallowsIt) {
     scene->addChild(behind);
     auto* play = MenuItemSprite::create(solidSprite(100, 50, {255, 0, 0, 255}, {}), nullptr,
                                         [&](Ref*) { pressed.push_back("play"); });
-    auto* quit = MenuItemLabel::create(LabelTTF::create("Quit", "Helvetica", 30), [&](Ref*) { pressed.push_back("quit"); });
+    auto* quit = MenuItemLabel::create(LabelTTF::create("Quit", "Helvetica", 30),
+                                       [&](Ref*) { pressed.push_back("quit"); });
     auto* off = MenuItemSprite::create(solidSprite(100, 50, {0, 0, 255, 255}, {}), nullptr,
                                        [&](Ref*) { pressed.push_back("off"); });
     play->setPosition(200, 300);
@@ -64,10 +67,10 @@ TEST_F(WidgetTest, MenuActivatesTheItemUnderTheTouchAndSwallowsIt) {
     menu->setPosition(0, 0);
     scene->addChild(menu);
 
-    tap({230, 310});  // on play
-    tap({200, 500});  // on quit
-    tap({200, 700});  // disabled: falls through
-    tap({600, 900});  // on nothing: falls through
+    tap({230, 310});                 // on play
+    tap({200, 500});                 // on quit
+    tap({200, 700});                 // disabled: falls through
+    tap({600, 900});                 // on nothing: falls through
     drag({200, 300}, {600, 300}, 4); // pressed, then slid off: not activated
     EXPECT_EQ(pressed, (std::vector<std::string>{"play", "quit"}));
     EXPECT_EQ(behind->began, 2);
@@ -128,12 +131,12 @@ TEST_F(WidgetTest, ProgressBarShowsTheFractionFromItsMidpoint) {
         Rect want;
     };
     std::vector<Case> cases = {
-        {{0, 0.5f}, {1, 0}, false, 30, {0, 0, 0.3f, 1}},      // from the left
-        {{1, 0.5f}, {1, 0}, false, 30, {0.7f, 0, 0.3f, 1}},   // from the right
-        {{0.5f, 0}, {0, 1}, false, 25, {0, 0, 1, 0.25f}},     // upward
+        {{0, 0.5f}, {1, 0}, false, 30, {0, 0, 0.3f, 1}},    // from the left
+        {{1, 0.5f}, {1, 0}, false, 30, {0.7f, 0, 0.3f, 1}}, // from the right
+        {{0.5f, 0}, {0, 1}, false, 25, {0, 0, 1, 0.25f}},   // upward
         {{0.5f, 0.5f}, {1, 1}, false, 50, {0.25f, 0.25f, 0.5f, 0.5f}},
-        {{0, 0.5f}, {1, 0}, true, 30, {0.7f, 0, 0.3f, 1}},    // reversed: from the other side
-        {{0, 0}, {1, 0}, false, 150, {0, 0, 1, 1}},           // clamped
+        {{0, 0.5f}, {1, 0}, true, 30, {0.7f, 0, 0.3f, 1}}, // reversed: from the other side
+        {{0, 0}, {1, 0}, false, 150, {0, 0, 1, 1}},        // clamped
     };
     ProgressTimer* bar = ProgressTimer::create(solidSprite(10, 10, {255, 255, 255, 255}, {}));
     bar->setType(ProgressTimer::Type::Bar);
@@ -247,4 +250,32 @@ TEST_F(WidgetTest, EditBoxTakesTypedTextAndReportsReturn) {
     box->setText("abc");
     EXPECT_EQ(box->getText(), "abc");
     EXPECT_EQ(returned.size(), 1u);
+}
+
+TEST_F(WidgetTest, MenuInsideAScrollViewScrollsOnDragAndIgnoresClippedItems) {
+    Node* content = Node::create();
+    content->setContentSize(Size(300, 1000));
+    std::vector<int> pressed;
+    std::vector<MenuItem*> items;
+    for (int i = 0; i < 10; ++i) {
+        auto* item = MenuItemSprite::create(solidSprite(200, 80, {255, 255, 255, 255}, {}), nullptr,
+                                            [&pressed, i](Ref*) { pressed.push_back(i); });
+        item->setPosition(150, 950 - float(i) * 100); // item 0 at the top
+        items.push_back(item);
+    }
+    Menu* menu = Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    content->addChild(menu, 2);
+    ScrollView* view = ScrollView::create(Size(300, 300), content);
+    view->setDirection(ScrollView::Direction::Vertical);
+    view->setPosition(100, 100);
+    view->setContentOffset(view->minContainerOffset()); // the top of the list shows
+    scene->addChild(view);
+
+    tap({250, 350});                 // item 0, on screen at y = 100 + 950 - 700
+    tap({250, 750});                 // item 4's place far above the view: clipped away
+    drag({250, 350}, {250, 450}, 5); // a drag starting on item 0 scrolls instead
+    EXPECT_EQ(pressed, std::vector<int>{0});
+    EXPECT_NEAR(view->getContentOffset().y, -700 + 100, 0.01f);
+    EXPECT_FALSE(items[0]->isSelected());
 }

@@ -20,20 +20,22 @@ public:
 
 struct WindowOptions {
     std::string title = "Tweebloom";
-    int width = 480;  // pixels; the design height (1138) always fills the window's height
+    int width = 480; // pixels; the design height (1138) always fills the window's height
     int height = 640;
     bool fullscreen = false;
     bool vsync = true;
 };
 
 struct HeadlessOptions {
-    uint64_t frames = 0;              // fixed steps to run after start
-    std::string screenshotDir;        // when set, frames are drawn off-screen and saved as PNG
-    uint64_t screenshotEvery = 0;     // 0: only after the last frame
+    uint64_t frames = 0;          // fixed steps to run after start
+    std::string screenshotDir;    // when set, frames are drawn off-screen and saved as PNG
+    uint64_t screenshotEvery = 0; // 0: only after the last frame
     // Called before each step with the number of the frame about to run (1-based): input replay.
     std::function<void(uint64_t frame)> beforeStep;
     // Called after each step (and after its screenshot, if any): state dumps.
     std::function<void(uint64_t frame)> afterStep;
+    // Asked before each step; true ends the run early (a strict-asset failure, say).
+    std::function<bool()> shouldStop;
 };
 
 // Runs the game. The engine's backends live behind these two calls; game code never sees SDL.
@@ -41,13 +43,27 @@ class Application {
 public:
     // Opens a resizable window (F11 toggles fullscreen) and runs until it is closed. The loop
     // accumulates real time and runs as many fixed steps as are due (capped), then draws once.
-    // Returns the process exit status.
+    // Input: the mouse is touch 0; fingers get ids 1-99; Space or Up holds touch 100 at the screen's
+    // centre; Z, M, Q, P hold touches 101-104 on the corner pads (bottom-left, bottom-right, top-left,
+    // top-right). F12 saves a screenshot in the writable directory. Losing focus or being minimised
+    // calls applicationDidEnterBackground (and cancels the touches down); coming back calls
+    // applicationWillEnterForeground. Returns the process exit status: 1 when there is no display
+    // or the start declines, else 0.
     static int runWindow(ApplicationDelegate& app, const WindowOptions& options);
     // Runs with no window at all: a null renderer, or SDL's software renderer on an off-screen
-    // 854 x 1138 surface when screenshots are asked for. Returns the process exit status.
+    // 854 x 1138 surface when screenshots are asked for (saved as DIR/frame_NNNNNN.png, NNNNNN the
+    // frame number). Returns the process exit status: 1 when the start declines, else 0.
     static int runHeadless(ApplicationDelegate& app, const HeadlessOptions& options);
     // Draws the running scene off-screen and saves it as a PNG. False (and a log line) on failure.
     static bool saveScreenshot(const std::string& pngPath);
+    // Ends the running loop (window or headless) after the current step; `status` becomes the run's
+    // exit status. A strict-asset failure handler calls this, for one.
+    static void requestQuit(int status = 0);
+    static bool isQuitRequested();
+
+private:
+    // The status asked for, clearing the request (each run starts afresh).
+    static int takeQuitStatus();
 };
 
 } // namespace eng

@@ -39,7 +39,9 @@ public:
     ReturnType getReturnType() const { return returnType_; }
 
     void setReturnCallback(std::function<void(EditBox*)> cb) { onReturn_ = std::move(cb); }
-    void setTextChangedCallback(std::function<void(EditBox*, const std::string&)> cb) { onChanged_ = std::move(cb); }
+    void setTextChangedCallback(std::function<void(EditBox*, const std::string&)> cb) {
+        onChanged_ = std::move(cb);
+    }
 
     // Editing, driven by the window's keyboard (or a test).
     void beginEditing();

@@ -15,8 +15,9 @@ class LabelTTF : public Sprite {
 public:
     static LabelTTF* create();
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
-    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
-                            TextHAlignment hAlign, TextVAlignment vAlign = TextVAlignment::Top);
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
+                            Size dimensions, TextHAlignment hAlign,
+                            TextVAlignment vAlign = TextVAlignment::Top);
     bool init() override;
     bool init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
               TextHAlignment hAlign, TextVAlignment vAlign);

@@ -15,12 +15,13 @@ public:
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, Callback callback = nullptr);
     static MenuItemImage* createWithSpriteFrameNames(const std::string& normal, const std::string& selected,
-                                                     const std::string& disabled, Callback callback = nullptr);
+                                                     const std::string& disabled,
+                                                     Callback callback = nullptr);
     using MenuItemSprite::init;
     bool initWithFiles(const std::string& normal, const std::string& selected, const std::string& disabled,
                        Callback callback);
-    bool initWithFrameNames(const std::string& normal, const std::string& selected, const std::string& disabled,
-                            Callback callback);
+    bool initWithFrameNames(const std::string& normal, const std::string& selected,
+                            const std::string& disabled, Callback callback);
 
     void setNormalSpriteFrame(const std::string& frameName);
     void setSelectedSpriteFrame(const std::string& frameName);

@@ -23,7 +23,6 @@ public:
     void selected() override;
     void unselected() override;
     void setEnabled(bool on) override;
-    void setOpacity(uint8_t o) override;
     void setColor(Color3B c) override;
 
 protected:

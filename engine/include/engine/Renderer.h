@@ -45,7 +45,8 @@ public:
 class NullRenderer : public Renderer {
 public:
     void beginFrame(Color4B) override { triangles_ = 0; }
-    void drawTriangles(const Texture*, const Vertex*, size_t vertexCount, const int*, size_t indexCount) override {
+    void drawTriangles(const Texture*, const Vertex*, size_t vertexCount, const int*,
+                       size_t indexCount) override {
         triangles_ += (indexCount ? indexCount : vertexCount) / 3;
     }
     void pushClip(const Rect&) override {}

@@ -15,7 +15,8 @@ namespace eng {
 class Texture : public Ref {
 public:
     // Takes ownership of `pixels` (RGBA8888, width*height*4 bytes).
-    static Texture* createWithPixels(int width, int height, std::vector<uint8_t> pixels, const std::string& path);
+    static Texture* createWithPixels(int width, int height, std::vector<uint8_t> pixels,
+                                     const std::string& path);
     bool init(int width, int height, std::vector<uint8_t> pixels, const std::string& path);
     // A loud checkerboard that stands in for a picture that could not be loaded.
     static Texture* createPlaceholder(const std::string& path);

@@ -19,13 +19,13 @@ namespace eng {
 
 namespace {
 
-const char* const kFontDirs[] = {"/usr/share/fonts/truetype/liberation/", "/usr/share/fonts/truetype/liberation2/",
-                                 "/usr/local/share/fonts/"};
+const char* const kFontDirs[] = {"/usr/share/fonts/truetype/liberation/",
+                                 "/usr/share/fonts/truetype/liberation2/", "/usr/local/share/fonts/"};
 const char* const kFallbackFonts[] = {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
                                       "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"};
 
 bool fileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -128,7 +128,9 @@ struct Fonts {
         int skip = main ? TTF_FontLineSkip(main) : fallback ? TTF_FontLineSkip(fallback) : int(size * 1.2f);
         return std::max(skip, 1);
     }
-    int ascent() const { return main ? TTF_FontAscent(main) : fallback ? TTF_FontAscent(fallback) : int(size); }
+    int ascent() const {
+        return main ? TTF_FontAscent(main) : fallback ? TTF_FontAscent(fallback) : int(size);
+    }
 };
 
 Fonts fontsFor(const TextStyle& style) {
@@ -179,10 +181,13 @@ int spanWidth(const Fonts& fonts, const std::vector<uint32_t>& cps, size_t from,
     return w;
 }
 
-bool isWide(uint32_t cp) { return cp >= 0x2E80; }
+bool isWide(uint32_t cp) {
+    return cp >= 0x2E80;
+}
 
 // Lines as [from, to) ranges of code points, wrapped at `limit` pixels when it is positive.
-std::vector<std::pair<size_t, size_t>> breakLines(const Fonts& fonts, const std::vector<uint32_t>& cps, int limit) {
+std::vector<std::pair<size_t, size_t>> breakLines(const Fonts& fonts, const std::vector<uint32_t>& cps,
+                                                  int limit) {
     std::vector<std::pair<size_t, size_t>> lines;
     size_t start = 0;
     for (size_t i = 0; i <= cps.size(); ++i) {
@@ -240,7 +245,8 @@ Layout layOut(const Fonts& fonts, const std::string& text, const TextStyle& styl
     }
     l.width = limit > 0 ? limit : std::max(widest, 1);
     int textHeight = int(l.lines.size()) * l.lineSkip;
-    l.height = style.dimensions.height > 0 ? int(std::ceil(style.dimensions.height)) : std::max(textHeight, 1);
+    l.height =
+        style.dimensions.height > 0 ? int(std::ceil(style.dimensions.height)) : std::max(textHeight, 1);
     return l;
 }
 
@@ -264,15 +270,6 @@ std::string FontLibrary::resolve(const std::string& fontName) {
         Assets::reportMissing("font", std::string(kFontDirs[0]) + file);
     }
     return path;
-}
-
-Size FontLibrary::measure(const std::string& text, const TextStyle& style) {
-    if (text.empty()) {
-        return {style.dimensions.width, style.dimensions.height};
-    }
-    Fonts fonts = fontsFor(style);
-    Layout l = layOut(fonts, text, style);
-    return {float(l.width), float(l.height)};
 }
 
 TextBitmap FontLibrary::render(const std::string& text, const TextStyle& style) {
@@ -312,8 +309,10 @@ TextBitmap FontLibrary::render(const std::string& text, const TextStyle& style) 
                 x += w;
                 continue;
             }
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-            SDL_Surface* rgba = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            SDL_Surface* glyphs =
+                TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* rgba =
+                glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
             if (rgba) {
                 int dy = y + ascent - TTF_FontAscent(run.font);
                 SDL_LockSurface(rgba);

@@ -13,7 +13,7 @@ namespace eng {
 struct TextStyle {
     std::string fontName = "Helvetica";
     float fontSize = 12;
-    Size dimensions;                         // 0 width: no wrapping; 0 height: as tall as the text
+    Size dimensions; // 0 width: no wrapping; 0 height: as tall as the text
     TextHAlignment hAlign = TextHAlignment::Left;
     TextVAlignment vAlign = TextVAlignment::Top;
 };
@@ -33,8 +33,6 @@ class FontLibrary {
 public:
     // Lays out and draws `text`. Always gives a bitmap of at least 1 x 1 for a non-empty text.
     static TextBitmap render(const std::string& text, const TextStyle& style);
-    // The size `render` would give, without drawing.
-    static Size measure(const std::string& text, const TextStyle& style);
     // The file a font name resolves to ("" when none).
     static std::string resolve(const std::string& fontName);
     // Closes every open font (end of the run).

@@ -147,7 +147,8 @@ LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fnt
     return createRef<LabelBMFont>(text, fntFile, width, alignment);
 }
 
-bool LabelBMFont::init(const std::string& text, const std::string& fntFile, float width, TextHAlignment alignment) {
+bool LabelBMFont::init(const std::string& text, const std::string& fntFile, float width,
+                       TextHAlignment alignment) {
     anchor_ = {0.5f, 0.5f};
     text_ = text;
     fntFile_ = fntFile;
@@ -280,9 +281,9 @@ void LabelBMFont::layOut() {
             }
             if (g->rect.size.width > 0 && g->rect.size.height > 0) {
                 float top = lineTop - g->yOffset;
-                placed_.push_back({Rect(x + g->xOffset, top - g->rect.size.height, g->rect.size.width,
-                                        g->rect.size.height),
-                                   g->rect, g->page});
+                placed_.push_back(
+                    {Rect(x + g->xOffset, top - g->rect.size.height, g->rect.size.width, g->rect.size.height),
+                     g->rect, g->page});
             }
             x += g->xAdvance;
             if (i + 1 < line.size()) {
@@ -302,8 +303,9 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& toWorld, uint8
     }
     Color4B c{color.r, color.g, color.b, opacity};
     for (const Placed& p : placed_) {
-        Texture* page = font_ ? (size_t(p.page) < font_->pages.size() ? font_->pages[size_t(p.page)].get() : nullptr)
-                              : placeholder_.get();
+        Texture* page =
+            font_ ? (size_t(p.page) < font_->pages.size() ? font_->pages[size_t(p.page)].get() : nullptr)
+                  : placeholder_.get();
         if (!page) {
             continue;
         }

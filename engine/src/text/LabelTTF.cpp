@@ -4,18 +4,22 @@
 
 namespace eng {
 
-LabelTTF* LabelTTF::create() { return createRef<LabelTTF>(); }
+LabelTTF* LabelTTF::create() {
+    return createRef<LabelTTF>();
+}
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(), TextHAlignment::Center, TextVAlignment::Top);
 }
 
-LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
-                           TextHAlignment hAlign, TextVAlignment vAlign) {
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                           Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     return createRef<LabelTTF>(text, fontName, fontSize, dimensions, hAlign, vAlign);
 }
 
-bool LabelTTF::init() { return init("", "Helvetica", 12, Size(), TextHAlignment::Center, TextVAlignment::Top); }
+bool LabelTTF::init() {
+    return init("", "Helvetica", 12, Size(), TextHAlignment::Center, TextVAlignment::Top);
+}
 
 bool LabelTTF::init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                     TextHAlignment hAlign, TextVAlignment vAlign) {
@@ -82,7 +86,8 @@ void LabelTTF::refresh() {
         setContentSize(Size(dimensions_.width, dimensions_.height));
         return;
     }
-    Texture* t = Texture::createWithPixels(bitmap.width, bitmap.height, std::move(bitmap.pixels), "text:" + text_);
+    Texture* t =
+        Texture::createWithPixels(bitmap.width, bitmap.height, std::move(bitmap.pixels), "text:" + text_);
     t->setPlaceholder(bitmap.placeholder);
     texture_ = t;
     frame_ = nullptr;

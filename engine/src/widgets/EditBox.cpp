@@ -24,7 +24,9 @@ void setKeyboard(bool on) {
 }
 } // namespace
 
-EditBox* EditBox::create(Size size, Scale9Sprite* background) { return createRef<EditBox>(size, background); }
+EditBox* EditBox::create(Size size, Scale9Sprite* background) {
+    return createRef<EditBox>(size, background);
+}
 
 bool EditBox::init(Size size, Scale9Sprite* background) {
     anchor_ = {0.5f, 0.5f};
@@ -51,7 +53,9 @@ EditBox::~EditBox() {
     }
 }
 
-EditBox* EditBox::active() { return gActive; }
+EditBox* EditBox::active() {
+    return gActive;
+}
 
 void EditBox::setContentSize(Size s) {
     Node::setContentSize(s);

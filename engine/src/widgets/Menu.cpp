@@ -1,13 +1,18 @@
 #include "engine/Menu.h"
 
 #include "engine/Director.h"
+#include "engine/ScrollView.h"
 
 #include <algorithm>
 
 namespace eng {
 
-Menu* Menu::create() { return createWithArray({}); }
-Menu* Menu::createWithItem(MenuItem* item) { return createWithArray({item}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
+Menu* Menu::createWithItem(MenuItem* item) {
+    return createWithArray({item});
+}
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
     menu->initWithArray(items);
@@ -15,7 +20,9 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return menu;
 }
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() {
+    return initWithArray({});
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     Layer::init();
@@ -37,7 +44,27 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     return true;
 }
 
+namespace {
+// A press that moves further than this (design units) becomes a drag of the enclosing scroll view.
+constexpr float kDragStart = 12;
+} // namespace
+
+ScrollView* Menu::enclosingScrollView() const {
+    for (Node* p = getParent(); p; p = p->getParent()) {
+        if (auto* view = dynamic_cast<ScrollView*>(p)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
 MenuItem* Menu::itemForTouch(Touch* touch) const {
+    if (ScrollView* view = enclosingScrollView()) {
+        Size vs = view->getViewSize();
+        if (!Rect(0, 0, vs.width, vs.height).containsPoint(view->convertToNodeSpace(touch->getLocation()))) {
+            return nullptr;
+        }
+    }
     const std::vector<Node*>& kids = getChildren();
     // Topmost first: later children are drawn above earlier ones.
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
@@ -77,6 +104,21 @@ void Menu::onTouchMoved(Touch* touch) {
     if (touch->getId() != touchId_) {
         return;
     }
+    if (draggedView_) {
+        draggedView_->onTouchMoved(touch);
+        return;
+    }
+    ScrollView* view = enclosingScrollView();
+    if (view && touch->getLocation().distance(touch->getStartLocation()) > kDragStart &&
+        view->onTouchBegan(touch)) {
+        if (selected_) {
+            selected_->unselected();
+            selected_.reset();
+        }
+        draggedView_ = view;
+        view->onTouchMoved(touch);
+        return;
+    }
     MenuItem* item = itemForTouch(touch);
     if (item == selected_.get()) {
         return;
@@ -98,6 +140,11 @@ void Menu::onTouchEnded(Touch* touch) {
     RefPtr<MenuItem> item = selected_;
     selected_.reset();
     touchId_ = -1;
+    if (draggedView_) {
+        RefPtr<ScrollView> view = std::move(draggedView_);
+        view->onTouchEnded(touch);
+        return;
+    }
     if (item) {
         item->unselected();
         if (enabled_ && item->getParent() == this) {
@@ -110,6 +157,10 @@ void Menu::onTouchCancelled(Touch* touch) {
     if (touch->getId() != touchId_) {
         return;
     }
+    if (draggedView_) {
+        RefPtr<ScrollView> view = std::move(draggedView_);
+        view->onTouchCancelled(touch);
+    }
     if (selected_) {
         selected_->unselected();
     }
@@ -118,6 +169,7 @@ void Menu::onTouchCancelled(Touch* touch) {
 }
 
 void Menu::onExit() {
+    draggedView_.reset();
     if (selected_) {
         selected_->unselected();
         selected_.reset();

@@ -2,7 +2,9 @@
 
 namespace eng {
 
-MenuItem* MenuItem::create(Callback callback) { return createRef<MenuItem>(std::move(callback)); }
+MenuItem* MenuItem::create(Callback callback) {
+    return createRef<MenuItem>(std::move(callback));
+}
 
 bool MenuItem::init(Callback callback) {
     anchor_ = {0.5f, 0.5f};

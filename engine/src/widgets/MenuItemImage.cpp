@@ -5,11 +5,16 @@
 namespace eng {
 
 namespace {
-Node* fromFile(const std::string& path) { return path.empty() ? nullptr : Sprite::create(path); }
-Node* fromFrame(const std::string& name) { return name.empty() ? nullptr : Sprite::createWithSpriteFrameName(name); }
+Node* fromFile(const std::string& path) {
+    return path.empty() ? nullptr : Sprite::create(path);
+}
+Node* fromFrame(const std::string& name) {
+    return name.empty() ? nullptr : Sprite::createWithSpriteFrameName(name);
+}
 } // namespace
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, Callback callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+                                     Callback callback) {
     return create(normal, selected, "", std::move(callback));
 }
 
@@ -21,7 +26,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     return item;
 }
 
-MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& normal, const std::string& selected,
+MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& normal,
+                                                         const std::string& selected,
                                                          const std::string& disabled, Callback callback) {
     auto* item = new MenuItemImage();
     item->initWithFrameNames(normal, selected, disabled, std::move(callback));
@@ -31,16 +37,24 @@ MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& norm
 
 bool MenuItemImage::initWithFiles(const std::string& normal, const std::string& selected,
                                   const std::string& disabled, Callback callback) {
-    return MenuItemSprite::init(fromFile(normal), fromFile(selected), fromFile(disabled), std::move(callback));
+    return MenuItemSprite::init(fromFile(normal), fromFile(selected), fromFile(disabled),
+                                std::move(callback));
 }
 
 bool MenuItemImage::initWithFrameNames(const std::string& normal, const std::string& selected,
                                        const std::string& disabled, Callback callback) {
-    return MenuItemSprite::init(fromFrame(normal), fromFrame(selected), fromFrame(disabled), std::move(callback));
+    return MenuItemSprite::init(fromFrame(normal), fromFrame(selected), fromFrame(disabled),
+                                std::move(callback));
 }
 
-void MenuItemImage::setNormalSpriteFrame(const std::string& frameName) { setNormalImage(fromFrame(frameName)); }
-void MenuItemImage::setSelectedSpriteFrame(const std::string& frameName) { setSelectedImage(fromFrame(frameName)); }
-void MenuItemImage::setDisabledSpriteFrame(const std::string& frameName) { setDisabledImage(fromFrame(frameName)); }
+void MenuItemImage::setNormalSpriteFrame(const std::string& frameName) {
+    setNormalImage(fromFrame(frameName));
+}
+void MenuItemImage::setSelectedSpriteFrame(const std::string& frameName) {
+    setSelectedImage(fromFrame(frameName));
+}
+void MenuItemImage::setDisabledSpriteFrame(const std::string& frameName) {
+    setDisabledImage(fromFrame(frameName));
+}
 
 } // namespace eng

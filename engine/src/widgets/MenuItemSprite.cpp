@@ -47,8 +47,12 @@ void MenuItemSprite::setNormalImage(Node* image) {
     }
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selectedImage_, image, kSelectedTag); }
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabled_, image, kDisabledTag); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+    replaceImage(selectedImage_, image, kSelectedTag);
+}
+void MenuItemSprite::setDisabledImage(Node* image) {
+    replaceImage(disabled_, image, kDisabledTag);
+}
 
 void MenuItemSprite::updateImages() {
     Node* shown = normal_;
@@ -77,10 +81,6 @@ void MenuItemSprite::unselected() {
 void MenuItemSprite::setEnabled(bool on) {
     MenuItem::setEnabled(on);
     updateImages();
-}
-
-void MenuItemSprite::setOpacity(uint8_t o) {
-    MenuItem::setOpacity(o);
 }
 
 void MenuItemSprite::setColor(Color3B c) {

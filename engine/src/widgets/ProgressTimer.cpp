@@ -34,7 +34,9 @@ Vec2 squareExit(Vec2 c, float a, bool reverse) {
 }
 } // namespace
 
-ProgressTimer* ProgressTimer::create(Sprite* sprite) { return createRef<ProgressTimer>(sprite); }
+ProgressTimer* ProgressTimer::create(Sprite* sprite) {
+    return createRef<ProgressTimer>(sprite);
+}
 
 bool ProgressTimer::init(Sprite* sprite) {
     anchor_ = {0.5f, 0.5f};
@@ -47,7 +49,9 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     setContentSize(sprite ? sprite->getContentSize() : Size());
 }
 
-void ProgressTimer::setPercentage(float percent) { percentage_ = std::clamp(percent, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float percent) {
+    percentage_ = std::clamp(percent, 0.0f, 100.0f);
+}
 
 void ProgressTimer::setMidpoint(Vec2 midpoint) {
     midpoint_ = {std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f)};
@@ -100,7 +104,8 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& toWorld, uin
     }
     Color3B sc = sprite_->getColor();
     Color4B c{uint8_t(unsigned(color.r) * sc.r / 255), uint8_t(unsigned(color.g) * sc.g / 255),
-              uint8_t(unsigned(color.b) * sc.b / 255), uint8_t(unsigned(opacity) * sprite_->getOpacity() / 255)};
+              uint8_t(unsigned(color.b) * sc.b / 255),
+              uint8_t(unsigned(opacity) * sprite_->getOpacity() / 255)};
     Rect pic = sprite_->pictureRect();
     bool fx = sprite_->isFlipX(), fy = sprite_->isFlipY();
     auto vertexAt = [&](Vec2 f) {
@@ -110,8 +115,8 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& toWorld, uin
     };
     if (type_ == Type::Bar) {
         Rect r = barFractions();
-        Vertex v[4] = {vertexAt({r.minX(), r.minY()}), vertexAt({r.maxX(), r.minY()}), vertexAt({r.maxX(), r.maxY()}),
-                       vertexAt({r.minX(), r.maxY()})};
+        Vertex v[4] = {vertexAt({r.minX(), r.minY()}), vertexAt({r.maxX(), r.minY()}),
+                       vertexAt({r.maxX(), r.maxY()}), vertexAt({r.minX(), r.maxY()})};
         static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
         renderer.drawTriangles(sprite_->getTexture(), v, 4, kIndices, 6);
         return;

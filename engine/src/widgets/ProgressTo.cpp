@@ -5,7 +5,9 @@
 
 namespace eng {
 
-ProgressTo* ProgressTo::create(float duration, float percent) { return createRef<ProgressTo>(duration, percent); }
+ProgressTo* ProgressTo::create(float duration, float percent) {
+    return createRef<ProgressTo>(duration, percent);
+}
 
 bool ProgressTo::init(float duration, float percent) {
     initWithDuration(duration);

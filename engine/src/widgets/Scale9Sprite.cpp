@@ -32,7 +32,8 @@ bool Scale9Sprite::init(Sprite* sprite, Rect capInsets) {
 
 void Scale9Sprite::setCapInsets(Rect capInsets) {
     if (capInsets.size.width <= 0 || capInsets.size.height <= 0) {
-        capInsets = Rect(original_.width / 3, original_.height / 3, original_.width / 3, original_.height / 3);
+        capInsets =
+            Rect(original_.width / 3, original_.height / 3, original_.width / 3, original_.height / 3);
     }
     insets_ = capInsets;
 }

@@ -53,7 +53,9 @@ void ScrollView::setViewSize(Size size) {
     setContentSize(size);
 }
 
-Vec2 ScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Vec2(); }
+Vec2 ScrollView::getContentOffset() const {
+    return container_ ? container_->getPosition() : Vec2();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     if (!container_) {
@@ -64,7 +66,9 @@ Vec2 ScrollView::minContainerOffset() const {
             std::min(0.0f, viewSize_.height - c.height * container_->getScaleY())};
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return {0, 0}; }
+Vec2 ScrollView::maxContainerOffset() const {
+    return {0, 0};
+}
 
 Vec2 ScrollView::clamped(Vec2 offset) const {
     Vec2 lo = minContainerOffset(), hi = maxContainerOffset();

@@ -65,6 +65,18 @@ TEST_F(BirdAgentTest, AgentWithoutPuppetOrBusyDoesNothing) {
     EXPECT_EQ(bird->getJumpCount(), 2);
 }
 
+TEST_F(BirdAgentTest, RefreshFreesAnAgentWhoseTimedActionWasStopped) {
+    BirdAgent* agent = makeAgent<BirdAgent>();
+    Bird* bird = agent->getPuppet();
+    agent->delayclick(1.0f);
+    bird->stopAllActions(); // the scene reuses the puppet
+    step(90);
+    EXPECT_TRUE(agent->isBusy());
+    agent->refresh();
+    agent->tick(kFrame);
+    EXPECT_EQ(bird->getJumpCount(), 1);
+}
+
 TEST_F(BirdAgentTest, TimedTapsComeAtTheirTimes) {
     BirdAgent* late = makeAgent<BirdAgent>();
     late->delayclick(0.5f);
@@ -279,6 +291,38 @@ TEST_F(BirdTest, MotherBirdIsA960SquareWithItsFlightEffect) {
     EXPECT_EQ(mum->getEffect(), nullptr);
     EXPECT_EQ(mum->getChildrenCount(), children - 1);
     mum->destroyAnimations(); // a second time does nothing
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BirdAgentTest, BirdsAndAgentsLeaveNothingBehind) {
+    auto round = [&] {
+        for (int i = 0; i < 12; ++i) {
+            BirdAgent* agent = i % 2 ? static_cast<BirdAgent*>(makeAgent<BA4>()) : makeAgent<BirdAgent>();
+            Bird* bird = agent->getPuppet();
+            bird->initAlterAnimation(100303);
+            bird->damaged();
+            bird->freezee();
+            bird->displayTrackEffect(false);
+            agent->doubleclick(0.5f);
+        }
+        step(10);
+        for (auto& agent : agents) {
+            agent->getPuppet()->destroyAnimations();
+            agent->getPuppet()->removeFromParent();
+        }
+        agents.clear();
+        host.bullets.clear();
+        step(120);
+    };
+    round(); // fills the picture and frame caches
+    long refs = eng::Ref::liveCount();
+    long nodes = eng::Node::liveNodeCount();
+    round();
+    EXPECT_EQ(eng::Ref::liveCount(), refs);
+    EXPECT_EQ(eng::Node::liveNodeCount(), nodes);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "BirdTestSupport.h"
 
+#include "core/MathUtil.h"
+#include "core/RogueItemType.h"
+#include "core/RougeItemDto.h"
 #include "engine/Log.h"
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -416,6 +420,40 @@ TEST_F(BirdTest, CannonTrackIsLargerAndOrange) {
     EXPECT_EQ(track->getZOrder(), 1);
 }
 
+TEST_F(BirdTest, RogueItemsWorkOnTheBirdAndOneRoundOnesEndWithTheRound) {
+    Bird* bird = makeBird();
+    bird->setMaxHp(3, true);
+    bird->setHp(1);
+    auto apply = [&](RogueItemType type) {
+        eng::RefPtr<RougeItemDto> item = RougeItemDto::create();
+        item->setRid(type);
+        return item->flushBird(bird, false);
+    };
+    apply(RogueItem::OneRoundJumpPlus);
+    apply(RogueItem::OneRoundJumpPlus);
+    apply(RogueItem::OneRoundSmallBody);
+    apply(RogueItem::MaxHpPlus);
+    EXPECT_TRUE(bird->getCanDoubleJump());
+    EXPECT_TRUE(bird->getCanTribleJump());
+    EXPECT_FLOAT_EQ(bird->getScale(), 0.5f);
+    EXPECT_EQ(bird->getMaxHp(), 4);
+    EXPECT_EQ(bird->getHp(), 2);
+
+    size_t children = bird->getChildrenCount();
+    apply(RogueItem::RecoverAllHp);
+    EXPECT_EQ(bird->getHp(), 4);
+    EXPECT_EQ(bird->getEatHpRecoverAll(), 1);
+    EXPECT_EQ(audio().timesPlayed("material/sounds/recoverhp.wav"), 1);
+    ASSERT_EQ(bird->getChildrenCount(), children + 1);
+    step(40);
+    EXPECT_EQ(bird->getChildrenCount(), children) << "the sparkle plays once and goes";
+
+    bird->roundRougeItemRefresh();
+    EXPECT_FALSE(bird->getCanDoubleJump());
+    EXPECT_FALSE(bird->getCanTribleJump());
+    EXPECT_EQ(bird->getScale(), 1);
+}
+
 TEST_F(BirdTest, RoundRefreshTakesBackOneRoundItems) {
     Bird* bird = makeBird();
     bird->setCanDoubleJump(true);
@@ -461,6 +499,24 @@ TEST_F(BirdTest, MonsterNpcLookDecidesItsStrength) {
     layer->addChild(npc);
     npc->initBird(999, &host);
     EXPECT_EQ(npc->getAttack(), 1);
+}
+
+TEST_F(BirdTest, RandomNpcLookIsAlwaysARealFigure) {
+    // The shared look table ends in empty entries; a draw that lands there must still give a figure.
+    MathUtil::shareMathUtil()->srand48(7);
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        eng::LogCapture logs;
+        Bird* npc = Bird::create();
+        layer->addChild(npc);
+        npc->initBird(999, &host);
+        ASSERT_EQ(logs.lines().size(), 1u);
+        seen.insert(logs.lines()[0]);
+        npc->removeFromParent();
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"material/b100049.ccbi", "material/b100050.ccbi",
+                                           "material/b100051.ccbi", "material/b100052.ccbi",
+                                           "material/b100055.ccbi"}));
 }
 
 } // namespace

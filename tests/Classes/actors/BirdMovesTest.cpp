@@ -209,6 +209,21 @@ TEST_F(BirdTest, JumpEndsInFlightWhileHeldAndInADropWhenReleased) {
     EXPECT_EQ(gliding->getDisplayState(), State::DROP);
 }
 
+TEST_F(BirdTest, PressWhileStillHoldingDropsInsteadOfFlying) {
+    Bird* bird = makeBird(1, true);
+    bird->setHold(true);
+    bird->fly(true);
+    EXPECT_TRUE(bird->touchBegan());
+    EXPECT_EQ(bird->getDisplayState(), State::DROP);
+    EXPECT_TRUE(bird->getHold());
+
+    Bird* light = makeBird(1, true);
+    light->setCanFly(false);
+    EXPECT_TRUE(light->touchBegan());
+    EXPECT_FALSE(light->getHold()) << "a bird that cannot fly does not hold";
+    EXPECT_EQ(light->getJumpCount(), 0) << "and without a double jump does nothing in the air";
+}
+
 TEST_F(BirdTest, HitAnimationReturnsToWhatCameBefore) {
     struct Case {
         std::function<void(Bird*)> before;

@@ -80,14 +80,10 @@ struct FanCase {
 
 TEST_F(HazardTest, FanDirectionsHaveTheirPictures) {
     const FanCase cases[] = {
-        {FAN_UP, false, "material/fan.png", -15},
-        {FAN_DOWN, false, "material/fan_1.png", 15},
-        {FAN_LEFT, false, "material/fan_h_1.png", 0},
-        {FAN_RIGHT, false, "material/fan_h.png", 0},
-        {FAN_UP, true, "material/fan.png", -15},
-        {FAN_DOWN, true, "material/fan_1.png", 15},
-        {FAN_LEFT, true, "material/fan_h_1_four.png", 0},
-        {FAN_RIGHT, true, "material/fan_h_four.png", 0},
+        {FAN_UP, false, "material/fan.png", -15},         {FAN_DOWN, false, "material/fan_1.png", 15},
+        {FAN_LEFT, false, "material/fan_h_1.png", 0},     {FAN_RIGHT, false, "material/fan_h.png", 0},
+        {FAN_UP, true, "material/fan.png", -15},          {FAN_DOWN, true, "material/fan_1.png", 15},
+        {FAN_LEFT, true, "material/fan_h_1_four.png", 0}, {FAN_RIGHT, true, "material/fan_h_four.png", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);

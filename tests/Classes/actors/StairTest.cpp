@@ -331,8 +331,8 @@ TEST_F(StairTest, StoneBlocksWithABumpAndOtherKindsDoNot) {
 struct GateCase {
     int hinge;
     bool trap;
-    float anchorX;   // of the stick
-    float wallSign;  // the blocking point is above (+1) or below (-1) the stick
+    float anchorX;  // of the stick
+    float wallSign; // the blocking point is above (+1) or below (-1) the stick
     float ironScaleX, ironScaleY;
 };
 
@@ -402,6 +402,19 @@ TEST_F(StairTest, GateOpensAndClosesAndIgnoresCallsWhileTurning) {
     }
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(StairTest, CloudTurnedIntoAGateKeepsItsPictureHidden) {
+    Stair* stair = makeStair(1, 400, STAIR_SPRING);
+    eng::Sprite* cloud = stair->getImg();
+    const float home = stair->getHomeY();
+    stair->setState(STAIR_STICK);
+    EXPECT_EQ(stair->getImg(), cloud);
+    EXPECT_EQ(cloud->getParent(), stair);
+    EXPECT_FALSE(cloud->isVisible());
+    EXPECT_FLOAT_EQ(stair->getHomeY(), home);
+    stair->setState(STAIR_STICK);
+    EXPECT_EQ(stair->getChildrenCount(), 2u + 1u + 3u) << "base, aim mark, cloud and one gate";
 }
 
 TEST_F(StairTest, StairWithoutAGateHasNoBlockingPoint) {

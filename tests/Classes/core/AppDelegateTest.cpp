@@ -46,6 +46,9 @@ TEST_F(AppDelegateTest, StartRunsTheTitleScreenDirectly) {
     EXPECT_EQ(director->getDesignResolution(), eng::Size(854, 1138));
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_FALSE(director->isDisplayStats());
+    ASSERT_NE(GlobalData::shareGlobalData()->getAvatars(), nullptr);
+    EXPECT_EQ(GlobalData::shareGlobalData()->getAvatars()->size(), 4u);
+    EXPECT_NE(GlobalData::shareGlobalData()->getCurrentAvatar(), nullptr);
     // Seeded from the millisecond clock.
     long first = MathUtil::shareMathUtil()->lrand48();
     MathUtil::shareMathUtil()->srand48(MathUtil::shareMathUtil()->millisecondNow());

@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
-// A fresh director, game state, store and recording audio; scene factories registered by a test
+// A fresh director, game state, store and recording audio, the built resources with missing
+// assets failing the test; scene factories registered by a test
 // are put back as they were afterwards.
 class CoreSceneFixture : public ::testing::Test {
 protected:
@@ -21,12 +25,26 @@ protected:
         eng::Director::getInstance()->reset();
         eng::Director::getInstance()->setFrameSize(eng::Size(854, 1138));
         eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
-        eng::KeyValueStore::getInstance()->clearInMemory();
+        eng::Assets::clearMissing();
+        eng::Assets::setStrict(true);
+        eng::Assets::setStrictHandler([](const std::string& kind, const std::string& path) {
+            ADD_FAILURE() << "missing " << kind << ": " << path;
+        });
+        // Start-up writes to the store; keep that out of the working directory.
+        eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+        savedStorePath_ = store->getPath();
+        storePath_ = (std::filesystem::temp_directory_path() /
+                      ("tweebloom-core-" + std::to_string(::getpid()) + ".kv"))
+                         .string();
+        store->open(storePath_);
+        store->clearInMemory();
         eng::Audio::install(nullptr);
         GlobalData::purgeGlobalData();
     }
     void TearDown() override {
         eng::Director::getInstance()->reset();
+        eng::Assets::setStrict(false);
+        eng::Assets::setStrictHandler(nullptr);
         for (const auto& [code, factory] : savedFactories_) {
             if (factory) {
                 SceneRegistry::shareSceneRegistry()->add(code, factory);
@@ -35,6 +53,8 @@ protected:
             }
         }
         GlobalData::purgeGlobalData();
+        std::filesystem::remove(storePath_);
+        eng::KeyValueStore::getInstance()->open(savedStorePath_);
         eng::KeyValueStore::getInstance()->clearInMemory();
         eng::Audio::install(nullptr);
     }
@@ -50,7 +70,12 @@ protected:
         }
     }
 
-    static eng::RecordingAudio* audio() { return dynamic_cast<eng::RecordingAudio*>(eng::Audio::get()); }
+    // The recording backend installed by SetUp.
+    static eng::RecordingAudio* audio() {
+        static eng::RecordingAudio unused;
+        auto* recording = dynamic_cast<eng::RecordingAudio*>(eng::Audio::get());
+        return recording ? recording : &unused;
+    }
     static void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             eng::Director::getInstance()->step();
@@ -60,4 +85,6 @@ protected:
 
 private:
     std::map<int, SceneRegistry::Factory> savedFactories_;
+    std::string storePath_;
+    std::string savedStorePath_;
 };

@@ -29,11 +29,13 @@ protected:
         g->levelsetCatalogue(level - 1)->createIfMissing().emplace_back(p);
         return p;
     }
-    // What rogue play does when it places a tagged pattern.
-    void place(const PattenDto* p) {
-        g->levelBlockerCatalogue().createIfMissing().emplace_back(
-            LevelBlockerDto::create(p->getLevel(), p->getLvTag()));
+    // What rogue play does when it places a pattern.
+    bool place(const PattenDto* p) {
+        if (!Filterset::addBlocker(g->levelBlockerCatalogue(), p->getLevel(), p->getLvTag())) {
+            return false;
+        }
         g->flushFiltersetByLvTag();
+        return true;
     }
     std::vector<std::string> filterset() const {
         std::vector<std::string> ids;
@@ -43,7 +45,7 @@ protected:
         return ids;
     }
     using Ids = std::vector<std::string>;
-    AbilityBird bird;
+    eng::RefPtr<Bird> bird = makeBird();
 };
 
 } // namespace
@@ -52,17 +54,17 @@ TEST_F(FiltersetTest, APatternThatNeedsFlightWaitsUntilTheBirdCanFly) {
     patten("walk", 2);
     patten("fly", 2, "", 0, {4});
     patten("walk2", 2);
-    g->updateFilterset(&bird, 1, false);
+    g->updateFilterset(bird.get(), 1, false);
     EXPECT_EQ(filterset(), (Ids{"walk", "walk2"}));
-    bird.s.canFly = true;
-    g->updateFilterset(&bird, 1, false);
+    bird->setCanFly(true);
+    g->updateFilterset(bird.get(), 1, false);
     EXPECT_EQ(filterset(), (Ids{"walk", "fly", "walk2"}));
 }
 
 TEST_F(FiltersetTest, EachMustHaveItemAsksForItsAbility) {
     struct Case {
         RogueItemType type;
-        std::function<void(AbilityBird::State&)> grant; // null: the item asks for nothing
+        std::function<void(BirdState&)> grant; // null: the item asks for nothing
     };
     const Case cases[] = {
         {1, [](auto& s) { s.canDoubleJump = true; }},
@@ -83,13 +85,13 @@ TEST_F(FiltersetTest, EachMustHaveItemAsksForItsAbility) {
         {40, {}},
     };
     for (const Case& c : cases) {
-        AbilityBird without;
-        without.s.scrollSpeed = -0.25f; // slowed is not stopped
-        EXPECT_EQ(Filterset::meetsMustHave(without, c.type), !c.grant) << c.type;
+        BirdState without;
+        without.scrollSpeed = -0.25f; // slowed is not stopped
+        EXPECT_EQ(Filterset::meetsMustHave(*makeBird(without), c.type), !c.grant) << c.type;
         if (c.grant) {
-            AbilityBird with;
-            c.grant(with.s);
-            EXPECT_TRUE(Filterset::meetsMustHave(with, c.type)) << c.type;
+            BirdState with;
+            c.grant(with);
+            EXPECT_TRUE(Filterset::meetsMustHave(*makeBird(with), c.type)) << c.type;
         }
     }
 }
@@ -99,26 +101,30 @@ TEST_F(FiltersetTest, APlacedTagBlocksItsSiblingsForTheRestOfTheRun) {
     patten("cave_b", 3, "cave");
     patten("open", 3);
     patten("cave_x", 3, "caves"); // another tag
-    g->updateFilterset(&bird, 2, false);
+    g->updateFilterset(bird.get(), 2, false);
     EXPECT_EQ(filterset(), (Ids{"cave_a", "cave_b", "open", "cave_x"}));
 
     eng::LogCapture logs;
-    place(first);
+    EXPECT_TRUE(place(first));
     EXPECT_EQ(filterset(), (Ids{"open", "cave_x"}));
     EXPECT_TRUE(logs.contains("==================>> GlobalData::flushFiltersetByLvTag(): REMOVE [cave_b] "
                               "from FilterSet by LvTag[cave]"));
-    g->updateFilterset(&bird, 2, false); // a later rebuild in the same run keeps them out
+    g->updateFilterset(bird.get(), 2, false); // a later rebuild in the same run keeps them out
     EXPECT_EQ(filterset(), (Ids{"open", "cave_x"}));
 
+    EXPECT_FALSE(place(first)) << "one blocker per level and tag";
+    EXPECT_EQ(g->getLevelBlockers()->size(), 1u);
+    EXPECT_FALSE(place(g->getLevelset(2)->at(2).get())) << "an untagged pattern blocks nothing";
+
     g->InGameInit(); // the next run
-    g->updateFilterset(&bird, 2, false);
+    g->updateFilterset(bird.get(), 2, false);
     EXPECT_EQ(filterset(), (Ids{"cave_a", "cave_b", "open", "cave_x"}));
 }
 
 TEST_F(FiltersetTest, ABlockerOnlyBlocksItsOwnLevel) {
     patten("cave_3", 3, "cave");
     PattenDto* other = patten("cave_4", 4, "cave");
-    g->updateFilterset(&bird, 2, false);
+    g->updateFilterset(bird.get(), 2, false);
     place(other);
     EXPECT_EQ(filterset(), (Ids{"cave_3"}));
 }
@@ -129,21 +135,21 @@ TEST_F(FiltersetTest, BirdPatternsGoOnlyToTheirBird) {
     patten("first_other", 1, "", 100044);
     patten("mine", 9, "", 100039, {4}); // must-haves do not apply to a bird's own patterns
     patten("other", 9, "", 100044);
-    bird.s.bid = 100039;
-    g->updateFilterset(&bird, 8, false);
+    bird->setBid(100039);
+    g->updateFilterset(bird.get(), 8, false);
     EXPECT_EQ(filterset(), (Ids{"mine"}));
-    g->updateFilterset(&bird, 0, false);
+    g->updateFilterset(bird.get(), 0, false);
     EXPECT_EQ(filterset(), (Ids{"first_any"}));
-    g->updateFilterset(&bird, 0, true);
+    g->updateFilterset(bird.get(), 0, true);
     EXPECT_EQ(filterset(), (Ids{"first_mine"}));
 }
 
 TEST_F(FiltersetTest, AMissingLevelsetLeavesTheFiltersetEmpty) {
     patten("p", 2);
-    g->updateFilterset(&bird, 1, false);
+    g->updateFilterset(bird.get(), 1, false);
     ASSERT_EQ(filterset().size(), 1u);
     for (int index : {5, 16, -1}) {
-        g->updateFilterset(&bird, index, false);
+        g->updateFilterset(bird.get(), index, false);
         EXPECT_TRUE(filterset().empty()) << index;
     }
 }

@@ -57,6 +57,7 @@ TEST_F(GlobalDataTest, WaveTextsFillTheirRows) {
         {"4||5|||6|", {4, 5, 6}},
         {"\t7\r\n|\n8", {7, 8}},
         {"|| |", {0}},
+        {"12abc|-3|99999999999", {12, -3, 2147483647}},
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -75,9 +76,11 @@ TEST_F(GlobalDataTest, WaveRowKeepsTheFirstFiftyValuesAndLogsThem) {
     std::string text;
     std::string joined;
     for (int i = 1; i <= 60; ++i) {
-        text += std::to_string(i + 10) + "|";
+        text += std::to_string(i + 10);
+        text += '|';
         if (i <= 50) {
-            joined += (i > 1 ? "," : "") + std::to_string(i + 10);
+            joined += i > 1 ? "," : "";
+            joined += std::to_string(i + 10);
         }
     }
     eng::LogCapture log;

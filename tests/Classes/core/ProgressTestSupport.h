@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/BirdAbilities.h"
+#include "actors/Bird.h"
 #include "core/GlobalData.h"
 #include "core/SavedKeys.h"
+#include "engine/Audio.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Ref.h"
 
@@ -54,91 +55,108 @@ private:
     std::unique_ptr<eng::KeyValueStore> store_;
 };
 
-// The ability properties of a bird as plain fields, with the hit-point rules of the real bird.
-struct AbilityBird : BirdAbilities {
-    struct State {
-        int bid = 100101;
-        bool canDoubleJump = false, canTribleJump = false, oneRoundDj = false, canFly = false;
-        float runSpeed = 0, flySpeed = 0, coinRate = 0, scrollSpeed = 0;
-        int attack = 0;
-        bool breakStone = false, throughStone = false, noSpring = false;
-        float bodyScale = 1;
-        bool blackHole = false, avoidBomb = false, avoidGround = false, avoidNpc = false, rDoubleCoin = false;
-        int hp = 3, maxHp = 3, eatHpRecoverAll = 0, recoveries = 0;
-        bool shadowKick = false, upperFist = false, slash = false, goldFinger = false, vampire = false,
-             miner = false, spliter = false, yukihime = false, doubleCrystal = false;
-        bool operator==(const State&) const = default;
-    } s;
-
-    int getBid() const override { return s.bid; }
-    bool getCanDoubleJump() const override { return s.canDoubleJump; }
-    void setCanDoubleJump(bool v) override { s.canDoubleJump = v; }
-    bool getCanTribleJump() const override { return s.canTribleJump; }
-    void setCanTribleJump(bool v) override { s.canTribleJump = v; }
-    bool getOneRoundDj() const override { return s.oneRoundDj; }
-    void setOneRoundDj(bool v) override { s.oneRoundDj = v; }
-    bool getCanFly() const override { return s.canFly; }
-    void setCanFly(bool v) override { s.canFly = v; }
-    float getRunSpeed() const override { return s.runSpeed; }
-    void setRunSpeed(float v) override { s.runSpeed = v; }
-    float getFlySpeed() const override { return s.flySpeed; }
-    void setFlySpeed(float v) override { s.flySpeed = v; }
-    float getCoinRate() const override { return s.coinRate; }
-    void setCoinRate(float v) override { s.coinRate = v; }
-    float getScrollSpeed() const override { return s.scrollSpeed; }
-    void setScrollSpeed(float v) override { s.scrollSpeed = v; }
-    int getAttack() const override { return s.attack; }
-    void setAttack(int v) override { s.attack = v; }
-    bool getBreakStone() const override { return s.breakStone; }
-    void setBreakStone(bool v) override { s.breakStone = v; }
-    bool getThroughStone() const override { return s.throughStone; }
-    void setThroughStone(bool v) override { s.throughStone = v; }
-    bool getNoSpring() const override { return s.noSpring; }
-    void setNoSpring(bool v) override { s.noSpring = v; }
-    bool getBlackHole() const override { return s.blackHole; }
-    void setBlackHole(bool v) override { s.blackHole = v; }
-    bool getAvoidBombDamage() const override { return s.avoidBomb; }
-    void setAvoidBombDamage(bool v) override { s.avoidBomb = v; }
-    bool getAvoidGroundDamage() const override { return s.avoidGround; }
-    void setAvoidGroundDamage(bool v) override { s.avoidGround = v; }
-    bool getAvoidNpcDamage() const override { return s.avoidNpc; }
-    void setAvoidNpcDamage(bool v) override { s.avoidNpc = v; }
-    bool getRDoubleCoin() const override { return s.rDoubleCoin; }
-    void setRDoubleCoin(bool v) override { s.rDoubleCoin = v; }
-    int getHp() const override { return s.hp; }
-    void setHp(int v) override { s.hp = v; }
-    int getEatHpRecoverAll() const override { return s.eatHpRecoverAll; }
-    void setEatHpRecoverAll(int v) override { s.eatHpRecoverAll = v; }
-    bool getShadowKick() const override { return s.shadowKick; }
-    void setShadowKick(bool v) override { s.shadowKick = v; }
-    bool getUpperFist() const override { return s.upperFist; }
-    void setUpperFist(bool v) override { s.upperFist = v; }
-    bool getSlash() const override { return s.slash; }
-    void setSlash(bool v) override { s.slash = v; }
-    bool getGoldFinger() const override { return s.goldFinger; }
-    void setGoldFinger(bool v) override { s.goldFinger = v; }
-    bool getVampire() const override { return s.vampire; }
-    void setVampire(bool v) override { s.vampire = v; }
-    bool getMiner() const override { return s.miner; }
-    void setMiner(bool v) override { s.miner = v; }
-    bool getSpliter() const override { return s.spliter; }
-    void setSpliter(bool v) override { s.spliter = v; }
-    bool getYukihime() const override { return s.yukihime; }
-    void setYukihime(bool v) override { s.yukihime = v; }
-    bool getDoubleCrystal() const override { return s.doubleCrystal; }
-    void setDoubleCrystal(bool v) override { s.doubleCrystal = v; }
-    void setBodyScale(float v) override { s.bodyScale = v; }
-    int getMaxHp() const override { return s.maxHp; }
-    void plusMaxHpBy(int n) override {
-        s.maxHp += n;
-        s.hp += n;
-    }
-    void reduceMaxHpBy(int n) override {
-        s.maxHp -= n;
-        s.hp -= n;
-    }
-    void showRecovery() override { ++s.recoveries; }
+// The properties of a bird that rogue items, ability sets and filtersets read and change, as one
+// comparable value; `recoveries` counts the recovery sounds played so far.
+struct BirdState {
+    int bid = 100101;
+    bool canDoubleJump = false, canTribleJump = false, oneRoundDj = false, canFly = false;
+    float runSpeed = 0, flySpeed = 0, coinRate = 0, scrollSpeed = 0;
+    int attack = 0;
+    bool breakStone = false, throughStone = false, noSpring = false;
+    float bodyScale = 1;
+    bool blackHole = false, avoidBomb = false, avoidGround = false, avoidNpc = false, rDoubleCoin = false;
+    int hp = 3, maxHp = 3, eatHpRecoverAll = 0, recoveries = 0;
+    bool shadowKick = false, upperFist = false, slash = false, goldFinger = false, vampire = false,
+         miner = false, spliter = false, yukihime = false, doubleCrystal = false;
+    bool operator==(const BirdState&) const = default;
 };
+
+inline int recoverySounds() {
+    auto* audio = dynamic_cast<eng::RecordingAudio*>(eng::Audio::get());
+    int n = 0;
+    for (const auto& e : audio->events()) {
+        n += e.call == "playEffect" && e.path == "material/sounds/recoverhp.wav";
+    }
+    return n;
+}
+
+inline BirdState readBird(const Bird& b) {
+    BirdState s;
+    s.bid = b.getBid();
+    s.canDoubleJump = b.getCanDoubleJump();
+    s.canTribleJump = b.getCanTribleJump();
+    s.oneRoundDj = b.getOneRoundDj();
+    s.canFly = b.getCanFly();
+    s.runSpeed = b.getRunSpeed();
+    s.flySpeed = b.getFlySpeed();
+    s.coinRate = b.getCoinRate();
+    s.scrollSpeed = b.getScrollSpeed();
+    s.attack = b.getAttack();
+    s.breakStone = b.getBreakStone();
+    s.throughStone = b.getThroughStone();
+    s.noSpring = b.getNoSpring();
+    s.bodyScale = b.getScale();
+    s.blackHole = b.getBlackHole();
+    s.avoidBomb = b.getAvoidBombDamage();
+    s.avoidGround = b.getAvoidGroundDamage();
+    s.avoidNpc = b.getAvoidNpcDamage();
+    s.rDoubleCoin = b.getRDoubleCoin();
+    s.hp = b.getHp();
+    s.maxHp = b.getMaxHp();
+    s.eatHpRecoverAll = b.getEatHpRecoverAll();
+    s.recoveries = recoverySounds();
+    s.shadowKick = b.getShadowKick();
+    s.upperFist = b.getUpperFist();
+    s.slash = b.getSlash();
+    s.goldFinger = b.getGoldFinger();
+    s.vampire = b.getVampire();
+    s.miner = b.getMiner();
+    s.spliter = b.getSpliter();
+    s.yukihime = b.getYukihime();
+    s.doubleCrystal = b.getDoubleCrystal();
+    return s;
+}
+
+inline void writeBird(Bird& b, const BirdState& s) {
+    b.setBid(s.bid);
+    b.setCanDoubleJump(s.canDoubleJump);
+    b.setCanTribleJump(s.canTribleJump);
+    b.setOneRoundDj(s.oneRoundDj);
+    b.setCanFly(s.canFly);
+    b.setRunSpeed(s.runSpeed);
+    b.setFlySpeed(s.flySpeed);
+    b.setCoinRate(s.coinRate);
+    b.setScrollSpeed(s.scrollSpeed);
+    b.setAttack(s.attack);
+    b.setBreakStone(s.breakStone);
+    b.setThroughStone(s.throughStone);
+    b.setNoSpring(s.noSpring);
+    b.setScale(s.bodyScale);
+    b.setBlackHole(s.blackHole);
+    b.setAvoidBombDamage(s.avoidBomb);
+    b.setAvoidGroundDamage(s.avoidGround);
+    b.setAvoidNpcDamage(s.avoidNpc);
+    b.setRDoubleCoin(s.rDoubleCoin);
+    b.setMaxHp(s.maxHp, false);
+    b.setHp(s.hp);
+    b.setEatHpRecoverAll(s.eatHpRecoverAll);
+    b.setShadowKick(s.shadowKick);
+    b.setUpperFist(s.upperFist);
+    b.setSlash(s.slash);
+    b.setGoldFinger(s.goldFinger);
+    b.setVampire(s.vampire);
+    b.setMiner(s.miner);
+    b.setSpliter(s.spliter);
+    b.setYukihime(s.yukihime);
+    b.setDoubleCrystal(s.doubleCrystal);
+}
+
+// A real bird (no figure: rogue items only touch its properties) with the given properties.
+inline eng::RefPtr<Bird> makeBird(const BirdState& s = {}) {
+    eng::RefPtr<Bird> bird = Bird::create();
+    writeBird(*bird, s);
+    return bird;
+}
 
 // A fresh GlobalData over a fresh store.
 class ProgressGlobalTest : public ProgressStoreTest {
@@ -147,6 +165,8 @@ protected:
         ProgressStoreTest::SetUp();
         GlobalData::purgeGlobalData();
         g = GlobalData::shareGlobalData();
+        g->setIsSound(true);
+        eng::Audio::install(nullptr);
     }
     void TearDown() override {
         GlobalData::purgeGlobalData();

@@ -1,6 +1,7 @@
 #include "ProgressTestSupport.h"
 
 #include "core/RougeItemRegistry.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <functional>
@@ -8,19 +9,37 @@
 
 namespace {
 
-using State = AbilityBird::State;
+using State = BirdState;
 
-class RougeItemDtoTest : public ProgressPoolTest {
+class RougeItemDtoTest : public ProgressGlobalTest {
 protected:
-    void SetUp() override { RougeItemRegistry::createItems(items); }
+    void SetUp() override {
+        ProgressGlobalTest::SetUp();
+        RougeItemRegistry::createItems(items);
+    }
     RougeItemDto* item(RogueItemType type) { return RougeItemRegistry::find(items, type); }
-    // Applies the items in order, returning what the last one returned.
-    int apply(AbilityBird& bird, std::initializer_list<RogueItemType> types) {
-        int result = 0;
+    // A bird with these properties, no sound played yet.
+    static eng::RefPtr<Bird> birdWith(const State& s) {
+        dynamic_cast<eng::RecordingAudio*>(eng::Audio::get())->clearEvents();
+        return makeBird(s);
+    }
+    // Applies the items in order to a fresh bird and gives back its properties.
+    State apply(std::initializer_list<RogueItemType> types) {
+        eng::RefPtr<Bird> bird = birdWith({});
         for (RogueItemType t : types) {
-            result = item(t)->flushBird(&bird, true);
+            item(t)->flushBird(bird, true);
         }
-        return result;
+        return readBird(*bird);
+    }
+    // The log lines of the item operations.
+    static std::vector<std::string> itemLines(const eng::LogCapture& logs) {
+        std::vector<std::string> out;
+        for (const std::string& line : logs.lines()) {
+            if (line.rfind("RougeItemDto::", 0) == 0) {
+                out.push_back(line);
+            }
+        }
+        return out;
     }
     RougeItemRegistry::List items;
 };
@@ -87,27 +106,28 @@ TEST_F(RougeItemDtoTest, EachItemChangesExactlyItsOwnPropertyAndSaysSo) {
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.type);
-        AbilityBird bird;
+        State start;
         if (c.before) {
-            c.before(bird.s);
+            c.before(start);
         }
-        State expected = bird.s;
+        State expected = start;
         c.change(expected);
+        eng::RefPtr<Bird> bird = birdWith(start);
         eng::LogCapture logs;
-        EXPECT_EQ(item(c.type)->flushBird(&bird, false), -1);
-        EXPECT_TRUE(bird.s == expected);
-        ASSERT_EQ(logs.lines().size(), 1u);
-        EXPECT_EQ(logs.lines()[0], std::string("RougeItemDto::flushBird(): ") + c.log);
+        EXPECT_EQ(item(c.type)->flushBird(bird, false), -1);
+        EXPECT_TRUE(readBird(*bird) == expected);
+        EXPECT_EQ(itemLines(logs),
+                  (std::vector<std::string>{std::string("RougeItemDto::flushBird(): ") + c.log}));
     }
 }
 
 TEST_F(RougeItemDtoTest, HundredCoinsArePaidByTheCallerAndLeaveTheBirdAlone) {
-    AbilityBird bird;
-    bird.s.hp = 2;
-    State before = bird.s;
+    State before;
+    before.hp = 2;
+    eng::RefPtr<Bird> bird = birdWith(before);
     eng::LogCapture logs;
-    EXPECT_EQ(item(42)->flushBird(&bird, true), 100);
-    EXPECT_TRUE(bird.s == before);
+    EXPECT_EQ(item(42)->flushBird(bird, true), 100);
+    EXPECT_TRUE(readBird(*bird) == before);
     EXPECT_TRUE(logs.contains("RougeItemDto::flushBird(): 100 Coin"));
 }
 
@@ -116,27 +136,31 @@ TEST_F(RougeItemDtoTest, ExtraJumpsStackAndEndWithTheirRound) {
         const char* name;
         std::initializer_list<RogueItemType> applied;
         bool doubleJump, tripleJump, oneRound;
+        bool doubleJumpAfterRound;
     };
     const Case cases[] = {
-        {"permanent then one-round", {1, 2}, true, true, false},
-        {"one-round alone", {2}, true, false, true},
-        {"two one-round", {2, 2}, true, true, true},
+        {"permanent then one-round", {1, 2}, true, true, false, true},
+        {"one-round alone", {2}, true, false, true, false},
+        {"two one-round", {2, 2}, true, true, true, false},
         // Buying the permanent jump while a one-round one is active keeps the double jump for good.
-        {"one-round then permanent", {2, 1}, true, true, false},
+        {"one-round then permanent", {2, 1}, true, true, false, true},
     };
     for (const Case& c : cases) {
-        AbilityBird bird;
-        apply(bird, c.applied);
-        EXPECT_EQ(bird.s.canDoubleJump, c.doubleJump) << c.name;
-        EXPECT_EQ(bird.s.canTribleJump, c.tripleJump) << c.name;
-        EXPECT_EQ(bird.s.oneRoundDj, c.oneRound) << c.name;
+        eng::RefPtr<Bird> bird = birdWith({});
+        for (RogueItemType t : c.applied) {
+            item(t)->flushBird(bird, true);
+        }
+        EXPECT_EQ(bird->getCanDoubleJump(), c.doubleJump) << c.name;
+        EXPECT_EQ(bird->getCanTribleJump(), c.tripleJump) << c.name;
+        EXPECT_EQ(bird->getOneRoundDj(), c.oneRound) << c.name;
+        bird->roundRougeItemRefresh(); // the next shop
+        EXPECT_EQ(bird->getCanDoubleJump(), c.doubleJumpAfterRound) << c.name;
+        EXPECT_FALSE(bird->getCanTribleJump()) << c.name;
     }
 }
 
 TEST_F(RougeItemDtoTest, StoppedScrollIsNotUndoneBySlowingIt) {
-    AbilityBird bird;
-    apply(bird, {10, 9});
-    EXPECT_FLOAT_EQ(bird.s.scrollSpeed, -0.5f);
+    EXPECT_FLOAT_EQ(apply({10, 9}).scrollSpeed, -0.5f);
 }
 
 TEST_F(RougeItemDtoTest, ReversingTakesThePermanentAbilityAwayAgain) {
@@ -182,16 +206,33 @@ TEST_F(RougeItemDtoTest, ReversingTakesThePermanentAbilityAwayAgain) {
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.type);
-        AbilityBird bird;
+        State start;
         if (c.before) {
-            c.before(bird.s);
+            c.before(start);
         }
-        State expected = bird.s;
+        State expected = start;
         c.change(expected);
+        eng::RefPtr<Bird> bird = birdWith(start);
         eng::LogCapture logs;
-        item(c.type)->reverseBird(&bird);
-        EXPECT_TRUE(bird.s == expected);
-        ASSERT_EQ(logs.lines().size(), 1u);
-        EXPECT_EQ(logs.lines()[0], std::string("RougeItemDto::reverseBird(): ") + c.log);
+        item(c.type)->reverseBird(bird);
+        EXPECT_TRUE(readBird(*bird) == expected);
+        EXPECT_EQ(itemLines(logs),
+                  (std::vector<std::string>{std::string("RougeItemDto::reverseBird(): ") + c.log}));
     }
+}
+
+TEST_F(RougeItemDtoTest, RecoverySparklesInTheMiddleOfTheBirdAndIsHeardOnlyWithSoundOn) {
+    std::vector<std::string> paths = eng::FileUtils::getInstance()->getSearchPaths();
+    eng::FileUtils::getInstance()->addSearchPath(TWEEBLOOM_RESOURCES, true);
+    for (bool sound : {true, false}) {
+        g->setIsSound(sound);
+        eng::RefPtr<Bird> bird = birdWith({});
+        bird->setContentSize(eng::Size(40, 50));
+        item(23)->flushBird(bird, false);
+        EXPECT_EQ(recoverySounds(), sound ? 1 : 0);
+        ASSERT_EQ(bird->getChildren().size(), 1u);
+        EXPECT_EQ(bird->getChildren()[0]->getPosition(), eng::Vec2(20, 25));
+        EXPECT_EQ(bird->getChildren()[0]->getZOrder(), 1);
+    }
+    eng::FileUtils::getInstance()->setSearchPaths(paths);
 }

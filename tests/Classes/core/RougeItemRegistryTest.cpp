@@ -1,6 +1,9 @@
 #include "ProgressTestSupport.h"
 
 #include "core/RougeItemRegistry.h"
+#include "core/RpgDto.h"
+#include "data/XMLLoader.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -166,4 +169,48 @@ TEST_F(RougeItemRegistryTest, TheRandomOneRoundItemOnlySaysSo) {
     eng::LogCapture logs;
     EXPECT_EQ(random->flushBird(nullptr, false), -1);
     EXPECT_EQ(logs.lines(), (std::vector<std::string>{"RougeItemDto::flushBird(): Random 1 round item"}));
+}
+
+namespace {
+
+// The title's rogue loading step over the game's own data files.
+class RogueLoadingTest : public ProgressGlobalTest {
+protected:
+    void SetUp() override {
+        ProgressGlobalTest::SetUp();
+        paths_ = eng::FileUtils::getInstance()->getSearchPaths();
+        eng::FileUtils::getInstance()->addSearchPath(TWEEBLOOM_RESOURCES, true);
+        XMLLoader::shareXMLLoader()->setLanguage("JPN");
+    }
+    void TearDown() override {
+        XMLLoader::shareXMLLoader()->setLanguage("");
+        eng::FileUtils::getInstance()->setSearchPaths(paths_);
+        ProgressGlobalTest::TearDown();
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+
+} // namespace
+
+TEST_F(RogueLoadingTest, TheDataFilesDecorateTheBuiltRegistriesOnce) {
+    g->initRougeItems();
+    g->initRpgs();
+    g->initTrophys();
+    RougeItemDto* slash = g->getRougeItemById("ROGUE_ITME_SLASH");
+    ASSERT_NE(slash, nullptr);
+    EXPECT_STREQ(slash->getDesc(), "敵を斬る");
+    EXPECT_EQ(slash->getDepends().size(), 2u) << "relations are set after the file";
+    EXPECT_EQ(g->getRougeItemById(22)->getType(), 3) << "no price in the file: the kind stays";
+    EXPECT_EQ(g->getRougeItemById(2)->getType(), 2);
+    EXPECT_STREQ(g->getRpgByType("RPG_EXP_JUMP")->getRawDesc(), "ジャンプ回数");
+    EXPECT_EQ(g->getTrophys()->size(), 13u);
+
+    slash->setDesc("kept");
+    g->initRougeItems();
+    g->initRpgs();
+    EXPECT_EQ(g->getRougeItemById(28), slash);
+    EXPECT_STREQ(slash->getDesc(), "kept");
+    EXPECT_EQ(slash->getDepends().size(), 2u);
 }

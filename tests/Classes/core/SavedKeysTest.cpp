@@ -9,7 +9,7 @@ using Type = eng::KeyValueStore::Type;
 
 namespace {
 
-class SavedKeysTest : public ProgressStoreTest {};
+class SavedKeysTest : public ProgressGlobalTest {};
 
 struct KeyCase {
     const char* key;
@@ -133,7 +133,11 @@ TEST_F(SavedKeysTest, FirstRunTurnsSoundOnAndFillsAnEmptyPurseUntilTheFirstRoule
         if (c.crystalsBefore) {
             SavedKeys::setCrystals(c.crystalsBefore);
         }
+        g->setIsBgm(false);
+        g->setIsSound(false);
         EXPECT_EQ(SavedKeys::applyFirstRunDefaults(), c.applied) << c.name;
+        EXPECT_EQ(g->getIsBgm(), c.applied) << c.name;
+        EXPECT_EQ(g->getIsSound(), c.applied) << c.name;
         eng::KeyValueStore disk = onDisk();
         EXPECT_EQ(disk.getBoolForKey("BGM_ONOFF"), c.applied) << c.name;
         EXPECT_EQ(disk.getBoolForKey("SOUND_ONOFF"), c.applied) << c.name;
@@ -145,9 +149,9 @@ TEST_F(SavedKeysTest, FirstRunTurnsSoundOnAndFillsAnEmptyPurseUntilTheFirstRoule
 // A rogue run is killed at some point between winning crystals and the next title visit; the
 // crystals must be in the purse after that visit, exactly once.
 TEST_F(SavedKeysTest, CrystalsOfAKilledRunArePaidOnceAtTheNextTitleVisit) {
-    enum class KillPoint { AfterGain, AfterPayout };
-    for (KillPoint killPoint : {KillPoint::AfterGain, KillPoint::AfterPayout}) {
-        SCOPED_TRACE(killPoint == KillPoint::AfterGain ? "killed after the gain" : "killed after the payout");
+    enum class KillPoint { AfterGain, AfterCollecting, AfterPayout };
+    for (KillPoint killPoint : {KillPoint::AfterGain, KillPoint::AfterCollecting, KillPoint::AfterPayout}) {
+        SCOPED_TRACE(static_cast<int>(killPoint));
         store().clearInMemory();
         SavedKeys::setCrystals(100);
 
@@ -161,8 +165,11 @@ TEST_F(SavedKeysTest, CrystalsOfAKilledRunArePaidOnceAtTheNextTitleVisit) {
             runStore.open(path());
             SavedKeys::useStore(&runStore);
             SavedKeys::setPendingCrystals(30);
+            if (killPoint == KillPoint::AfterCollecting) {
+                SavedKeys::storeCollectedCrystals(SavedKeys::getCrystals() + 30); // the results screen
+            }
             if (killPoint == KillPoint::AfterPayout) {
-                SavedKeys::payPendingCrystals();
+                SavedKeys::payPendingCrystals(); // a title visit in the same launch
             }
             char c = 'k';
             if (::write(ready[1], &c, 1) != 1) {

@@ -113,22 +113,23 @@ TEST_F(TrophyDtoTest, BirdsWithoutAbilitiesAreIncompleteAndTouchNothing) {
 
 TEST_F(TrophyDtoTest, EarnedAbilitiesArePutOnWhenShownAndTakenOffAgain) {
     load();
-    AbilityBird bird;
-    bird.s.bid = 100039; // upper fist, jump +1, double crystal
+    BirdState start;
+    start.bid = 100039; // upper fist, jump +1, double crystal
+    eng::RefPtr<Bird> bird = makeBird(start);
     RecordingItemPanel panel;
     panel.refused = {1};
-    g->setBirdAbility(&bird, &panel, true);
+    g->setBirdAbility(bird.get(), &panel, true);
     EXPECT_EQ(panel.shown, (std::vector<RogueItemType>{26, 40}));
     EXPECT_TRUE(panel.count);
-    EXPECT_TRUE(bird.s.upperFist);
-    EXPECT_TRUE(bird.s.doubleCrystal);
-    EXPECT_FALSE(bird.s.canDoubleJump);
+    EXPECT_TRUE(bird->getUpperFist());
+    EXPECT_TRUE(bird->getDoubleCrystal());
+    EXPECT_FALSE(bird->getCanDoubleJump());
 
-    bird.s.canDoubleJump = true; // bought in the run: not the bird's own, stays
-    g->flushBirdAbility(&bird, &panel);
-    EXPECT_FALSE(bird.s.upperFist);
-    EXPECT_FALSE(bird.s.doubleCrystal);
-    EXPECT_TRUE(bird.s.canDoubleJump);
+    bird->setCanDoubleJump(true); // bought in the run: not the bird's own, stays
+    g->flushBirdAbility(bird.get(), &panel);
+    EXPECT_FALSE(bird->getUpperFist());
+    EXPECT_FALSE(bird->getDoubleCrystal());
+    EXPECT_TRUE(bird->getCanDoubleJump());
     EXPECT_FALSE(g->getRougeItemById(26)->getHasDefault());
     EXPECT_FALSE(g->getRougeItemById(40)->getHasDefault());
 }
@@ -139,10 +140,10 @@ TEST_F(TrophyDtoTest, RootBirdGetsOnlyItsTakenFilledSlots) {
     load();
     SavedKeys::setExpInt(100101, "RPG_EXP_MAIN_SPECIAL", 3);
     SavedKeys::setExpToken(100101, "RPG_EXP_MAIN_SPECIAL", 0, true);
-    AbilityBird bird;
+    eng::RefPtr<Bird> bird = makeBird();
     RecordingItemPanel panel;
-    g->setBirdAbility(&bird, &panel, false);
+    g->setBirdAbility(bird.get(), &panel, false);
     EXPECT_EQ(panel.shown, (std::vector<RogueItemType>{4}));
-    EXPECT_TRUE(bird.s.canFly);
-    EXPECT_FALSE(bird.s.breakStone);
+    EXPECT_TRUE(bird->getCanFly());
+    EXPECT_FALSE(bird->getBreakStone());
 }

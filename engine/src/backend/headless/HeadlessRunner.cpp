@@ -12,6 +12,8 @@
 namespace eng {
 
 namespace {
+bool gQuit = false;
+int gQuitStatus = 0;
 // The canvas of the headless run in progress (screenshots reuse its uploaded textures).
 OffscreenCanvas* gCanvas = nullptr;
 
@@ -22,8 +24,25 @@ std::string framePath(const std::string& dir, uint64_t frame) {
 }
 } // namespace
 
+void Application::requestQuit(int status) {
+    gQuit = true;
+    gQuitStatus = status;
+}
+
+bool Application::isQuitRequested() {
+    return gQuit;
+}
+
+int Application::takeQuitStatus() {
+    int status = gQuitStatus;
+    gQuit = false;
+    gQuitStatus = 0;
+    return status;
+}
+
 int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& options) {
     Director* director = Director::getInstance();
+    takeQuitStatus();
     std::unique_ptr<OffscreenCanvas> canvas;
     if (!options.screenshotDir.empty()) {
         canvas = std::make_unique<OffscreenCanvas>();
@@ -36,15 +55,20 @@ int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& op
     director->setFrameSize(Size(854, 1138));
     if (!app.applicationDidFinishLaunching()) {
         gCanvas = nullptr;
-        return 0;
+        takeQuitStatus();
+        return 1;
     }
     NullRenderer nullRenderer;
     for (uint64_t i = 1; i <= options.frames; ++i) {
+        if (gQuit || (options.shouldStop && options.shouldStop())) {
+            break;
+        }
         if (options.beforeStep) {
             options.beforeStep(i);
         }
         director->step();
-        bool shoot = canvas && (options.screenshotEvery ? i % options.screenshotEvery == 0 : i == options.frames);
+        bool shoot =
+            canvas && (options.screenshotEvery ? i % options.screenshotEvery == 0 : i == options.frames);
         if (shoot) {
             canvas->drawScene();
             canvas->savePng(framePath(options.screenshotDir, i));
@@ -57,7 +81,7 @@ int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& op
         }
     }
     gCanvas = nullptr;
-    return 0;
+    return takeQuitStatus();
 }
 
 bool Application::saveScreenshot(const std::string& pngPath) {

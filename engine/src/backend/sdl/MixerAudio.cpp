@@ -14,7 +14,9 @@ namespace eng {
 
 namespace {
 constexpr int kChannels = 32;
-int mixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 } // namespace
 
 MixerAudio::MixerAudio() {
@@ -93,7 +95,9 @@ Mix_Music* MixerAudio::musicFor(const std::string& path) {
     return music;
 }
 
-void MixerAudio::preloadBackgroundMusic(const std::string& path) { musicFor(path); }
+void MixerAudio::preloadBackgroundMusic(const std::string& path) {
+    musicFor(path);
+}
 
 void MixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
     Mix_Music* music = musicFor(path);
@@ -139,7 +143,9 @@ void MixerAudio::setBackgroundMusicVolume(float v) {
     }
 }
 
-void MixerAudio::preloadEffect(const std::string& path) { chunkFor(path); }
+void MixerAudio::preloadEffect(const std::string& path) {
+    chunkFor(path);
+}
 
 void MixerAudio::unloadEffect(const std::string& path) {
     auto it = chunks_.find(path);

@@ -31,7 +31,9 @@ std::set<Uploads*>& liveUploads() {
 void destroyUploads(void* handle) {
     auto* u = static_cast<Uploads*>(handle);
     for (auto& [owner, tex] : u->copies) {
-        SDL_DestroyTexture(tex);
+        if (tex) {
+            SDL_DestroyTexture(tex);
+        }
     }
     liveUploads().erase(u);
     delete u;
@@ -50,7 +52,9 @@ SdlRenderer::~SdlRenderer() {
         auto& c = u->copies;
         for (auto it = c.begin(); it != c.end();) {
             if (it->first == this) {
-                SDL_DestroyTexture(it->second);
+                if (it->second) {
+                    SDL_DestroyTexture(it->second);
+                }
                 it = c.erase(it);
             } else {
                 ++it;
@@ -72,11 +76,13 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     SDL_Texture* tex = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          texture->getPixelsWide(), texture->getPixelsHigh());
     if (!tex) {
-        log("SdlRenderer: cannot upload %s: %s", texture->getPath().c_str(), SDL_GetError());
-        return nullptr;
+        // Remembered as failed (a null copy) so that the log line comes once, not every frame.
+        log("SdlRenderer: cannot upload %s (%d x %d): %s", texture->getPath().c_str(),
+            texture->getPixelsWide(), texture->getPixelsHigh(), SDL_GetError());
+    } else {
+        SDL_UpdateTexture(tex, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
-    SDL_UpdateTexture(tex, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (!u) {
         u = new Uploads();
         liveUploads().insert(u);
@@ -125,15 +131,49 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         out.tex_coord.y = v.uv.y;
         vertices_.push_back(out);
     }
-    if (indices) {
-        for (size_t i = 0; i < indexCount; ++i) {
-            indices_.push_back(base + indices[i]);
-        }
-    } else {
-        for (size_t i = 0; i < vertexCount; ++i) {
-            indices_.push_back(base + int(i));
-        }
+    float detail =
+        texture ? float(std::max({texture->getPixelsWide(), texture->getPixelsHigh(), 256})) : 256.0f;
+    size_t count = indices ? indexCount : vertexCount;
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        int a = base + (indices ? indices[i] : int(i));
+        int b = base + (indices ? indices[i + 1] : int(i + 1));
+        int c = base + (indices ? indices[i + 2] : int(i + 2));
+        addTriangle(a, b, c, detail);
     }
+}
+
+namespace {
+SDL_Vertex midpoint(const SDL_Vertex& p, const SDL_Vertex& q) {
+    auto mid = [](Uint8 x, Uint8 y) { return Uint8((unsigned(x) + unsigned(y) + 1) / 2); };
+    return {{(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2},
+            {mid(p.color.r, q.color.r), mid(p.color.g, q.color.g), mid(p.color.b, q.color.b),
+             mid(p.color.a, q.color.a)},
+            {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2}};
+}
+} // namespace
+
+void SdlRenderer::addTriangle(int a, int b, int c, float detail) {
+    // SDL's software rasteriser interpolates in 32-bit fixed point: a triangle whose area (in
+    // quarter pixels) times the texture size passes 2^31 comes out with its picture shifted. Such
+    // triangles (full-screen pictures) are cut into four, which draws the same picture.
+    const SDL_FPoint& pa = vertices_[size_t(a)].position;
+    const SDL_FPoint& pb = vertices_[size_t(b)].position;
+    const SDL_FPoint& pc = vertices_[size_t(c)].position;
+    float area = std::fabs((pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x));
+    if (area * 4.0f * detail < float(1 << 30) || area < 4.0f) {
+        indices_.insert(indices_.end(), {a, b, c});
+        return;
+    }
+    int ab = int(vertices_.size());
+    vertices_.push_back(midpoint(vertices_[size_t(a)], vertices_[size_t(b)]));
+    int bc = int(vertices_.size());
+    vertices_.push_back(midpoint(vertices_[size_t(b)], vertices_[size_t(c)]));
+    int ca = int(vertices_.size());
+    vertices_.push_back(midpoint(vertices_[size_t(c)], vertices_[size_t(a)]));
+    addTriangle(a, ab, ca, detail);
+    addTriangle(ab, b, bc, detail);
+    addTriangle(ca, bc, c, detail);
+    addTriangle(ab, bc, ca, detail);
 }
 
 void SdlRenderer::flush() {

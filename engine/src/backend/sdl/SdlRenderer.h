@@ -47,6 +47,7 @@ private:
         int x, y, w, h;
     };
     void flush();
+    void addTriangle(int a, int b, int c, float detail);
     void applyClip();
     void updateMapping();
 

@@ -29,11 +29,12 @@ struct KeyTouch {
     int id;
 };
 const KeyTouch kKeyTouches[] = {
-    {SDLK_SPACE, kPlayerTouchId}, {SDLK_UP, kPlayerTouchId}, // centre of the screen
-    {SDLK_z, 101},                                            // bottom-left pad
-    {SDLK_m, 102},                                            // bottom-right pad
-    {SDLK_q, 103},                                            // top-left pad
-    {SDLK_p, 104},                                            // top-right pad
+    {SDLK_SPACE, kPlayerTouchId},
+    {SDLK_UP, kPlayerTouchId}, // centre of the screen
+    {SDLK_z, 101},             // bottom-left pad
+    {SDLK_m, 102},             // bottom-right pad
+    {SDLK_q, 103},             // top-left pad
+    {SDLK_p, 104},             // top-right pad
 };
 
 // Centre of a key's touch, in design units: the screen centre, or a corner pad of the 640-wide
@@ -82,6 +83,7 @@ private:
     bool quit_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
+    bool redraw_ = true;
     std::map<int, bool> keyDown_;
     std::map<SDL_FingerID, int> fingers_;
 };
@@ -145,6 +147,10 @@ void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
         updateFrameSize();
+        redraw_ = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        redraw_ = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -181,6 +187,7 @@ void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         updateFrameSize();
+        redraw_ = true;
         return;
     }
     if (down && k.keysym.sym == SDLK_F12) {
@@ -273,13 +280,16 @@ void WindowLoop::handle(const SDL_Event& e) {
 int WindowLoop::run() {
     updateFrameSize();
     if (!app_.applicationDidFinishLaunching()) {
+        return 1;
+    }
+    if (Application::isQuitRequested()) {
         return 0;
     }
     Director* director = Director::getInstance();
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     double pending = 0;
-    while (!quit_) {
+    while (!quit_ && !Application::isQuitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             handle(e);
@@ -294,7 +304,8 @@ int WindowLoop::run() {
             continue;
         }
         int steps = 0;
-        while (pending >= Director::kStepSeconds && steps < kMaxStepsPerFrame) {
+        while (pending >= Director::kStepSeconds && steps < kMaxStepsPerFrame &&
+               !Application::isQuitRequested()) {
             director->step();
             pending -= Director::kStepSeconds;
             ++steps;
@@ -302,11 +313,14 @@ int WindowLoop::run() {
         if (steps == kMaxStepsPerFrame) {
             pending = 0; // too slow to keep up: drop the backlog rather than spiral
         }
+        // Nothing moved since the last picture: no need to draw it again.
+        if (steps == 0 && !redraw_) {
+            SDL_Delay(1);
+            continue;
+        }
+        redraw_ = false;
         director->drawScene(renderer_);
         stats_.frameTook(double(SDL_GetPerformanceCounter() - now) / freq);
-        if (steps == 0) {
-            SDL_Delay(1);
-        }
     }
     return 0;
 }
@@ -319,12 +333,14 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Typing is only wanted while an edit box has the keyboard.
+    SDL_StopTextInput();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
         log("Application::runWindow(): no window: %s", SDL_GetError());
         SDL_Quit();
@@ -348,9 +364,14 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
         log("Application::runWindow(): no sound device; sound is off");
     }
     int status = 0;
+    Application::takeQuitStatus();
     {
         WindowLoop loop(app, window, sdl);
         status = loop.run();
+    }
+    int asked = Application::takeQuitStatus();
+    if (status == 0) {
+        status = asked;
     }
     Audio::install(nullptr);
     SDL_DestroyRenderer(sdl);
