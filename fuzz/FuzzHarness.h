@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -42,6 +43,11 @@ public:
     void end() {
         GlobalData::purgeGlobalData();
         eng::AutoreleasePool::current().drain();
+    }
+
+    ~FuzzHarness() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
     }
 
 private:

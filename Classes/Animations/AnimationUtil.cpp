@@ -15,8 +15,8 @@ AnimationUtil* AnimationUtil::shareAnimationUtil() {
 }
 
 std::string AnimationUtil::effectPath(const std::string& name) {
-    static const char* const kTopLevel[] = {"bossWin", "stageWinRogue", "businessman", "crystal",
-                                            "hugeCrystal", "tips_ wizard", "next"};
+    static const char* const kTopLevel[] = {"bossWin",     "stageWinRogue", "businessman", "crystal",
+                                            "hugeCrystal", "tips_ wizard",  "next"};
     for (const char* top : kTopLevel) {
         if (name == top) {
             return "material/" + name + ".ccbi";

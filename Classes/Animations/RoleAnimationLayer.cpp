@@ -77,7 +77,9 @@ const char* effectSequence(int kind) {
 
 } // namespace
 
-RoleAnimationLayer* RoleAnimationLayer::create() { return eng::createRef<RoleAnimationLayer>(); }
+RoleAnimationLayer* RoleAnimationLayer::create() {
+    return eng::createRef<RoleAnimationLayer>();
+}
 
 bool RoleAnimationLayer::init() {
     if (!eng::Layer::init()) {
@@ -104,7 +106,8 @@ void RoleAnimationLayer::setAnimationManager(eng::AnimationManager* manager) {
     runType_ = kUnboundRunType;
     setRecordName("unknown_clip");
     if (animationManager_) {
-        animationManager_->setAnimationCompletedCallback(this, [this](const std::string&) { action_callback_me(); });
+        animationManager_->setAnimationCompletedCallback(
+            this, [this](const std::string&) { action_callback_me(); });
     }
 }
 
@@ -246,7 +249,9 @@ void RoleAnimationLayer::onRunEnded() {
     }
 }
 
-void RoleAnimationLayer::onTimeLineCallback() { eng::NotificationCenter::getInstance()->postNotification("oped_pause"); }
+void RoleAnimationLayer::onTimeLineCallback() {
+    eng::NotificationCenter::getInstance()->postNotification("oped_pause");
+}
 
 bool RoleAnimationLayer::onAssignMember(eng::Ref* target, const std::string& name, eng::Ref* value) {
     if (target != this) {
@@ -263,7 +268,8 @@ bool RoleAnimationLayer::onAssignMember(eng::Ref* target, const std::string& nam
     if (name == "mAnimationManager") {
         animationManager_ = dynamic_cast<eng::AnimationManager*>(value);
         if (!animationManager_) {
-            eng::log("RoleAnimationLayer::onAssignMember(): member \"mAnimationManager\" is not an animation manager");
+            eng::log("RoleAnimationLayer::onAssignMember(): member \"mAnimationManager\" is not an animation "
+                     "manager");
             return false;
         }
         return true;
@@ -271,8 +277,8 @@ bool RoleAnimationLayer::onAssignMember(eng::Ref* target, const std::string& nam
     return false;
 }
 
-eng::CallbackResolver::TimelineCallback RoleAnimationLayer::onResolveTimelineCallback(eng::Ref* target,
-                                                                                      const std::string& name) {
+eng::CallbackResolver::TimelineCallback
+RoleAnimationLayer::onResolveTimelineCallback(eng::Ref* target, const std::string& name) {
     if (target == this && name == "story_lines_pause") {
         return [this](eng::Node*) { onTimeLineCallback(); };
     }

@@ -2,9 +2,13 @@
 
 #include "engine/Log.h"
 
-GameOverLayer* GameOverLayer::create() { return eng::createRef<GameOverLayer>(); }
+GameOverLayer* GameOverLayer::create() {
+    return eng::createRef<GameOverLayer>();
+}
 
-bool GameOverLayer::init() { return eng::Layer::init(); }
+bool GameOverLayer::init() {
+    return eng::Layer::init();
+}
 
 void GameOverLayer::playBtnCallback(eng::Ref*) {}
 void GameOverLayer::shareBtnCallback(eng::Ref*) {}
@@ -22,8 +26,8 @@ bool GameOverLayer::onAssignMember(eng::Ref* target, const std::string& name, en
         eng::RefPtr<eng::Node>* slot;
     };
     const Member members[] = {
-        {"play_btn", &playBtn_},   {"share_btn", &shareBtn_},       {"ranking_btn", &rankingBtn_},
-        {"ad_btn", &adBtn_},       {"sound_on_btn", &soundOnBtn_}, {"sound_off_btn", &soundOffBtn_},
+        {"play_btn", &playBtn_}, {"share_btn", &shareBtn_},      {"ranking_btn", &rankingBtn_},
+        {"ad_btn", &adBtn_},     {"sound_on_btn", &soundOnBtn_}, {"sound_off_btn", &soundOffBtn_},
     };
     for (const Member& m : members) {
         if (name == m.name) {
@@ -38,7 +42,8 @@ bool GameOverLayer::onAssignMember(eng::Ref* target, const std::string& name, en
     return false;
 }
 
-eng::CallbackResolver::MenuSelector GameOverLayer::onResolveMenuSelector(eng::Ref* target, const std::string& name) {
+eng::CallbackResolver::MenuSelector GameOverLayer::onResolveMenuSelector(eng::Ref* target,
+                                                                         const std::string& name) {
     if (target != this) {
         return {};
     }

@@ -4,7 +4,7 @@
 #include "Animations/RoleAnimationListener.h"
 #include "actors/Fan.h"
 #include "actors/FatDto.h"
-#include "core/BirdAbilities.h"
+
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 
@@ -45,7 +45,7 @@ public:                                                                         
 // points per frame, accelerations in points per frame per frame, at 60 frames per second), test it
 // against the world and call the moves below. Times are milliseconds of the game's millisecond clock
 // unless a name says seconds.
-class Bird : public eng::Sprite, public RoleAnimationListener, public BirdAbilities {
+class Bird : public eng::Sprite, public RoleAnimationListener {
 public:
     static Bird* create();
     bool init() override;
@@ -127,13 +127,13 @@ public:
 
     // Hit points and damage.
     virtual void setMaxHp(int value, bool alsoHp);
-    int getMaxHp() const override { return maxHp_; }
-    void plusMaxHpBy(int n) override;
-    void reduceMaxHpBy(int n) override;
+    int getMaxHp() const { return maxHp_; }
+    void plusMaxHpBy(int n);
+    void reduceMaxHpBy(int n);
     // The recovery sound (when sound is on) and sparkle, at the centre of the bird.
-    void showRecovery() override;
+    void showRecovery();
     // The scale a rogue item gives the whole bird (figure, bubble and hit box).
-    void setBodyScale(float scale) override { setScale(scale); }
+    void setBodyScale(float scale) { setScale(scale); }
     virtual void damaged();
     virtual void undamaged(bool force);
     virtual void invincible();

@@ -1,6 +1,7 @@
 // The GlobalData operations that read the data files into its catalogues and look records up in
 // them; the rest of GlobalData lives with the core.
 #include "core/GlobalData.h"
+#include "core/LevelBlockerDto.h"
 #include "data/AchievementDto.h"
 #include "data/InstructionDto.h"
 #include "data/MonsterDto.h"
@@ -38,7 +39,7 @@ void GlobalData::initGlobal() {
     loader->loadMonsterData();
     achievements_.recreate();
     loader->loadAchievementData();
-    levelBlockers_.clear();
+    levelBlockers_.recreate();
 }
 
 void GlobalData::initPattens() {

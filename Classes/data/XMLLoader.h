@@ -26,12 +26,20 @@ public:
     void setReport(DataReport* report) { report_ = report; }
     DataReport* getReport() const { return report_; }
 
+    // "data/Global_Data.xml": the texts, tunables, waves, groups and star awards of GlobalData.
     void loadGlobalData();
+    // "data/Stair_Patten_%04d.xml", or "data/Inf_Stair_Patten_%04d.xml" when endless: appends to the
+    // ordinary or the endless patterns (and an endless one to the levelset of its level).
+    // "InPatten" floors copy ordinary patterns, so those must be loaded first.
     void loadPattenData(int number, bool endless);
+    // "data/Monster_Data.xml" and "data/Achievement_Data.xml": append to their catalogues.
     void loadMonsterData();
+    void loadAchievementData();
+    // "data/Rogue_Item_Data.xml" and "data/Rpg_Exp_Data.xml": texts and prices for the records their
+    // registries have built; names without a record are skipped.
     void loadRogueItemData();
     void loadRpgExpData();
-    void loadAchievementData();
+    // "material/instructions/i_data.xml": the pop-ups, by id.
     void loadInstructionData();
 
     // Removes leading and trailing spaces, newlines, carriage returns and tabs, in place.

@@ -1,10 +1,12 @@
 #include "core/GlobalData.h"
+#include "core/RpgRegistry.h"
 #include "data/AchievementDto.h"
 #include "data/DataFile.h"
 #include "data/InstructionDto.h"
 #include "data/MonsterDto.h"
 #include "data/XMLLoader.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <cmath>
@@ -63,6 +65,11 @@ void XMLLoader::loadAchievementData() {
         if (const char* id = file.text(r, "Id", DataFile::Required)) {
             a->setId(id);
             file.noteTruncation(r->GetLineNum(), "Id", id, a->getId());
+            std::string counter = std::string("RPG_EXP_") + a->getId();
+            if (RpgRegistry::typeOfSaveId(counter) == 0) {
+                file.error(r->GetLineNum(), "achievement '%s': there is no experience counter %s", a->getId(),
+                           counter.c_str());
+            }
         }
         int v = 0;
         if (file.readInt(r, "Line", DataFile::Required, v)) {
@@ -115,6 +122,11 @@ void XMLLoader::loadInstructionData() {
         if (const char* img = file.text(r, "Img", DataFile::Optional)) {
             in->setImg(img);
             file.noteTruncation(r->GetLineNum(), "Img", img, in->getImg());
+        }
+        std::string picture = std::string("material/instructions/") + in->getImg();
+        if (!eng::FileUtils::getInstance()->isFileExist(picture)) {
+            file.warning(r->GetLineNum(), "instruction '%s': the picture %s is not there", in->getId(),
+                         picture.c_str());
         }
         if (const char* desc = file.localized(r, "Description", DataFile::Optional)) {
             in->setDescription(desc);

@@ -2,6 +2,7 @@
 #include "data/DataFile.h"
 #include "data/XMLLoader.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <string>
@@ -175,6 +176,10 @@ void readGroupsAndStars(DataFile& file, const XMLElement* root) {
         const char* nums = file.text(e, "Nums", DataFile::Required);
         const char* background = file.text(e, "Background", DataFile::Required);
         eng::log("Group[%s, %s]", nums ? nums : "", background ? background : "");
+        if (background != nullptr &&
+            !eng::FileUtils::getInstance()->isFileExist(std::string("material/") + background)) {
+            file.warning(e->GetLineNum(), "<Group>: the background material/%s is not there", background);
+        }
         g->addGroup(nums ? file.toInt(nums, e->GetLineNum(), "Nums") : 0, background ? background : "");
     }
     for (const XMLElement* e = root->FirstChildElement("Star"); e; e = e->NextSiblingElement("Star")) {

@@ -1,10 +1,7 @@
 #include "core/GlobalData.h"
-#if __has_include("core/RougeItemRegistry.h")
-#include "core/RougeItemRegistry.h"
-#define TWEEBLOOM_HAS_ROGUE_REGISTRY 1
-#endif
 #include "data/DataFile.h"
 #include "data/FloorParser.h"
+#include "data/MonsterDto.h"
 #include "data/PattenDto.h"
 #include "data/XMLLoader.h"
 
@@ -27,6 +24,38 @@ PattenDto* findPatten(const RecordList<PattenDto>* list, const char* id) {
         }
     }
     return nullptr;
+}
+
+bool hasMonster(const char* id) {
+    const RecordList<MonsterDto>* monsters = GlobalData::shareGlobalData()->getMonsters();
+    if (monsters == nullptr) {
+        return true; // not loaded here, so not for this loader to judge
+    }
+    for (const eng::RefPtr<MonsterDto>& m : *monsters) {
+        if (std::strcmp(m->getId(), id) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A "Z" or "z" in the tail places the monster whose one-character id is the value digit of the
+// same column.
+void checkMonsters(DataFile& file, int line, const PattenDto* patten, const std::string& floor) {
+    for (size_t column = 0; column < 4; ++column) {
+        size_t item = 10 + column;
+        if (item >= floor.size() || (floor[item] != 'Z' && floor[item] != 'z')) {
+            continue;
+        }
+        char id[2] = {item + 4 < floor.size() ? floor[item + 4] : '0', '\0'};
+        if (id[0] == '0') {
+            file.error(line, "pattern '%s': the monster of column %zu has no id", patten->getId(),
+                       column + 1);
+        } else if (!hasMonster(id)) {
+            file.error(line, "pattern '%s': monster '%s' of column %zu is not in data/Monster_Data.xml",
+                       patten->getId(), id, column + 1);
+        }
+    }
 }
 
 void readBossTargets(DataFile& file, const XMLElement* record, PattenDto* patten) {
@@ -95,6 +124,7 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
         file.error(floor->GetLineNum(), "pattern '%s': %s in <Floor> '%s'", patten->getId(), problem.c_str(),
                    text);
     }
+    checkMonsters(file, floor->GetLineNum(), patten, r.floor);
     if (r.engage) {
         patten->setEngage(true);
     }
@@ -151,11 +181,7 @@ bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* 
         for (const XMLElement* item = must->FirstChildElement("Item"); item;
              item = item->NextSiblingElement("Item")) {
             const char* name = DataFile::textOf(item);
-#ifdef TWEEBLOOM_HAS_ROGUE_REGISTRY
-            int type = RougeItemRegistry::getRougeItemTypeByName(name);
-#else
-            int type = 0;
-#endif
+            int type = GlobalData::getRougeItemTypeByName(name);
             eng::log("[PattenDto][%s]::addMustHaveItem(%s = %d)", patten->getId(), name, type);
             if (type == 0) {
                 file.error(item->GetLineNum(), "pattern '%s': unknown rogue item '%s'; skipped",

@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#if __has_include("core/RougeItemRegistry.h")
 #include "core/RougeItemDto.h"
 #include "core/RpgDto.h"
 
@@ -78,4 +77,3 @@ void XMLLoader::loadRpgExpData() {
         eng::log("RpgExp:[%s][%s]", id, rpg->getDesc());
     }
 }
-#endif

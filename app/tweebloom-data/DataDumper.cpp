@@ -9,11 +9,8 @@
 #include "data/MonsterDto.h"
 #include "data/PattenDto.h"
 
-#if __has_include("core/RougeItemRegistry.h")
 #include "core/RougeItemDto.h"
 #include "core/RpgDto.h"
-#define TWEEBLOOM_HAS_REGISTRIES 1
-#endif
 
 #include <cstdio>
 
@@ -202,7 +199,6 @@ void dumpInstructions(JsonWriter& j) {
     j.endArray();
 }
 
-#ifdef TWEEBLOOM_HAS_REGISTRIES
 void dumpRogueItems(JsonWriter& j) {
     j.beginArray();
     if (const auto* list = GlobalData::shareGlobalData()->getRougeItems()) {
@@ -251,16 +247,6 @@ void dumpRpgs(JsonWriter& j) {
     }
     j.endArray();
 }
-#else
-void dumpRogueItems(JsonWriter& j) {
-    j.beginArray();
-    j.endArray();
-}
-void dumpRpgs(JsonWriter& j) {
-    j.beginArray();
-    j.endArray();
-}
-#endif
 
 } // namespace
 

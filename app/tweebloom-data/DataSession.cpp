@@ -42,14 +42,9 @@ void DataSession::loadInfPatterns() {
     GlobalData::shareGlobalData()->initInfPattens();
 }
 
-#if __has_include("core/RougeItemRegistry.h")
 void DataSession::loadRogueItems() {
     GlobalData::shareGlobalData()->initRougeItems();
 }
 void DataSession::loadRpgs() {
     GlobalData::shareGlobalData()->initRpgs();
 }
-#else
-void DataSession::loadRogueItems() {}
-void DataSession::loadRpgs() {}
-#endif

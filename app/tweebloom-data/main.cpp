@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -16,6 +17,16 @@ int usage() {
                  "DIR is a resource root (the folder that holds data/ and material/).\n"
                  "KIND is one of: %s\n",
                  DataDumper::kinds());
+    return 2;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int noDirectory(const std::string& path) {
+    std::fprintf(stderr, "tweebloom-data: %s is not a directory\n", path.c_str());
     return 2;
 }
 
@@ -45,12 +56,18 @@ int main(int argc, char** argv) {
         if (!language.empty()) {
             languages = {language};
         }
+        if (!isDirectory(positional[1])) {
+            return noDirectory(positional[1]);
+        }
         return DataChecker::run(positional[1], languages, verbose);
     }
     if (positional.size() == 3 && positional[0] == "dump") {
         if (!DataDumper::isKind(positional[1])) {
             std::fprintf(stderr, "tweebloom-data: unknown kind '%s'\n", positional[1].c_str());
             return usage();
+        }
+        if (!isDirectory(positional[2])) {
+            return noDirectory(positional[2]);
         }
         return DataDumper::run(positional[1], positional[2], language.empty() ? "ENG" : language, verbose);
     }

@@ -13,3 +13,19 @@ if [ ! -f "$root/material/instructions/i_data.xml" ]; then
     ln -s "$src/assets/copy/instructions" "$root/material/instructions"
 fi
 "$build/tweebloom-data" check "$root"
+
+# And a broken root is refused, naming the file and the line of each problem.
+broken=$(dirname "$0")/../../tests/fixtures/data/broken_root
+if out=$("$build/tweebloom-data" check "$broken" 2>/dev/null); then
+    echo "data-check: a broken resource root passed the check" >&2
+    exit 1
+fi
+for expected in "data/Global_Data.xml:3: <InfPattenNum> is not a number" \
+    "data/Stair_Patten_0001.xml:4: pattern 'p': unknown platform 'NRLM'" \
+    "data/Stair_Patten_0001.xml:5: pattern 'p': <Floor> 'NM|NRML|n|NRML' has 3 bars"; do
+    echo "$out" | grep -qF "$expected" || {
+        echo "data-check: expected '$expected' in:" >&2
+        echo "$out" >&2
+        exit 1
+    }
+done

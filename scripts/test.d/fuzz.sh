@@ -3,14 +3,19 @@
 # starting from the shipped data and the test fixtures. $1 (the main build directory) is not used.
 set -eu
 cd "$(dirname "$0")/../.."
-seconds=${TWEEBLOOM_FUZZ_SECONDS:-18}
+seconds=${TWEEBLOOM_FUZZ_SECONDS:-15}
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTWEEBLOOM_FUZZ=ON -DTWEEBLOOM_SANITIZE=ON -DTWEEBLOOM_WERROR=OFF -DTWEEBLOOM_TESTS=OFF \
     -DTWEEBLOOM_BENCH=OFF >/dev/null
-cmake --build build/fuzz --target fuzzers -j 8
 seeds=$(mktemp -d)
 trap 'rm -rf "$seeds"' EXIT
-find Resources/data assets/copy/instructions tests/fixtures/data -name '*.xml' -exec cp {} "$seeds"/ \; 2>/dev/null || true
+if ! cmake --build build/fuzz --target fuzzers -j 8 >"$seeds/build.log" 2>&1; then
+    cat "$seeds/build.log"
+    exit 1
+fi
+for f in $(find Resources/data assets/copy/instructions tests/fixtures/data -name '*.xml'); do
+    cp "$f" "$seeds/$(echo "$f" | tr / _)"
+done
 for fuzzer in build/fuzz/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")

@@ -35,6 +35,9 @@ public:
     // positions and the root layer's size refer to `parentSize` (the visible screen by default).
     Node* readNodeGraphFromFile(const std::string& path, Ref* owner = nullptr);
     Node* readNodeGraphFromFile(const std::string& path, Ref* owner, Size parentSize);
+    // The same from a document already in memory; `name` stands for the file in messages.
+    Node* readNodeGraphFromData(const std::string& bytes, const std::string& name, Ref* owner,
+                                Size parentSize);
 
     // The manager of the file read last (null when it gave no node).
     AnimationManager* getAnimationManager() const { return manager_.get(); }

@@ -44,12 +44,18 @@ private:
     RefPtr<AnimationManager> manager_;
 };
 
-AnimationManager* AnimationManager::create() { return createRef<AnimationManager>(); }
+AnimationManager* AnimationManager::create() {
+    return createRef<AnimationManager>();
+}
 
 AnimationManager::~AnimationManager() = default;
 
-void AnimationManager::setSoundEnabled(bool on) { gSoundEnabled = on; }
-bool AnimationManager::isSoundEnabled() { return gSoundEnabled; }
+void AnimationManager::setSoundEnabled(bool on) {
+    gSoundEnabled = on;
+}
+bool AnimationManager::isSoundEnabled() {
+    return gSoundEnabled;
+}
 
 void AnimationManager::setSource(const std::string& file, int line) {
     file_ = file;
@@ -69,7 +75,9 @@ LayoutSequence* AnimationManager::find(const std::string& name) const {
     return nullptr;
 }
 
-bool AnimationManager::hasSequence(const std::string& name) const { return find(name) != nullptr; }
+bool AnimationManager::hasSequence(const std::string& name) const {
+    return find(name) != nullptr;
+}
 
 std::vector<std::string> AnimationManager::getSequenceNames() const {
     std::vector<std::string> names;

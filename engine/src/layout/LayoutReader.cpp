@@ -23,11 +23,15 @@ std::string attr(const tinyxml2::XMLElement* e, const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-bool isReadByTheReader(const std::string& name) { return name == "member" || name == "target"; }
+bool isReadByTheReader(const std::string& name) {
+    return name == "member" || name == "target";
+}
 
 } // namespace
 
-LayoutReader* LayoutReader::create(NodeLoaderLibrary* library) { return createRef<LayoutReader>(library); }
+LayoutReader* LayoutReader::create(NodeLoaderLibrary* library) {
+    return createRef<LayoutReader>(library);
+}
 
 bool LayoutReader::init(NodeLoaderLibrary* library) {
     library_ = library ? library : NodeLoaderLibrary::create();
@@ -65,6 +69,19 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner, S
         Assets::reportMissing("layout", path);
         return nullptr;
     }
+    return readNodeGraphFromData(bytes, path, owner, parentSize);
+}
+
+Node* LayoutReader::readNodeGraphFromData(const std::string& bytes, const std::string& path, Ref* owner,
+                                          Size parentSize) {
+    manager_.reset();
+    root_ = nullptr;
+    names_.clear();
+    owner_ = owner;
+    file_ = path;
+    line_ = 0;
+    target_ = "root";
+    parentSize_ = parentSize;
     tinyxml2::XMLDocument doc;
     // The elements die with the document.
     struct ForgetElement {
@@ -91,7 +108,8 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner, S
     manager_ = manager;
     manager->setSource(path, layout->GetLineNum());
 
-    for (const auto* sheet = layout->FirstChildElement("sheet"); sheet; sheet = sheet->NextSiblingElement("sheet")) {
+    for (const auto* sheet = layout->FirstChildElement("sheet"); sheet;
+         sheet = sheet->NextSiblingElement("sheet")) {
         line_ = sheet->GetLineNum();
         std::string file = attr(sheet, "file");
         if (file.empty()) {
@@ -263,8 +281,8 @@ std::string LayoutReader::getCurrentAttribute(const char* name) const {
     return element_ ? attr(element_, name) : std::string();
 }
 
-void LayoutReader::applyAttributes(const tinyxml2::XMLElement* element, Node* node, NodeLoader* loader, Node* parent,
-                                   bool isRoot) {
+void LayoutReader::applyAttributes(const tinyxml2::XMLElement* element, Node* node, NodeLoader* loader,
+                                   Node* parent, bool isRoot) {
     element_ = element;
     node->setAnchorPoint(loader->defaultAnchor());
     target_ = element->Attribute("target") ? attr(element, "target") : "root";
@@ -301,10 +319,12 @@ void LayoutReader::applyAttributes(const tinyxml2::XMLElement* element, Node* no
     }
 }
 
-Size LayoutReader::parentSizeOf(Node* parent) const { return parent ? parent->getContentSize() : parentSize_; }
+Size LayoutReader::parentSizeOf(Node* parent) const {
+    return parent ? parent->getContentSize() : parentSize_;
+}
 
-LayoutAttribute LayoutReader::applyCommonAttribute(Node* node, const std::string& name, const std::string& value,
-                                                   Node* parent) {
+LayoutAttribute LayoutReader::applyCommonAttribute(Node* node, const std::string& name,
+                                                   const std::string& value, Node* parent) {
     float v[2];
     bool percent[2];
     int bytes[3];
@@ -312,7 +332,8 @@ LayoutAttribute LayoutReader::applyCommonAttribute(Node* node, const std::string
     int n = 0;
     if (name == "name") {
         node->setName(value);
-        auto known = std::find_if(names_.begin(), names_.end(), [&](const auto& e) { return e.first == value; });
+        auto known =
+            std::find_if(names_.begin(), names_.end(), [&](const auto& e) { return e.first == value; });
         if (known != names_.end()) {
             reportError("a second node named \"%s\" (tracks use the first)", value.c_str());
         } else {
@@ -323,7 +344,8 @@ LayoutAttribute LayoutReader::applyCommonAttribute(Node* node, const std::string
             return LayoutAttribute::Invalid;
         }
         Size size = parentSizeOf(parent);
-        node->setPosition(percent[0] ? v[0] / 100 * size.width : v[0], percent[1] ? v[1] / 100 * size.height : v[1]);
+        node->setPosition(percent[0] ? v[0] / 100 * size.width : v[0],
+                          percent[1] ? v[1] / 100 * size.height : v[1]);
     } else if (name == "anchor") {
         if (!layoutParseFloats(value, v, 2)) {
             return LayoutAttribute::Invalid;

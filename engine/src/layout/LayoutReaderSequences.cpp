@@ -69,7 +69,8 @@ SpriteFrame* frameForValue(const std::string& value) {
         return nullptr;
     }
     Texture* texture = TextureCache::getInstance()->addImage(value);
-    return SpriteFrame::create(texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+    return SpriteFrame::create(texture,
+                               Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
 }
 
 } // namespace
@@ -91,7 +92,8 @@ void LayoutReader::readSequences(const tinyxml2::XMLElement* layout) {
     for (const Chain& c : chains) {
         line_ = c.line;
         if (!manager_->hasSequence(c.to)) {
-            reportError("sequence \"%s\" chains to \"%s\", which is not in the file", c.from.c_str(), c.to.c_str());
+            reportError("sequence \"%s\" chains to \"%s\", which is not in the file", c.from.c_str(),
+                        c.to.c_str());
         } else {
             manager_->chain(c.from, c.to);
         }
@@ -137,7 +139,8 @@ void LayoutReader::readSequence(const tinyxml2::XMLElement* element) {
             }
             Ref* to = bindingTarget(target);
             auto* resolver = dynamic_cast<CallbackResolver*>(to);
-            CallbackResolver::TimelineCallback fn = resolver ? resolver->onResolveTimelineCallback(to, name) : nullptr;
+            CallbackResolver::TimelineCallback fn =
+                resolver ? resolver->onResolveTimelineCallback(to, name) : nullptr;
             if (!fn) {
                 reportError("no call-back \"%s\" on the %s (skipped)", name.c_str(), target.c_str());
                 continue;
@@ -164,7 +167,8 @@ void LayoutReader::readSequence(const tinyxml2::XMLElement* element) {
 void LayoutReader::readTrack(const tinyxml2::XMLElement* element, LayoutSequence& sequence) {
     std::string nodeName = attr(element, "node");
     std::string propertyName = attr(element, "property");
-    auto known = std::find_if(names_.begin(), names_.end(), [&](const auto& e) { return e.first == nodeName; });
+    auto known =
+        std::find_if(names_.begin(), names_.end(), [&](const auto& e) { return e.first == nodeName; });
     if (known == names_.end()) {
         reportError("track for a node \"%s\" that does not exist (skipped)", nodeName.c_str());
         return;
@@ -179,7 +183,8 @@ void LayoutReader::readTrack(const tinyxml2::XMLElement* element, LayoutSequence
         return;
     }
     if (!layoutPropertyApplies(track.node, track.property)) {
-        reportError("node \"%s\" is not a sprite and has no %s (track skipped)", nodeName.c_str(), propertyName.c_str());
+        reportError("node \"%s\" is not a sprite and has no %s (track skipped)", nodeName.c_str(),
+                    propertyName.c_str());
         return;
     }
     for (const auto& other : sequence.tracks) {
@@ -203,7 +208,8 @@ void LayoutReader::readTrack(const tinyxml2::XMLElement* element, LayoutSequence
             continue;
         }
         if (!track.keys.empty() && time < track.keys.back().time) {
-            reportError("key at %g comes before the key at %g (skipped)", double(time), track.keys.back().time);
+            reportError("key at %g comes before the key at %g (skipped)", double(time),
+                        track.keys.back().time);
             continue;
         }
         key.time = time;
@@ -276,7 +282,8 @@ void LayoutReader::readTrack(const tinyxml2::XMLElement* element, LayoutSequence
     }
     line_ = element->GetLineNum();
     if (track.keys.empty()) {
-        reportError("track for %s of \"%s\" has no usable key (skipped)", propertyName.c_str(), nodeName.c_str());
+        reportError("track for %s of \"%s\" has no usable key (skipped)", propertyName.c_str(),
+                    nodeName.c_str());
         return;
     }
     sequence.tracks.push_back(std::move(track));

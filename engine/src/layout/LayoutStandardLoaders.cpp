@@ -16,11 +16,17 @@ template <class T> T* newLoader() {
 }
 } // namespace
 
-BasicNodeLoader* BasicNodeLoader::loader() { return newLoader<BasicNodeLoader>(); }
+BasicNodeLoader* BasicNodeLoader::loader() {
+    return newLoader<BasicNodeLoader>();
+}
 
-Node* BasicNodeLoader::createNode(Node*, LayoutReader*) { return Node::create(); }
+Node* BasicNodeLoader::createNode(Node*, LayoutReader*) {
+    return Node::create();
+}
 
-LayerLoader* LayerLoader::loader() { return newLoader<LayerLoader>(); }
+LayerLoader* LayerLoader::loader() {
+    return newLoader<LayerLoader>();
+}
 
 Node* LayerLoader::createNode(Node* parent, LayoutReader* reader) {
     Layer* layer = Layer::create();
@@ -34,7 +40,9 @@ void LayerLoader::sizeToParent(Node* layer, Node* parent, LayoutReader* reader) 
     }
 }
 
-LayerColorLoader* LayerColorLoader::loader() { return newLoader<LayerColorLoader>(); }
+LayerColorLoader* LayerColorLoader::loader() {
+    return newLoader<LayerColorLoader>();
+}
 
 Node* LayerColorLoader::createNode(Node* parent, LayoutReader* reader) {
     LayerColor* layer = LayerColor::create(Color4B{0, 0, 0, 0});
@@ -42,8 +50,8 @@ Node* LayerColorLoader::createNode(Node* parent, LayoutReader* reader) {
     return layer;
 }
 
-LayoutAttribute LayerColorLoader::onHandleAttribute(Node* node, const std::string& name, const std::string& value,
-                                                    LayoutReader*) {
+LayoutAttribute LayerColorLoader::onHandleAttribute(Node* node, const std::string& name,
+                                                    const std::string& value, LayoutReader*) {
     if (name != "color") {
         return LayoutAttribute::Unknown;
     }
@@ -56,9 +64,13 @@ LayoutAttribute LayerColorLoader::onHandleAttribute(Node* node, const std::strin
     return LayoutAttribute::Handled;
 }
 
-SpriteLoader* SpriteLoader::loader() { return newLoader<SpriteLoader>(); }
+SpriteLoader* SpriteLoader::loader() {
+    return newLoader<SpriteLoader>();
+}
 
-Node* SpriteLoader::createNode(Node*, LayoutReader*) { return Sprite::create(); }
+Node* SpriteLoader::createNode(Node*, LayoutReader*) {
+    return Sprite::create();
+}
 
 LayoutAttribute SpriteLoader::onHandleAttribute(Node* node, const std::string& name, const std::string& value,
                                                 LayoutReader* reader) {

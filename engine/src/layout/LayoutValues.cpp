@@ -19,9 +19,13 @@ constexpr PropertyName kProperties[] = {
     {"frame", LayoutProperty::Frame},
 };
 
-uint8_t toByte(float v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t toByte(float v) {
+    return uint8_t(std::clamp(std::lround(v), 0L, 255L));
+}
 
-bool steps(LayoutProperty p) { return p == LayoutProperty::Visible || p == LayoutProperty::Frame; }
+bool steps(LayoutProperty p) {
+    return p == LayoutProperty::Visible || p == LayoutProperty::Frame;
+}
 
 } // namespace
 
@@ -107,7 +111,8 @@ void layoutApplyValue(Node* node, LayoutProperty p, const LayoutValue& v) {
         node->setVisible(v.flag);
         break;
     case LayoutProperty::Frame:
-        if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && v.frame && !sprite->isFrameDisplayed(v.frame)) {
+        if (auto* sprite = dynamic_cast<Sprite*>(node);
+            sprite && v.frame && !sprite->isFrameDisplayed(v.frame)) {
             sprite->setDisplayFrame(v.frame);
         }
         break;

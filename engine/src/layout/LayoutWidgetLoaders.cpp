@@ -39,7 +39,9 @@ bool parseAlignment(const std::string& value, TextHAlignment& out) {
     return true;
 }
 
-bool parseFontSize(const std::string& value, float& size) { return layoutParseFloats(value, &size, 1) && size > 0; }
+bool parseFontSize(const std::string& value, float& size) {
+    return layoutParseFloats(value, &size, 1) && size > 0;
+}
 
 // The text attributes shared by system-font labels and label buttons.
 LayoutAttribute applyLabelAttribute(LabelTTF* label, const std::string& name, const std::string& value) {
@@ -79,7 +81,9 @@ LayoutAttribute applySelector(MenuItem* item, const std::string& value, LayoutRe
 
 } // namespace
 
-MenuLoader* MenuLoader::loader() { return newLoader<MenuLoader>(); }
+MenuLoader* MenuLoader::loader() {
+    return newLoader<MenuLoader>();
+}
 
 Node* MenuLoader::createNode(Node* parent, LayoutReader* reader) {
     Menu* menu = Menu::create();
@@ -88,12 +92,16 @@ Node* MenuLoader::createNode(Node* parent, LayoutReader* reader) {
     return menu;
 }
 
-MenuItemImageLoader* MenuItemImageLoader::loader() { return newLoader<MenuItemImageLoader>(); }
+MenuItemImageLoader* MenuItemImageLoader::loader() {
+    return newLoader<MenuItemImageLoader>();
+}
 
-Node* MenuItemImageLoader::createNode(Node*, LayoutReader*) { return MenuItemImage::create("", "", "", nullptr); }
+Node* MenuItemImageLoader::createNode(Node*, LayoutReader*) {
+    return MenuItemImage::create("", "", "", nullptr);
+}
 
-LayoutAttribute MenuItemImageLoader::onHandleAttribute(Node* node, const std::string& name, const std::string& value,
-                                                       LayoutReader* reader) {
+LayoutAttribute MenuItemImageLoader::onHandleAttribute(Node* node, const std::string& name,
+                                                       const std::string& value, LayoutReader* reader) {
     auto* item = static_cast<MenuItemImage*>(node);
     if (name == "normal" || name == "selected" || name == "disabled") {
         if (value.empty()) {
@@ -115,14 +123,16 @@ LayoutAttribute MenuItemImageLoader::onHandleAttribute(Node* node, const std::st
     return LayoutAttribute::Unknown;
 }
 
-MenuItemLabelLoader* MenuItemLabelLoader::loader() { return newLoader<MenuItemLabelLoader>(); }
+MenuItemLabelLoader* MenuItemLabelLoader::loader() {
+    return newLoader<MenuItemLabelLoader>();
+}
 
 Node* MenuItemLabelLoader::createNode(Node*, LayoutReader*) {
     return MenuItemLabel::create(LabelTTF::create("", "Helvetica", 12), nullptr);
 }
 
-LayoutAttribute MenuItemLabelLoader::onHandleAttribute(Node* node, const std::string& name, const std::string& value,
-                                                       LayoutReader* reader) {
+LayoutAttribute MenuItemLabelLoader::onHandleAttribute(Node* node, const std::string& name,
+                                                       const std::string& value, LayoutReader* reader) {
     auto* item = static_cast<MenuItemLabel*>(node);
     if (name == "selector") {
         return applySelector(item, value, reader);
@@ -141,16 +151,22 @@ void MenuItemLabelLoader::onNodeLoaded(Node* node, LayoutReader*) {
     }
 }
 
-LabelTTFLoader* LabelTTFLoader::loader() { return newLoader<LabelTTFLoader>(); }
+LabelTTFLoader* LabelTTFLoader::loader() {
+    return newLoader<LabelTTFLoader>();
+}
 
-Node* LabelTTFLoader::createNode(Node*, LayoutReader*) { return LabelTTF::create("", "Helvetica", 12); }
+Node* LabelTTFLoader::createNode(Node*, LayoutReader*) {
+    return LabelTTF::create("", "Helvetica", 12);
+}
 
-LayoutAttribute LabelTTFLoader::onHandleAttribute(Node* node, const std::string& name, const std::string& value,
-                                                  LayoutReader*) {
+LayoutAttribute LabelTTFLoader::onHandleAttribute(Node* node, const std::string& name,
+                                                  const std::string& value, LayoutReader*) {
     return applyLabelAttribute(static_cast<LabelTTF*>(node), name, value);
 }
 
-LabelBMFontLoader* LabelBMFontLoader::loader() { return newLoader<LabelBMFontLoader>(); }
+LabelBMFontLoader* LabelBMFontLoader::loader() {
+    return newLoader<LabelBMFontLoader>();
+}
 
 Node* LabelBMFontLoader::createNode(Node*, LayoutReader* reader) {
     std::string fnt = reader->getCurrentAttribute("fnt");

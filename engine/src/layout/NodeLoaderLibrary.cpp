@@ -4,9 +4,13 @@
 
 namespace eng {
 
-NodeLoaderLibrary* NodeLoaderLibrary::create() { return createRef<NodeLoaderLibrary>(true); }
+NodeLoaderLibrary* NodeLoaderLibrary::create() {
+    return createRef<NodeLoaderLibrary>(true);
+}
 
-NodeLoaderLibrary* NodeLoaderLibrary::createEmpty() { return createRef<NodeLoaderLibrary>(false); }
+NodeLoaderLibrary* NodeLoaderLibrary::createEmpty() {
+    return createRef<NodeLoaderLibrary>(false);
+}
 
 bool NodeLoaderLibrary::init(bool withDefaults) {
     if (withDefaults) {
@@ -33,7 +37,9 @@ void NodeLoaderLibrary::registerNodeLoader(const std::string& name, NodeLoader* 
     }
 }
 
-void NodeLoaderLibrary::unregisterNodeLoader(const std::string& name) { loaders_.erase(name); }
+void NodeLoaderLibrary::unregisterNodeLoader(const std::string& name) {
+    loaders_.erase(name);
+}
 
 NodeLoader* NodeLoaderLibrary::getNodeLoader(const std::string& name) const {
     auto it = loaders_.find(name);

@@ -1,5 +1,6 @@
 #include "DataTestSupport.h"
 
+#include "data/MonsterDto.h"
 #include "data/PattenDto.h"
 
 #include <string>
@@ -143,4 +144,21 @@ TEST_F(PattenLoadTest, PatternsLoadOncePerProcess) {
     log.clear();
     EXPECT_EQ(g()->getPattenById("absent"), nullptr);
     EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PattenLoadTest, MonstersInTheTailMustBeInTheMonsterFile) {
+    useTempRoot();
+    MonsterDto* known = MonsterDto::create();
+    known->setId("1");
+    g()->monsterCatalogue().recreate().emplace_back(known);
+    writeFile("data/Stair_Patten_0001.xml", "<P><Patten><Id>m</Id>\n"
+                                            "<Floor>NM|NRML|n|h|n|h|n|NRML|z0001000</Floor>\n"
+                                            "<Floor>NM|NRML|n|h|n|h|n|NRML|000Z0009</Floor>\n"
+                                            "<Floor>NM|NRML|n|h|n|h|n|NRML|Z000</Floor>\n"
+                                            "</Patten></P>");
+    loader()->loadPattenData(1, false);
+    ASSERT_EQ(g()->getPattenById("m")->getFloors().size(), 3u);
+    EXPECT_FALSE(report.contains("Stair_Patten_0001.xml:2:"));
+    EXPECT_TRUE(report.contains("Stair_Patten_0001.xml:3: pattern 'm': monster '9' of column 4 is not in"));
+    EXPECT_TRUE(report.contains("Stair_Patten_0001.xml:4: pattern 'm': the monster of column 1 has no id"));
 }

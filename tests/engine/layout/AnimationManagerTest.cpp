@@ -77,8 +77,8 @@ TEST_F(AnimationManagerTest, KeysFollowTheirEaseAndStartingPutsTrackedProperties
     EXPECT_EQ(wing->getOpacity(), 0);
     EXPECT_FLOAT_EQ(body->getScaleX(), 1);
     EXPECT_FLOAT_EQ(body->getRotation(), 90); // a first key after 0 holds from the start
-    step(3);                                   // 0.05 s
-    EXPECT_EQ(wing->getOpacity(), 0);          // "instant" holds until the next key
+    step(3);                                  // 0.05 s
+    EXPECT_EQ(wing->getOpacity(), 0);         // "instant" holds until the next key
     float f = eng::easeValue(eng::EaseKind::In, 0.2f, 3);
     EXPECT_NEAR(body->getScaleX(), 1 + 1 * f, 1e-4);
     EXPECT_NEAR(body->getScaleY(), 1 + 2 * f, 1e-4);
@@ -202,4 +202,19 @@ TEST_F(AnimationManagerTest, CallbacksMayRestartOrRemoveTheRootWhileItPlays) {
     EXPECT_EQ(root->getParent(), nullptr);
     step(60);
     EXPECT_THAT(ends, ElementsAre("walk@45", "hit@60"));
+}
+
+TEST_F(AnimationManagerTest, TheDirectorCanResetWhileManyLayoutsPlay) {
+    std::vector<eng::RefPtr<eng::Node>> figures;
+    for (int i = 0; i < 4; ++i) {
+        figures.emplace_back(read("timeline.ccbi"));
+        ASSERT_TRUE(figures.back());
+        reader->getAnimationManager()->runAnimationsForSequenceNamed("walk");
+    }
+    manager->runAnimationsForSequenceNamed("walk");
+    step(3);
+    eng::Director::getInstance()->reset();
+    for (auto& f : figures) {
+        EXPECT_EQ(static_cast<eng::AnimationManager*>(f->getUserObject())->getRunningSequenceName(), "");
+    }
 }

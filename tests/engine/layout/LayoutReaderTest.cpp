@@ -88,7 +88,8 @@ TEST_F(LayoutTest, EveryAttributeOfTheFileReachesItsNode) {
     // Children come in z-order: "framed" (z -1) first.
     EXPECT_EQ(root->getChildren().front()->getName(), "framed");
     auto* framed = static_cast<eng::Sprite*>(findNamed(root, "framed"));
-    EXPECT_EQ(framed->getDisplayFrame(), eng::SpriteFrameCache::getInstance()->spriteFrameByName("right.png"));
+    EXPECT_EQ(framed->getDisplayFrame(),
+              eng::SpriteFrameCache::getInstance()->spriteFrameByName("right.png"));
     auto* picture = static_cast<eng::Sprite*>(findNamed(root, "picture"));
     EXPECT_EQ(picture->getTexture()->getPath(), "pictures/red.png");
     EXPECT_FALSE(picture->getTexture()->isPlaceholder());
@@ -142,18 +143,21 @@ TEST_F(LayoutTest, BadInputIsReportedWithItsLineAndTheRestIsRead) {
     eng::LogCapture log;
     eng::Node* root = read("errors.ccbi");
     ASSERT_NE(root, nullptr);
-    EXPECT_THAT(linesFor(log, "errors.ccbi"),
-                ElementsAre(HasSubstr("3: unknown node type \"Spriet\""), HasSubstr("4: bad value \"1,two\" for position"),
-                            HasSubstr("4: unknown attribute wobble"), HasSubstr("5: no loader for the class \"NoSuchClass\""),
-                            HasSubstr("6: a second node named \"kept\""),
-                            HasSubstr("8: track for a node \"ghost\" that does not exist"),
-                            HasSubstr("11: no property \"wobble\""), HasSubstr("14: node \"kept\" is not a sprite"),
-                            HasSubstr("18: bad value \"1,x\" for position"),
-                            HasSubstr("20: key at 0.1 comes before the key at 0.2"), HasSubstr("21: key at a bad time \"0.9\""),
-                            HasSubstr("23: no call-back \"nobody\""), HasSubstr("25: a second sequence named \"go\""),
-                            HasSubstr("26: sequence \"slow\" has a bad duration \"soon\""),
-                            HasSubstr("7: sequence \"go\" chains to \"missing\""),
-                            HasSubstr("2: no sequence named \"nowhere\"")));
+    EXPECT_THAT(
+        linesFor(log, "errors.ccbi"),
+        ElementsAre(
+            HasSubstr("3: unknown node type \"Spriet\""), HasSubstr("4: bad value \"1,two\" for position"),
+            HasSubstr("4: unknown attribute wobble"), HasSubstr("5: no loader for the class \"NoSuchClass\""),
+            HasSubstr("6: a second node named \"kept\""),
+            HasSubstr("8: track for a node \"ghost\" that does not exist"),
+            HasSubstr("11: no property \"wobble\""), HasSubstr("14: node \"kept\" is not a sprite"),
+            HasSubstr("18: bad value \"1,x\" for position"),
+            HasSubstr("20: key at 0.1 comes before the key at 0.2"),
+            HasSubstr("21: key at a bad time \"0.9\""), HasSubstr("23: no call-back \"nobody\""),
+            HasSubstr("25: a second sequence named \"go\""),
+            HasSubstr("26: sequence \"slow\" has a bad duration \"soon\""),
+            HasSubstr("7: sequence \"go\" chains to \"missing\""),
+            HasSubstr("2: no sequence named \"nowhere\"")));
     // What could be read was: two nodes named "kept", and "go" with its one good key.
     ASSERT_EQ(root->getChildrenCount(), 2u);
     eng::AnimationManager* manager = reader->getAnimationManager();
@@ -190,9 +194,11 @@ TEST_F(LayoutTest, MembersThatNobodyTakesAreReported) {
     eng::LogCapture log;
     eng::Node* root = read(file);
     ASSERT_NE(root, nullptr);
-    EXPECT_THAT(linesFor(log, file), ElementsAre(HasSubstr("3: member \"refused\" not taken by the root"),
-                                                 HasSubstr("4: member \"mine\" is for the owner, but the file was read without one"),
-                                                 HasSubstr("5: bad target \"elsewhere\"")));
+    EXPECT_THAT(
+        linesFor(log, file),
+        ElementsAre(HasSubstr("3: member \"refused\" not taken by the root"),
+                    HasSubstr("4: member \"mine\" is for the owner, but the file was read without one"),
+                    HasSubstr("5: bad target \"elsewhere\"")));
     EXPECT_EQ(static_cast<TestRoot*>(root)->members.size(), 0u);
 }
 
