@@ -413,7 +413,9 @@ bool encodeMp3(const std::vector<float>& samples, std::string& out, std::string&
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, 96);
     lame_set_quality(lame, 5);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The "Info" frame records the encoder's delay and padding, so that players which read it
+    // (gapless decoders) loop the music without a gap; it holds no time or date.
+    lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
         error = "lame_init_params failed";
@@ -435,6 +437,11 @@ bool encodeMp3(const std::vector<float>& samples, std::string& out, std::string&
     n = lame_encode_flush(lame, buf.data(), static_cast<int>(buf.size()));
     if (n > 0) {
         out.append(reinterpret_cast<const char*>(buf.data()), static_cast<size_t>(n));
+    }
+    // The stream starts with room for the Info frame; it can only be filled in at the end.
+    size_t tagSize = lame_get_lametag_frame(lame, buf.data(), buf.size());
+    if (tagSize > 0 && tagSize <= out.size()) {
+        std::memcpy(out.data(), buf.data(), tagSize);
     }
     lame_close(lame);
     return true;

@@ -26,7 +26,8 @@ bool renderMusic(const std::string& recipe, const std::string& file, std::vector
 
 // 16-bit mono PCM WAV.
 std::string encodeWav(const std::vector<float>& samples);
-// Constant-bit-rate mono MP3 with no tags, so equal samples give equal bytes.
+// Constant-bit-rate mono MP3 with an Info frame (encoder delay and padding) and no ID3 tags;
+// equal samples give equal bytes.
 bool encodeMp3(const std::vector<float>& samples, std::string& out, std::string& error);
 
 } // namespace ag
