@@ -240,6 +240,9 @@ TEST(Synth, LoopsHaveTheirExactLengthAndMusicEndsOnItsLastStep) {
     ASSERT_TRUE(ag::encodeMp3(s, mp3a, error));
     ASSERT_TRUE(ag::encodeMp3(s, mp3b, error));
     EXPECT_EQ(mp3a, mp3b);
+    // The Info frame that lets players drop the encoder's delay, so loops meet without a gap.
+    EXPECT_EQ(mp3a.compare(0, 2, "\xff\xfb"), 0);
+    EXPECT_NE(mp3a.substr(0, 64).find("Info"), std::string::npos);
 }
 
 } // namespace
