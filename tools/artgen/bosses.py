@@ -169,7 +169,7 @@ def story_layouts():
     loop = ['  <node type="Sprite" name="sun" file="material/title/sun.png" position="0,200"/>\n']
     out["story010_End_Loop.ccbi"] = figure_layout("Behind the ending roll: a turning sun.", loop,
                                                   [seq("action", 6, [keys("sun", "rotation", [(0, "0"), (6, "180")])])])
-    for lang in ("", "JPN"):
+    for lang in ("", "ENG", "JPN"):
         nodes = ['  <node type="Sprite" name="end" file="material/story/the_end.png" position="0,700" opacity="0"/>\n',
                  '  <node type="Sprite" name="thanks" file="material/story/thanks.png" position="0,600" opacity="0"/>\n']
         tr = [keys("end", "opacity", [(0, "0"), (2, "255"), (8, "255")]), keys("thanks", "opacity", [(0, "0"), (3, "0"), (5, "255"), (8, "255")])]
@@ -203,7 +203,7 @@ def layouts():
     for name in ("1_A", "1_B", "2"):
         out[f"finalBoss_cannon_{name}.ccbi"] = cannon_layout(name)
     out["finalBoss_cannon_2_C_Indicator.ccbi"] = cannon_layout("2_C", indicator=True)
-    for lang in ("", "JPN"):
+    for lang in ("", "ENG", "JPN"):
         out[f"splash_{lang}.ccbi"] = title_layout(lang)
     out.update(story_layouts())
     out["ui/GameOverLayer.ccbi"] = game_over_layer()
