@@ -35,14 +35,15 @@ std::vector<std::string> sortedFiles(const fs::path& dir, bool recursive) {
         return files;
     }
     if (recursive) {
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (it->is_regular_file()) {
                 files.push_back(it->path().string());
             }
         }
     } else {
-        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
             if (it->is_regular_file()) {
                 files.push_back(it->path().string());
             }
@@ -56,7 +57,9 @@ std::string relative(const std::string& path, const fs::path& root) {
     return fs::path(path).lexically_relative(root).generic_string();
 }
 
-std::string stripTail(const std::string& s, const std::string& tail) { return s.substr(0, s.size() - tail.size()); }
+std::string stripTail(const std::string& s, const std::string& tail) {
+    return s.substr(0, s.size() - tail.size());
+}
 
 bool svgToImage(const std::string& file, const std::string& paletteText, Image& img, std::string& error) {
     std::string text, coloured;
@@ -191,12 +194,14 @@ std::vector<Job> findJobs(const std::string& assetsDir) {
     }
     for (const auto& f : sortedFiles(root / "sounds", true)) {
         if (endsWith(f, ".sfx")) {
-            jobs.push_back({"sfx", {f}, {"sounds/" + stripTail(relative(f, root / "sounds"), ".sfx") + ".wav"}});
+            jobs.push_back(
+                {"sfx", {f}, {"sounds/" + stripTail(relative(f, root / "sounds"), ".sfx") + ".wav"}});
         }
     }
     for (const auto& f : sortedFiles(root / "music", true)) {
         if (endsWith(f, ".mus")) {
-            jobs.push_back({"music", {f}, {"sounds/" + stripTail(relative(f, root / "music"), ".mus") + ".mp3"}});
+            jobs.push_back(
+                {"music", {f}, {"sounds/" + stripTail(relative(f, root / "music"), ".mus") + ".mp3"}});
         }
     }
     for (const auto& f : sortedFiles(root / "layouts", true)) {
@@ -313,7 +318,8 @@ bool readManifest(const std::string& file, std::vector<ManifestEntry>& out, std:
             later = true;
             continue;
         }
-        if (t.rfind("material/", 0) != 0 || t.find("..") != std::string::npos || t.find('\t') != std::string::npos) {
+        if (t.rfind("material/", 0) != 0 || t.find("..") != std::string::npos ||
+            t.find('\t') != std::string::npos) {
             error = file + ":" + std::to_string(lineNo) + ": '" + t + "' is not a material/ path";
             return false;
         }
@@ -344,7 +350,8 @@ bool checkLayoutReferences(const std::string& layoutText, const std::string& fil
         }
         std::string path = layoutText.substr(i + 1, end - i - 1);
         if (!have.count(path)) {
-            problems.push_back(file + ":" + std::to_string(line) + ": names " + path + ", which no source makes");
+            problems.push_back(file + ":" + std::to_string(line) + ": names " + path +
+                               ", which no source makes");
             ok = false;
         }
         i = end;
@@ -365,8 +372,8 @@ int build(const BuildOptions& options) {
         for (const auto& out : job.outputs) {
             auto [it, fresh] = producer.emplace(out, job.inputs.empty() ? "" : job.inputs[0]);
             if (!fresh) {
-                std::fprintf(stderr, "assetgen: %s is made by both %s and %s\n", out.c_str(), it->second.c_str(),
-                             job.inputs[0].c_str());
+                std::fprintf(stderr, "assetgen: %s is made by both %s and %s\n", out.c_str(),
+                             it->second.c_str(), job.inputs[0].c_str());
                 return 1;
             }
             made.push_back("material/" + out);
@@ -383,7 +390,8 @@ int build(const BuildOptions& options) {
         bool fresh = true;
         for (const auto& out : jobs[i].outputs) {
             auto it = cache.entries.find(out);
-            fresh = fresh && it != cache.entries.end() && it->second == hashes[i] && fs::exists(options.outDir + "/" + out);
+            fresh = fresh && it != cache.entries.end() && it->second == hashes[i] &&
+                    fs::exists(options.outDir + "/" + out);
         }
         if (!fresh) {
             todo.push_back(i);
@@ -393,8 +401,8 @@ int build(const BuildOptions& options) {
     if (!todo.empty()) {
         Image warm;
         std::string ignored;
-        renderSvg("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><text y='4'>a</text></svg>", "warm-up",
-                  warm, ignored);
+        renderSvg("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><text y='4'>a</text></svg>",
+                  "warm-up", warm, ignored);
     }
     std::atomic<size_t> next{0};
     std::mutex lock;

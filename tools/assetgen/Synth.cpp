@@ -27,8 +27,9 @@ struct Voice {
     uint32_t seed = 1;
 };
 
-const char* const kVoiceKeys[] = {"wave", "start", "len", "from", "to", "sweep", "attack", "release", "decay",
-                                  "gain", "duty", "vibrato", "depth", "lowpass", "highpass", "seed", "drum"};
+const char* const kVoiceKeys[] = {"wave",   "start",   "len",      "from", "to",   "sweep",
+                                  "attack", "release", "decay",    "gain", "duty", "vibrato",
+                                  "depth",  "lowpass", "highpass", "seed", "drum"};
 
 bool readVoice(const KeyValues& kv, Voice& v, std::string& bad) {
     for (const auto& item : kv.items) {
@@ -42,7 +43,8 @@ bool readVoice(const KeyValues& kv, Voice& v, std::string& bad) {
         }
     }
     v.wave = kv.get("wave", v.wave);
-    if (v.wave != "sine" && v.wave != "square" && v.wave != "triangle" && v.wave != "saw" && v.wave != "noise") {
+    if (v.wave != "sine" && v.wave != "square" && v.wave != "triangle" && v.wave != "saw" &&
+        v.wave != "noise") {
         bad = "unknown wave '" + v.wave + "'";
         return false;
     }
@@ -156,7 +158,9 @@ void foldTail(std::vector<float>& out, size_t length) {
     out.resize(length);
 }
 
-std::string where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+std::string where(const std::string& file, int line) {
+    return file + ":" + std::to_string(line) + ": ";
+}
 
 int noteNumber(const std::string& tok) {
     static const int base[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
@@ -209,7 +213,8 @@ Voice drumVoice(const Voice& inst, double start) {
 
 } // namespace
 
-bool renderSfx(const std::string& recipe, const std::string& file, std::vector<float>& out, std::string& error) {
+bool renderSfx(const std::string& recipe, const std::string& file, std::vector<float>& out,
+               std::string& error) {
     out.clear();
     std::istringstream in(recipe);
     std::string line;
@@ -267,7 +272,8 @@ bool renderSfx(const std::string& recipe, const std::string& file, std::vector<f
     return true;
 }
 
-bool renderMusic(const std::string& recipe, const std::string& file, std::vector<float>& out, std::string& error) {
+bool renderMusic(const std::string& recipe, const std::string& file, std::vector<float>& out,
+                 std::string& error) {
     out.clear();
     std::istringstream in(recipe);
     std::string line;
