@@ -96,20 +96,22 @@ void GameScene::finalAnswer() {
     b->setPositionX(centre);
     bubbleTouchable_ = false;
 
-    b->runAction(eng::MoveBy::create(6.0f, {0, GlobalData::screenHeight()}));
+    // One screen height over the six seconds, shared out over the sways (one action moves the bird,
+    // so that the rise and the sway do not overwrite each other).
+    const float rise = GlobalData::screenHeight() / 6.0f;
     b->runAction(eng::Sequence::create({
         eng::CallFunc::create([b] { b->faceLeft(); }),
-        eng::MoveBy::create(1.0f, {left - centre, 0}),
+        eng::MoveBy::create(1.0f, {left - centre, rise}),
         eng::CallFunc::create([this, b] {
             bubbleTouchable_ = true;
             offerInstruction("info_bubble_rise_1");
             b->faceRight();
         }),
-        eng::MoveBy::create(2.0f, {right - left, 0}),
+        eng::MoveBy::create(2.0f, {right - left, 2 * rise}),
         eng::CallFunc::create([b] { b->faceLeft(); }),
-        eng::MoveBy::create(2.0f, {left - right, 0}),
+        eng::MoveBy::create(2.0f, {left - right, 2 * rise}),
         eng::CallFunc::create([b] { b->faceRight(); }),
-        eng::MoveBy::create(1.0f, {centre - left, 0}),
+        eng::MoveBy::create(1.0f, {centre - left, rise}),
         eng::CallFunc::create([this] {
             if (bubbleRescue_) {
                 endBubbleRescue();
