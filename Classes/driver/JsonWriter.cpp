@@ -1,24 +1,21 @@
 #include "driver/JsonWriter.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// The shortest of %.1g .. %.Ng that reads back exactly.
-template <class T> std::string shortest(T value, int maxDigits) {
+// The shortest text that reads back as exactly the same value, in plain or exponent form,
+// whichever is shorter.
+template <class T> std::string shortest(T value) {
     if (!std::isfinite(value)) {
         return "null";
     }
     char buffer[40];
-    for (int digits = 1; digits <= maxDigits; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(value));
-        if (T(std::strtod(buffer, nullptr)) == value) {
-            break;
-        }
-    }
-    return buffer;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 } // namespace
@@ -83,11 +80,11 @@ void JsonWriter::addRaw(const char* name, const std::string& json) {
 }
 
 std::string JsonWriter::number(float value) {
-    return shortest(value, 9);
+    return shortest(value);
 }
 
 std::string JsonWriter::number(double value) {
-    return shortest(value, 17);
+    return shortest(value);
 }
 
 std::string JsonWriter::quote(const std::string& text) {
