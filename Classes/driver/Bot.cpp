@@ -162,6 +162,9 @@ void Bot::play(GameScene* scene) {
     }
     const Stair* current = bird->getCurrentStair();
     if (state == GameScene::kReady) {
+        if (!scene->isTouchEnabled()) {
+            return;
+        }
         tap();
         cooldown_ = 2;
         return;

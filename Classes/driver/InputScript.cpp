@@ -135,9 +135,14 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             events_.push_back(e);
         }
     }
+    sortByFrame();
+    return true;
+}
+
+void InputScript::sortByFrame() {
     std::stable_sort(events_.begin(), events_.end(),
                      [](const Event& a, const Event& b) { return a.frame < b.frame; });
-    return true;
+    next_ = 0;
 }
 
 void InputScript::deliver(const Event& e) {

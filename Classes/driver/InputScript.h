@@ -32,6 +32,8 @@ public:
 
     const std::vector<Event>& events() const { return events_; }
     void addEvent(const Event& event) { events_.push_back(event); }
+    // Puts the events in frame order, keeping the order of those of one frame.
+    void sortByFrame();
 
     // Delivers, through the engine's touch dispatcher, every event of `frame` (in file order).
     void deliver(uint64_t frame);

@@ -137,6 +137,7 @@ bool RunFile::load(const std::string& path, std::string& error) {
     if (!ended) {
         return fail("the run file has no end line (the recording was cut short)");
     }
+    input.sortByFrame();
     if (lastFrame > frames) {
         return fail("a line after the last frame");
     }
