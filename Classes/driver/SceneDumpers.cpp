@@ -66,7 +66,9 @@ template <class Scene> void dumpGameScene(const Scene* s, JsonWriter& out) {
     if constexpr (requires { s->getStairs().size(); }) {
         out.add("stairs", int(s->getStairs().size()));
     }
-    if constexpr (requires { s->getCoins().size(); }) {
+    if constexpr (requires { s->getCoins()->size(); }) {
+        out.add("coins", s->getCoins() ? int(s->getCoins()->size()) : 0);
+    } else if constexpr (requires { s->getCoins().size(); }) {
         out.add("coins", int(s->getCoins().size()));
     }
     if constexpr (requires { s->getNpcBirds(); }) {
