@@ -115,6 +115,7 @@ TEST_F(VersusTest, TwoPlayersPlayAFullMatchAndThePodiumShowsTheCoinsEachAte) {
     }
     EXPECT_EQ(shuffles, 5) << "a shuffle at 50, 40, 30, 20 and 10 seconds left";
     EXPECT_EQ(lowestSecond, 0);
+    EXPECT_EQ(audio().timesPlayed("material/sounds/timeUpBell.wav"), 1);
     EXPECT_GT(eaten[1] + eaten[2], 0) << "the scripted players should reach some coins";
 
     for (int i = 0; i < 60 * 60 && versus->getWinnerSlot() == 0; ++i) {
