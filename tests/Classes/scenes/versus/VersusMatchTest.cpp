@@ -170,11 +170,15 @@ TEST_F(VersusTest, AThirdPlayerJoinsDuringTheReadyCountAndPlaysWithPadThree) {
     // A second touch there changes nothing more.
     tap(6, quarter(3));
     EXPECT_EQ(versus->getPlayers(), 3);
+    std::string shot = (std::filesystem::path(screenshotDir()) / "versus-ready.png").string();
+    EXPECT_TRUE(eng::Application::saveScreenshot(shot));
 
     for (int i = 0; i < 600 && versus->getVersusState() == GameSceneTreasure::kStateWaiting; ++i) {
         step();
     }
     ASSERT_EQ(versus->getVersusState(), GameSceneTreasure::kStateRunning);
+    EXPECT_EQ(audio().timesPlayed("material/sounds/hit.wav"), 3) << "three counts before GO";
+    EXPECT_EQ(audio().timesPlayed("material/sounds/jump1.wav"), 1) << "GO";
     EXPECT_TRUE(versus->getPad(3)->isVisible());
     EXPECT_FALSE(versus->getPad(4)->isVisible());
     EXPECT_EQ(versus->getJoinLabel(4), nullptr);
