@@ -229,6 +229,16 @@ TEST_F(VersusRunningTest, LandingChangesTheCloudsColourAndAStoneStopsABirdFromBe
     EXPECT_FLOAT_EQ(bird->getPositionY(),
                     bottom->getPositionY() + bird->getHeight() / 2 + bottom->getHeight() / 2);
 
+    auto melting = std::find_if(stairs.begin(), stairs.end(),
+                                [](const eng::RefPtr<Stair>& s) { return s->getState() == STAIR_DISAPPEAR; });
+    if (melting != stairs.end()) {
+        Stair* m = melting->get();
+        placeInAir(bird, m->getPositionX(), m->getPositionY() + above, 1, -1, 2);
+        versus->checkBirdAndStairs(bird);
+        EXPECT_EQ(bird->getCurrentStair(), m);
+        EXPECT_TRUE(m->isBusy()) << "a disappearing cloud melts under the bird";
+    }
+
     auto stone = std::find_if(stairs.begin(), stairs.end(),
                               [](const eng::RefPtr<Stair>& s) { return s->getState() == STAIR_STONE; });
     if (stone == stairs.end()) {
