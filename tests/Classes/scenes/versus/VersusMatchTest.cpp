@@ -25,7 +25,7 @@ struct Rhythm {
     int hold;
     int offset;
 };
-constexpr Rhythm kPlayers[] = {{1, 1, 50, 24, 0}, {2, 2, 37, 9, 11}};
+constexpr Rhythm kPlayers[] = {{1, 1, 50, 24, 0}, {2, 2, 41, 9, 11}};
 
 struct FieldCoin {
     Coin* coin;
