@@ -85,7 +85,9 @@ void GameScene::tick_bird() {
     const bool cool = b->isCoolJumping();
     float v = 0;
     if (!b->getFlying()) {
-        v = b->getRunVX() * (b->getRunSpeed() + 1);
+        // A bird stopped by a colour cloud waits there for the touch that starts the run again.
+        const bool waiting = playState_ == kReady && b->isDisplayStanding();
+        v = waiting ? 0 : b->getRunVX() * (b->getRunSpeed() + 1);
     } else {
         if (cool) {
             v = 1;
