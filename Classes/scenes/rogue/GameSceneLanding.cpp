@@ -2,6 +2,7 @@
 
 #include "Animations/RoleAnimationLayer.h"
 #include "actors/Bird.h"
+#include "actors/Coin.h"
 #include "actors/Dropper.h"
 #include "actors/Stair.h"
 #include "core/GlobalData.h"
@@ -419,9 +420,11 @@ void GameScene::minerReward(Stair* s) {
     s->setResources(s->getResources() - 1);
     coinCount_ += 1;
     coinsEarned_ += 1;
-    playSound("material/sounds/coin.wav");
-    // The coin shown is the star coin's picture, rising out of the stone.
-    eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("gold01.png");
+    playSound("material/sounds/eat.wav");
+    // The star coin's picture, rising out of the stone.
+    Coin* coin = Coin::create();
+    coin->initData("gold01");
+    coin->setCoinType(DROP);
     coin->setPosition(s->getPosition());
     worldLayer_->addChild(coin);
     coin->runAction(eng::Sequence::create(

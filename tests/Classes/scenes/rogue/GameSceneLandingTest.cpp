@@ -231,3 +231,47 @@ TEST_F(RogueLandingTest, LandingByStairKind) {
         bird->stopAllActions();
     }
 }
+
+TEST_F(RogueLandingTest, MagmaBurnsALandingPlayerUnlessItIsProtected) {
+    struct Case {
+        const char* what;
+        bool vampire;
+        bool avoidGroundDamage;
+        int hpAfter;
+    };
+    const Case cases[] = {
+        {"plain", false, false, 2},
+        {"vampire", true, false, 1},
+        {"ground damage avoided", false, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        bird->setVampire(c.vampire);
+        bird->setAvoidGroundDamage(c.avoidGroundDamage);
+        Stair* magma = layRow(3, "00-hhMhhhh")[1];
+        ASSERT_TRUE(magma->getMagma());
+        putInAir(magma->getPositionX(), magma->getPositionY() + bird->getHeight() / 2 + 5, -1, 2);
+        game->checkBirdAndStairs(bird);
+        ASSERT_EQ(bird->getCurrentStair(), magma);
+        EXPECT_EQ(bird->getHp(), c.hpAfter);
+        EXPECT_EQ(game->getMagmaHits(), c.hpAfter == 3 ? 0 : 1);
+        // Standing on: the blink after a burn protects the bird for a while.
+        game->checkBirdAndStairs(bird);
+        EXPECT_EQ(bird->getHp(), c.hpAfter);
+    }
+}
+
+TEST_F(RogueLandingTest, AMinerDigsOneCoinOutOfEachStoneItBumps) {
+    bird->setMiner(true);
+    Stair* stone = layRow(4, "00-hhThhhh")[1];
+    ASSERT_EQ(stone->getResources(), 1);
+    const int coins = game->getCoinCount();
+    for (int bump = 0; bump < 2; ++bump) {
+        putInAir(stone->getPositionX(), stone->getPositionY() - bird->getHeight() / 2 - 2, 1, 6);
+        game->checkBirdAndStairs(bird);
+    }
+    EXPECT_EQ(game->getCoinCount(), coins + 1);
+    EXPECT_EQ(stone->getResources(), 0);
+}
