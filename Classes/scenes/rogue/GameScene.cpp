@@ -140,6 +140,7 @@ eng::Layer* GameScene::makeLayer(int z) {
 
 void GameScene::realSetViews() {
     frameCounter_ = 60;
+    segmentStartMs_ = abilityStepMs_ = millisecondNow();
     const float screenW = GlobalData::screenWidth();
     const float screenH = GlobalData::screenHeight();
 
