@@ -7,8 +7,8 @@
 #include "core/AvatarDto.h"
 #include "core/GlobalData.h"
 #include "core/SavedKeys.h"
-#include "data/InstructionDto.h"
 #include "core/SceneRegistry.h"
+#include "data/InstructionDto.h"
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
