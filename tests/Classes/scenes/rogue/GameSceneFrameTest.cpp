@@ -239,3 +239,26 @@ TEST_F(RogueSceneTest, PauseCountsPlayedTimeBetweenBackgroundAndForeground) {
     game->pause();
     EXPECT_NEAR(double(game->getPlayedMs() - played), 500, 20);
 }
+
+namespace {
+struct CountingHandler : eng::TouchHandler {
+    int began = 0;
+    bool onTouchBegan(eng::Touch*) override {
+        ++began;
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(RogueSceneTest, TheSceneSwallowsTheTouchesItTakesAheadOfLaterHandlers) {
+    CountingHandler behind;
+    touches()->addTargetedHandler(&behind, 5, true);
+    step(); // touch is still off during the intro
+    tap();
+    EXPECT_EQ(behind.began, 1) << "the intro refuses touches";
+    playIntro();
+    tap();
+    EXPECT_EQ(behind.began, 1);
+    EXPECT_EQ(game->getPlayState(), GameScene::kRunning);
+    touches()->removeHandler(&behind);
+}
