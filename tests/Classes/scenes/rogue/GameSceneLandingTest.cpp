@@ -275,3 +275,17 @@ TEST_F(RogueLandingTest, AMinerDigsOneCoinOutOfEachStoneItBumps) {
     EXPECT_EQ(game->getCoinCount(), coins + 1);
     EXPECT_EQ(stone->getResources(), 0);
 }
+
+TEST_F(RogueLandingTest, ATrapGateTakesTheBirdAndThenDropsItThrough) {
+    Stair* trap = layRow(3, "00-hhIhhhh")[1];
+    ASSERT_TRUE(trap->getStickTrap());
+    putInAir(trap->getPositionX(), trap->getPositionY() + bird->getHeight() / 2 + 5, -1, 2);
+    game->checkBirdAndStairs(bird);
+    ASSERT_EQ(bird->getCurrentStair(), trap);
+    game->checkBirdAndStairs(bird);
+    EXPECT_EQ(bird->getCurrentStair(), nullptr);
+    EXPECT_EQ(bird->getLastStair(), trap);
+    EXPECT_TRUE(bird->getFlying());
+    step(10);
+    EXPECT_TRUE(trap->getStickOpen());
+}
