@@ -250,6 +250,23 @@ TEST_F(WidgetTest, EditBoxTakesTypedTextAndReportsReturn) {
     box->setText("abc");
     EXPECT_EQ(box->getText(), "abc");
     EXPECT_EQ(returned.size(), 1u);
+
+    // The numeric modes take only what a number can hold.
+    struct Case {
+        EditBox::InputMode mode;
+        const char* typed;
+        const char* kept;
+    };
+    for (Case c : std::vector<Case>{{EditBox::InputMode::Numeric, "a1.5-2", "152"},
+                                    {EditBox::InputMode::Decimal, "a1.5-2", "1.5-2"},
+                                    {EditBox::InputMode::Url, "a1.5-2", "a1.5-2"}}) {
+        box->setText("");
+        box->setInputMode(c.mode);
+        box->beginEditing();
+        box->insertText(c.typed);
+        box->endEditing(false);
+        EXPECT_EQ(box->getText(), c.kept);
+    }
 }
 
 TEST_F(WidgetTest, MenuInsideAScrollViewScrollsOnDragAndIgnoresClippedItems) {

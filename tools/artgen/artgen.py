@@ -8,6 +8,7 @@ The files it writes are listed in assets/generated.txt; files it no longer write
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(__file__))
 
 import birds

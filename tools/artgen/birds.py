@@ -113,7 +113,7 @@ def bird_svg(rid, pose):
     if eye == "open" or eye == "wide":
         r = 7.5 if eye == "wide" else 6.5
         out.append(circle(ex, ey, r, "@white", 2))
-        out.append(circle(ex + 2, ey, r * 0.55, "@black", 0))
+        out.append(circle(ex + 2, ey, r * 0.55, "@redDark" if extra == "monster" else "@black", 0))
         out.append(circle(ex + 3.5, ey - 2, 1.6, "@white", 0))
     elif eye == "closed":
         out.append(path(f"M{f(ex - 6)},{f(ey)} Q{f(ex)},{f(ey + 5)} {f(ex + 6)},{f(ey)}", "none", 3))
@@ -123,7 +123,8 @@ def bird_svg(rid, pose):
         out.append(path(f"M{f(ex - 5)},{f(ey - 5)} L{f(ex + 5)},{f(ey + 5)} M{f(ex + 5)},{f(ey - 5)} L{f(ex - 5)},{f(ey + 5)}",
                         "none", 3))
     if extra == "monster":
-        out.append(path(f"M{f(ex - 9)},{f(ey - 12)} L{f(ex + 7)},{f(ey - 6)}", "none", 4))
+        # A frown over the eye: these birds are out to knock you down.
+        out.append(path(f"M{f(ex - 8)},{f(ey - 11)} L{f(ex + 8)},{f(ey - 5)}", "none", 5))
     # beak
     bx = cx + rx - 3
     if eye == "x" or eye == "wide":

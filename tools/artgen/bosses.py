@@ -100,6 +100,9 @@ def pictures():
     p["boss_monkey_body.png"] = doc(200, 220, '<rect width="200" height="220" fill="@white" opacity="0.01"/>')
     p["boss_kaba_body_v.png"] = hippo()
     p["title/logo.png"] = doc(700, 200, text(350, 120, "TWEEBLOOM", 92, "@sun", 12) + text(350, 180, "climb the clouds!", 34, "@white", 6))
+    # Japanese lines come from the system's Japanese font (fonts-ipafont-gothic) through fontconfig.
+    p["title/logo_JPN.png"] = doc(700, 200, text(350, 120, "TWEEBLOOM", 92, "@sun", 12) + text(350, 180, "くものうえまで のぼろう！", 32, "@white", 6))
+    p["story/the_end_JPN.png"] = doc(420, 120, text(210, 86, "おしまい", 72, "@gold", 10))
     p["title/sun.png"] = doc(200, 200, circle(100, 100, 70, "@sun") + "".join(
         group(poly([(100, 4), (110, 24), (90, 24)], "@gold", 2), f"rotate({a} 100 100)") for a in range(0, 360, 30)))
     import birds
@@ -146,7 +149,7 @@ def cannon_layout(name, indicator=False):
 
 def title_layout(lang):
     # Sits at the centre of the title picture; "action" repeats.
-    logo = "material/title/logo.png"
+    logo = "material/title/logo_JPN.png" if lang == "JPN" else "material/title/logo.png"
     nodes = ['  <node type="Sprite" name="sun" file="material/title/sun.png" position="290,450"/>\n',
              f'  <node type="Sprite" name="logo" file="{logo}" position="0,260"/>\n',
              '  <node type="Sprite" name="bird" file="material/title/bird_fly1.png" position="-180,60"/>\n']
@@ -169,8 +172,9 @@ def story_layouts():
     loop = ['  <node type="Sprite" name="sun" file="material/title/sun.png" position="0,200"/>\n']
     out["story010_End_Loop.ccbi"] = figure_layout("Behind the ending roll: a turning sun.", loop,
                                                   [seq("action", 6, [keys("sun", "rotation", [(0, "0"), (6, "180")])])])
-    for lang in ("", "JPN"):
-        nodes = ['  <node type="Sprite" name="end" file="material/story/the_end.png" position="0,700" opacity="0"/>\n',
+    for lang in ("", "ENG", "JPN"):
+        end = "material/story/the_end_JPN.png" if lang == "JPN" else "material/story/the_end.png"
+        nodes = [f'  <node type="Sprite" name="end" file="{end}" position="0,700" opacity="0"/>\n',
                  '  <node type="Sprite" name="thanks" file="material/story/thanks.png" position="0,600" opacity="0"/>\n']
         tr = [keys("end", "opacity", [(0, "0"), (2, "255"), (8, "255")]), keys("thanks", "opacity", [(0, "0"), (3, "0"), (5, "255"), (8, "255")])]
         out[f"story010_{lang}.ccbi"] = figure_layout("The ending words.", nodes, [seq("action", 8, tr)])
@@ -203,7 +207,7 @@ def layouts():
     for name in ("1_A", "1_B", "2"):
         out[f"finalBoss_cannon_{name}.ccbi"] = cannon_layout(name)
     out["finalBoss_cannon_2_C_Indicator.ccbi"] = cannon_layout("2_C", indicator=True)
-    for lang in ("", "JPN"):
+    for lang in ("", "ENG", "JPN"):
         out[f"splash_{lang}.ccbi"] = title_layout(lang)
     out.update(story_layouts())
     out["ui/GameOverLayer.ccbi"] = game_over_layer()

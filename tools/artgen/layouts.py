@@ -204,10 +204,11 @@ def seq(name, d, tracks, extra=""):
 
 def mum_layout(avatar):
     # The mother bird carries the player up at the start: a big bird flapping in the middle.
-    nodes = [f'  <node type="Sprite" name="mum" frame="b{avatar}_fly1.png" position="0,60" scale="2.4"/>\n']
+    # Her feet reach just above the head of the bird she carries, which the scene puts at the origin.
+    nodes = [f'  <node type="Sprite" name="mum" frame="b{avatar}_fly1.png" position="0,112" scale="2.4"/>\n']
     sheet = f'  <sheet file="material/birds/b{avatar}.plist"/>\n'
     fr = keys("mum", "frame", [(0, f"b{avatar}_fly1.png"), (0.2, f"b{avatar}_fly2.png")])
-    bob = keys("mum", "position", [(0, "0,60"), (0.2, "0,70"), (0.4, "0,60")], "sineinout")
+    bob = keys("mum", "position", [(0, "0,112"), (0.2, "0,118"), (0.4, "0,112")], "sineinout")
     seqs = "".join(seq(s, 0.4, [fr, bob]) for s in ("effect", "die", "action"))
     return (HEAD + "<!-- The mother bird in flight. -->\n" + '<layout version="1" class="AnimationUtil" size="0,0">\n'
             + sheet + '  <manager member="mAnimationManager"/>\n' + "".join(nodes) + seqs + "</layout>\n")

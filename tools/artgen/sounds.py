@@ -88,11 +88,13 @@ SFX = {
     "orangHit": blip(420, 160, 0.2, "saw", 0.35, vibrato=25, depth=0.1),
     "orang_Bomb": noise(0.6, 700, 0.7, lowpass=1200, decay=0.2) + "\n" + blip(90, 30, 0.5, "sine", 0.6),
 }
-SFX = {k: f"# {k}\n{val}\n" for k, val in SFX.items()}
+# Loudness by role: loops and small cues sit under the one-shot effects.
+QUIET = {"run": 0.45, "fly": 0.5, "stand": 0.3, "wind": 0.7, "tap": 0.7, "eat": 0.8, "story1_talk": 0.6}
+SFX = {k: f"# {k}\ngain {QUIET.get(k, 1.0)}\n{val}\n" for k, val in SFX.items()}
 
 
 def song(tempo, lead, bass, drums, extra=""):
-    return (f"tempo {tempo}\nsteps 4\ngain 0.9\n"
+    return (f"tempo {tempo}\nsteps 4\ngain 0.95\n"
             "inst lead wave=square duty=0.25 attack=0.005 release=0.04 decay=0.3 gain=0.2\n"
             "inst bass wave=triangle attack=0.005 release=0.03 gain=0.4\n"
             "inst pad wave=sine attack=0.05 release=0.1 gain=0.12\n"
@@ -105,11 +107,14 @@ FOUR = "seq kick x . . . . . . . x . . . . . . .\nseq snare . . . . x . . . . . 
 MUSIC = {
     "splash": song(112, ["C5 _ E5 _ G5 _ E5 _ F5 _ A5 _ G5 _ _ _", "E5 _ G5 _ C6 _ B5 _ A5 _ F5 _ G5 _ _ _",
                          "C5 _ E5 _ G5 _ E5 _ F5 _ A5 _ C6 _ B5 _", "A5 _ G5 _ F5 _ D5 _ C5 _ _ _ _ _ . ."],
-                   ["C3 . C3 . G2 . G2 . F2 . F2 . G2 . G2 .", "A2 . A2 . E2 . E2 . F2 . F2 . G2 . G2 ."], FOUR),
+                   ["C3 . C3 . G2 . G2 . F2 . F2 . G2 . G2 .", "A2 . A2 . E2 . E2 . F2 . F2 . G2 . G2 ."], FOUR,
+                   "seq pad E4 _ _ _ _ _ _ _ F4 _ _ _ D4 _ _ _ C4 _ _ _ _ _ _ _ A3 _ _ _ B3 _ _ _\n"),
     "normalStage1": song(132, ["G5 . E5 G5 . E5 C6 . B5 . G5 . A5 . . .", "F5 . D5 F5 . D5 B5 . A5 . F5 . G5 . . .",
                                "G5 . E5 G5 . E5 C6 . D6 . C6 . B5 . A5 .", "G5 . F5 . E5 . D5 . C5 _ _ _ . . . ."],
-                         ["C3 . G3 . C3 . G3 . F2 . C3 . F2 . C3 .", "G2 . D3 . G2 . D3 . C3 . G3 . C3 . G3 ."], FOUR),
-    "bossStage1": song(150, ["A4 . A4 C5 . A4 E5 . D5 . C5 . B4 . G4 .", "A4 . A4 C5 . A4 F5 . E5 . D5 . E5 _ _ ."],
+                         ["C3 . G3 . C3 . G3 . F2 . C3 . F2 . C3 .", "G2 . D3 . G2 . D3 . C3 . G3 . C3 . G3 ."], FOUR,
+                         "seq pad E4 _ _ _ _ _ _ _ A4 _ _ _ _ _ _ _ D4 _ _ _ _ _ _ _ E4 _ _ _ _ _ _ _\n"),
+    "bossStage1": song(150, ["A4 . A4 C5 . A4 E5 . D5 . C5 . B4 . G4 .", "A4 . A4 C5 . A4 F5 . E5 . D5 . E5 _ _ .",
+                             "C5 . C5 E5 . C5 G5 . F5 . E5 . D5 . B4 .", "A4 . C5 . E5 . A5 _ G5 . E5 . A4 _ _ ."],
                        ["A2 A2 . A2 A2 . A2 . F2 F2 . F2 G2 . G2 .", "A2 A2 . A2 A2 . A2 . D3 D3 . D3 E3 . E3 ."],
                        "seq kick x . . x x . . . x . . x x . . .\nseq snare . . . . x . . . . . . . x . x .\nseq hat x . x . x . x . x . x . x . x .\n"),
     "stageWin": song(120, ["C5 E5 G5 C6 _ _ G5 C6 E6 _ _ _ _ _ . .", "D5 F5 A5 D6 _ _ B5 G5 C6 _ _ _ _ _ . ."],

@@ -6,27 +6,83 @@ from svg import doc, circle, ellipse, rect, path, poly, group, text, star, gem, 
 ITEM_COLOURS = ["@red", "@orange", "@gold", "@grass", "@teal", "@blue", "@purple", "@pink"]
 
 
+# Rogue item pictures by item type: (symbol, badge colour, one round only, small label).
+ITEMS = {
+    1: ("jump", "@grass", False, "+1"), 2: ("jump", "@grass", True, "+1"), 3: ("run", "@orange", False, ""),
+    4: ("wing", "@skyDeep", False, ""), 5: ("wing", "@blue", False, "+"), 6: ("fist", "@red", False, "+1"),
+    7: ("fist", "@red", False, "+2"), 8: ("fist", "@redDark", False, "+3"), 9: ("clock", "@teal", False, "-"),
+    10: ("clock", "@purple", False, ""), 11: ("coin", "@gold", False, "+"), 12: ("rock", "@stoneDark", False, ""),
+    13: ("ghost", "@purple", False, ""), 14: ("spring", "@orange", False, ""), 15: ("heart", "@pink", False, "+1"),
+    16: ("small", "@teal", True, ""), 17: ("magnet", "@red", True, ""), 18: ("shield", "@blue", True, ""),
+    19: ("shield", "@orange", True, ""), 20: ("shield", "@purple", True, ""), 21: ("coin", "@gold", True, "x2"),
+    22: ("heart", "@red", False, "+1"), 23: ("heart", "@redDark", False, "ALL"), 24: ("kick", "@purpleDark", False, ""),
+    26: ("fist", "@orange", False, ""), 28: ("slash", "@skyDeep", False, ""), 30: ("fist", "@gold", False, ""),
+    32: ("fang", "@redDark", False, ""), 34: ("pick", "@brown", False, ""), 36: ("split", "@teal", False, ""),
+    38: ("snow", "@skyDeep", False, ""), 40: ("gem", "@blue", False, "x2"), 42: ("coin", "@orange", True, "100"),
+}
+
+
+def item_symbol(kind):
+    W = 'stroke="@white"'
+    line = lambda d, w=5: path(d, "none", w, W).replace('stroke="@line" ', "", 1)
+    if kind == "jump":
+        return poly([(36, 14), (54, 34), (43, 34), (43, 56), (29, 56), (29, 34), (18, 34)], "@white")
+    if kind == "run":
+        return line("M16,30 L30,30 M12,40 L28,40 M16,50 L30,50") + path("M34,22 L52,22 L58,44 L36,50 Z", "@white", 3)
+    if kind == "wing":
+        return path("M14,44 C20,20 44,14 58,18 C52,26 50,30 56,32 C48,36 46,40 50,44 C38,50 24,50 14,44 Z", "@white")
+    if kind == "fist":
+        return fist(36, 37)
+    if kind == "clock":
+        return circle(36, 36, 18, "@white") + path("M36,36 L36,24 M36,36 L45,41", "none", 4)
+    if kind == "coin":
+        return coin(36, 36, 17)
+    if kind == "rock":
+        return poly([(16, 44), (22, 26), (40, 20), (56, 30), (54, 50), (28, 54)], "@stone") + path("M34,22 L38,36 L30,44 M46,28 L42,40", "none", 3)
+    if kind == "ghost":
+        return path("M20,56 L20,32 A16,16 0 0 1 52,32 L52,56 L46,50 L40,56 L34,50 L28,56 Z", "@white") + circle(30, 34, 3, "@line", 0) + circle(42, 34, 3, "@line", 0)
+    if kind == "spring":
+        return (path("M24,50 Q36,44 48,50 M24,40 Q36,34 48,40 M24,30 Q36,24 48,30", "none", 5, 'stroke="@white"').replace('stroke="@line" ', "", 1)
+                + path("M16,16 L56,56", "none", 6, 'stroke="@red"').replace('stroke="@line" ', "", 1))
+    if kind == "heart":
+        return heart(36, 38, 16)
+    if kind == "small":
+        return circle(36, 38, 8, "@white") + line("M16,16 L26,26 M56,16 L46,26 M16,56 L26,46 M56,56 L46,46", 4)
+    if kind == "magnet":
+        return path("M22,18 L22,38 A14,14 0 0 0 50,38 L50,18 L42,18 L42,38 A6,6 0 0 1 30,38 L30,18 Z", "@red") + rect(22, 14, 8, 8, "@white", 1, 2) + rect(42, 14, 8, 8, "@white", 1, 2)
+    if kind == "shield":
+        return path("M36,14 L54,20 C54,38 48,50 36,58 C24,50 18,38 18,20 Z", "@white") + path("M36,22 L46,26 C46,38 42,44 36,50 Z", "@cloudShade", 0)
+    if kind == "kick":
+        return path("M18,22 L34,38 L54,38 L54,50 L30,50 L14,30 Z", "@white")
+    if kind == "slash":
+        return path("M14,54 Q34,18 58,14 Q40,32 14,54 Z", "@white")
+    if kind == "fang":
+        return path("M18,22 L54,22 L46,30 L42,52 L36,32 L30,52 L26,30 Z", "@white")
+    if kind == "pick":
+        return rect(33, 26, 6, 32, "@trunk", 2, 2.5) + path("M14,28 Q36,10 58,28 L54,32 Q36,20 18,32 Z", "@stoneLight")
+    if kind == "split":
+        return poly([(36, 14), (44, 30), (36, 36), (28, 30)], "@white") + poly([(22, 40), (30, 44), (26, 58), (16, 50)], "@white") + poly([(50, 40), (56, 50), (46, 58), (42, 44)], "@white")
+    if kind == "snow":
+        return "".join(group(rect(34, 14, 4, 44, "@white", 2, 2), f"rotate({a} 36 36)") for a in (0, 60, 120))
+    if kind == "gem":
+        return gem(36, 37, 17)
+    return ""
+
+
+def fist(cx, cy):
+    return (rect(cx - 16, cy - 13, 28, 26, "@white", 8) + path(f"M{cx - 9},{cy - 13} L{cx - 9},{cy} M{cx - 2},{cy - 13} L{cx - 2},{cy}"
+            f" M{cx + 5},{cy - 13} L{cx + 5},{cy}", "none", 2.5) + rect(cx + 10, cy - 6, 10, 16, "@cloudShade", 4, 2.5))
+
+
 def item_icon(n):
-    """Rogue item pictures: a round badge with a symbol, colour and symbol by item type."""
-    col = ITEM_COLOURS[n % len(ITEM_COLOURS)]
-    body = circle(36, 36, 32, col) + circle(36, 36, 24, "@white", 0, 'opacity="0.25"')
-    kind = n % 6
-    if n == 63:
-        body = circle(36, 36, 32, "@stoneLight") + text(36, 50, "?", 40, "@white")
-        return doc(72, 72, body)
-    if kind == 0:
-        body += heart(36, 38, 16)
-    elif kind == 1:
-        body += star(36, 37, 20, "@sun")
-    elif kind == 2:
-        body += gem(36, 38, 18)
-    elif kind == 3:
-        body += path("M26,52 L26,28 Q36,14 46,28 L46,52 Z", "@cloudLemon") + rect(22, 48, 28, 8, "@brown", 3, 2)
-    elif kind == 4:
-        body += poly([(40, 14), (22, 40), (34, 40), (30, 58), (50, 30), (38, 30)], "@sun")
-    else:
-        body += circle(36, 36, 16, "@skyLight") + path("M36,26 L36,36 L44,42", "none", 4)
-    body += text(58, 64, str(n), 14, "@white", 3)
+    if n not in ITEMS:
+        return doc(72, 72, circle(36, 36, 32, "@stoneLight") + text(36, 50, "?", 40, "@white"))
+    kind, col, one_round, label = ITEMS[n]
+    body = circle(36, 36, 32, col) + circle(36, 36, 25, "@white", 0, 'opacity="0.18"') + item_symbol(kind)
+    if label:
+        body += text(58, 66, label, 15 if len(label) < 3 else 12, "@white", 3)
+    if one_round:
+        body += circle(13, 13, 10, "@sun", 2) + text(13, 18, "1", 13, "@line", 0)
     return doc(72, 72, body)
 
 
@@ -155,11 +211,10 @@ def frame_cell(kind):
 
 
 def mod_card(rid):
-    # The cast picture and bird card: a rounded card of the bird's colour.
-    from birds import LOOKS
-    body_col = LOOKS.get(rid, LOOKS[100100])[0]
-    body = rect(4, 4, 152, 152, "@skyLight", 28) + circle(80, 84, 48, body_col)
-    body += circle(96, 70, 9, "@white", 2) + circle(99, 70, 5, "@black", 0) + poly([(124, 80), (142, 86), (124, 92)], "@orange", 2)
+    # The cast picture and bird card: the bird standing on a rounded card.
+    import birds
+    body = rect(4, 4, 152, 152, "@skyLight", 28) + ellipse(80, 128, 44, 8, "@cloudShade", 0)
+    body += group(birds.inner(birds.bird_svg(rid, "stand1")), "translate(8,4) scale(1.5)")
     return doc(160, 160, body)
 
 

@@ -107,8 +107,8 @@ std::string findSystemFont(const std::string& name) {
     return {};
 }
 
-bool renderBitmapFont(const FontRecipe& recipe, const std::string& pngName, const std::string& face, Image& page,
-                      std::string& fnt, std::string& error) {
+bool renderBitmapFont(const FontRecipe& recipe, const std::string& pngName, const std::string& face,
+                      Image& page, std::string& fnt, std::string& error) {
     std::string path = findSystemFont(recipe.ttf);
     if (path.empty()) {
         error = "font " + recipe.ttf + " is not installed (see scripts/packages/assets.txt)";
@@ -145,7 +145,8 @@ bool renderBitmapFont(const FontRecipe& recipe, const std::string& pngName, cons
         std::vector<int> cover(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         for (int y = 0; y < bh; ++y) {
             for (int x = 0; x < bw; ++x) {
-                cover[static_cast<size_t>((y + pad) * w + x + pad)] = g->bitmap.buffer[y * g->bitmap.pitch + x];
+                cover[static_cast<size_t>((y + pad) * w + x + pad)] =
+                    g->bitmap.buffer[y * g->bitmap.pitch + x];
             }
         }
         Image img(w, h);
@@ -169,7 +170,8 @@ bool renderBitmapFont(const FontRecipe& recipe, const std::string& pngName, cons
                 int outA = pad > 0 ? o : a;
                 for (int c = 0; c < 3; ++c) {
                     int shift = 16 - 8 * c;
-                    int fillC = static_cast<int>(channel(recipe.fill, shift) * (1 - t) + channel(recipe.fill2, shift) * t);
+                    int fillC = static_cast<int>(channel(recipe.fill, shift) * (1 - t) +
+                                                 channel(recipe.fill2, shift) * t);
                     int lineC = pad > 0 ? channel(recipe.outline, shift) : fillC;
                     px[c] = static_cast<uint8_t>((fillC * a + lineC * (255 - a)) / 255);
                 }
@@ -185,8 +187,8 @@ bool renderBitmapFont(const FontRecipe& recipe, const std::string& pngName, cons
     page = packSheet(frames);
     std::ostringstream out;
     out << "info face=\"" << face << "\" size=" << recipe.size
-        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=" << pad << "," << pad << ","
-        << pad << "," << pad << " spacing=2,2\n";
+        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=" << pad << "," << pad
+        << "," << pad << "," << pad << " spacing=2,2\n";
     out << "common lineHeight=" << lineHeight << " base=" << ascent + pad << " scaleW=" << page.width
         << " scaleH=" << page.height << " pages=1 packed=0\n";
     out << "page id=0 file=\"" << pngName << "\"\n";

@@ -9,9 +9,9 @@
 namespace ag {
 
 struct FontRecipe {
-    std::string ttf;          // file name, looked up under the system font directories
-    int size = 48;            // pixel size of the em
-    std::string chars;        // characters to include (ASCII)
+    std::string ttf;   // file name, looked up under the system font directories
+    int size = 48;     // pixel size of the em
+    std::string chars; // characters to include (ASCII)
     uint32_t fill = 0xffffffff;
     uint32_t fill2 = 0xffffffff;
     uint32_t outline = 0xff000000;
@@ -24,7 +24,7 @@ bool parseFontRecipe(const std::string& text, const std::string& file, FontRecip
 // Finds a TTF by file name under /usr/share/fonts; empty when there is none.
 std::string findSystemFont(const std::string& name);
 // Draws the font; pngName is the page file name written into the .fnt text.
-bool renderBitmapFont(const FontRecipe& recipe, const std::string& pngName, const std::string& face, Image& page,
-                      std::string& fnt, std::string& error);
+bool renderBitmapFont(const FontRecipe& recipe, const std::string& pngName, const std::string& face,
+                      Image& page, std::string& fnt, std::string& error);
 
 } // namespace ag

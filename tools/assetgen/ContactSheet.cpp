@@ -7,8 +7,8 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -38,13 +38,14 @@ cairo_surface_t* toSurface(const Image& img) {
 
 struct Entry {
     std::string label;
-    std::string file;  // picture file, relative to the directory
-    std::string sheet; // the property list a frame comes from
+    std::string file;                 // picture file, relative to the directory
+    std::string sheet;                // the property list a frame comes from
     int x = 0, y = 0, w = -1, h = -1; // part of the file (w < 0: the whole picture)
 };
 
 // The frames of a sprite sheet as separate entries, so every frame is seen at its size.
-void addSheetFrames(const std::string& dir, const std::string& rel, const std::string& filter, std::vector<Entry>& out) {
+void addSheetFrames(const std::string& dir, const std::string& rel, const std::string& filter,
+                    std::vector<Entry>& out) {
     std::string bytes;
     tinyxml2::XMLDocument doc;
     if (!readFile(dir + "/" + rel, bytes) || doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
@@ -53,13 +54,15 @@ void addSheetFrames(const std::string& dir, const std::string& rel, const std::s
     const auto* plist = doc.FirstChildElement("plist");
     const auto* root = plist ? plist->FirstChildElement("dict") : nullptr;
     const tinyxml2::XMLElement* frames = nullptr;
-    for (const auto* k = root ? root->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key")) {
+    for (const auto* k = root ? root->FirstChildElement("key") : nullptr; k;
+         k = k->NextSiblingElement("key")) {
         if (k->GetText() && std::string(k->GetText()) == "frames") {
             frames = k->NextSiblingElement("dict");
         }
     }
     std::string png = rel.substr(0, rel.size() - 6) + ".png";
-    for (const auto* k = frames ? frames->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key")) {
+    for (const auto* k = frames ? frames->FirstChildElement("key") : nullptr; k;
+         k = k->NextSiblingElement("key")) {
         const auto* d = k->NextSiblingElement("dict");
         const char* name = k->GetText();
         if (!d || !name) {
@@ -90,7 +93,8 @@ Image crop(const Image& src, int x, int y, int w, int h) {
 
 } // namespace
 
-int contactSheet(const std::string& dir, const std::string& outPng, int cell, int columns, const std::string& filter) {
+int contactSheet(const std::string& dir, const std::string& outPng, int cell, int columns,
+                 const std::string& filter) {
     std::vector<std::string> all;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
@@ -117,7 +121,8 @@ int contactSheet(const std::string& dir, const std::string& outPng, int cell, in
     const int label = 30, pad = 8;
     const int cw = cell + 2 * pad, ch = cell + label + 2 * pad;
     columns = std::max(1, std::min<int>(columns, static_cast<int>(files.size())));
-    int rows = static_cast<int>((files.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
+    int rows =
+        static_cast<int>((files.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns * cw, rows * ch);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.93, 0.93, 0.9);
@@ -146,14 +151,15 @@ int contactSheet(const std::string& dir, const std::string& outPng, int cell, in
             double scale = std::min(1.0, static_cast<double>(cell) / std::max(img.width, img.height));
             cairo_surface_t* pic = toSurface(img);
             cairo_save(cr);
-            cairo_translate(cr, cx + pad + (cell - img.width * scale) / 2, cy + pad + (cell - img.height * scale) / 2);
+            cairo_translate(cr, cx + pad + (cell - img.width * scale) / 2,
+                            cy + pad + (cell - img.height * scale) / 2);
             cairo_scale(cr, scale, scale);
             cairo_set_source_surface(cr, pic, 0, 0);
             cairo_paint(cr);
             cairo_restore(cr);
             cairo_surface_destroy(pic);
-            std::snprintf(text, sizeof text, "%d x %d%s%s", img.width, img.height, files[i].sheet.empty() ? "" : "  in ",
-                          files[i].sheet.c_str());
+            std::snprintf(text, sizeof text, "%d x %d%s%s", img.width, img.height,
+                          files[i].sheet.empty() ? "" : "  in ", files[i].sheet.c_str());
         } else {
             std::snprintf(text, sizeof text, "UNREADABLE");
         }

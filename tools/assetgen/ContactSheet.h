@@ -8,6 +8,7 @@ namespace ag {
 
 // cell: the largest side a picture is drawn at (bigger ones are scaled down, the label
 // still gives the real size). filter: only paths containing this text (empty: all).
-int contactSheet(const std::string& dir, const std::string& outPng, int cell, int columns, const std::string& filter);
+int contactSheet(const std::string& dir, const std::string& outPng, int cell, int columns,
+                 const std::string& filter);
 
 } // namespace ag

@@ -35,14 +35,15 @@ std::vector<std::string> sortedFiles(const fs::path& dir, bool recursive) {
         return files;
     }
     if (recursive) {
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (it->is_regular_file()) {
                 files.push_back(it->path().string());
             }
         }
     } else {
-        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
             if (it->is_regular_file()) {
                 files.push_back(it->path().string());
             }
@@ -56,7 +57,9 @@ std::string relative(const std::string& path, const fs::path& root) {
     return fs::path(path).lexically_relative(root).generic_string();
 }
 
-std::string stripTail(const std::string& s, const std::string& tail) { return s.substr(0, s.size() - tail.size()); }
+std::string stripTail(const std::string& s, const std::string& tail) {
+    return s.substr(0, s.size() - tail.size());
+}
 
 bool svgToImage(const std::string& file, const std::string& paletteText, Image& img, std::string& error) {
     std::string text, coloured;
@@ -95,7 +98,7 @@ bool checkLayout(const std::string& text, const std::string& file, std::string& 
 }
 
 struct Cache {
-    std::map<std::string, std::string> entries; // first output -> hash
+    std::map<std::string, std::string> entries; // output -> hash of the job that made it
     void load(const std::string& file) {
         std::string text;
         if (!readFile(file, text)) {
@@ -191,12 +194,14 @@ std::vector<Job> findJobs(const std::string& assetsDir) {
     }
     for (const auto& f : sortedFiles(root / "sounds", true)) {
         if (endsWith(f, ".sfx")) {
-            jobs.push_back({"sfx", {f}, {"sounds/" + stripTail(relative(f, root / "sounds"), ".sfx") + ".wav"}});
+            jobs.push_back(
+                {"sfx", {f}, {"sounds/" + stripTail(relative(f, root / "sounds"), ".sfx") + ".wav"}});
         }
     }
     for (const auto& f : sortedFiles(root / "music", true)) {
         if (endsWith(f, ".mus")) {
-            jobs.push_back({"music", {f}, {"sounds/" + stripTail(relative(f, root / "music"), ".mus") + ".mp3"}});
+            jobs.push_back(
+                {"music", {f}, {"sounds/" + stripTail(relative(f, root / "music"), ".mus") + ".mp3"}});
         }
     }
     for (const auto& f : sortedFiles(root / "layouts", true)) {
@@ -313,7 +318,8 @@ bool readManifest(const std::string& file, std::vector<ManifestEntry>& out, std:
             later = true;
             continue;
         }
-        if (t.rfind("material/", 0) != 0 || t.find("..") != std::string::npos || t.find('\t') != std::string::npos) {
+        if (t.rfind("material/", 0) != 0 || t.find("..") != std::string::npos ||
+            t.find('\t') != std::string::npos) {
             error = file + ":" + std::to_string(lineNo) + ": '" + t + "' is not a material/ path";
             return false;
         }
@@ -344,7 +350,8 @@ bool checkLayoutReferences(const std::string& layoutText, const std::string& fil
         }
         std::string path = layoutText.substr(i + 1, end - i - 1);
         if (!have.count(path)) {
-            problems.push_back(file + ":" + std::to_string(line) + ": names " + path + ", which no source makes");
+            problems.push_back(file + ":" + std::to_string(line) + ": names " + path +
+                               ", which no source makes");
             ok = false;
         }
         i = end;
@@ -365,8 +372,8 @@ int build(const BuildOptions& options) {
         for (const auto& out : job.outputs) {
             auto [it, fresh] = producer.emplace(out, job.inputs.empty() ? "" : job.inputs[0]);
             if (!fresh) {
-                std::fprintf(stderr, "assetgen: %s is made by both %s and %s\n", out.c_str(), it->second.c_str(),
-                             job.inputs[0].c_str());
+                std::fprintf(stderr, "assetgen: %s is made by both %s and %s\n", out.c_str(),
+                             it->second.c_str(), job.inputs[0].c_str());
                 return 1;
             }
             made.push_back("material/" + out);
@@ -380,9 +387,11 @@ int build(const BuildOptions& options) {
     std::vector<std::string> hashes(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i) {
         hashes[i] = jobHash(jobs[i], paletteText);
-        bool fresh = cache.entries.count(jobs[i].outputs[0]) && cache.entries[jobs[i].outputs[0]] == hashes[i];
+        bool fresh = true;
         for (const auto& out : jobs[i].outputs) {
-            fresh = fresh && fs::exists(options.outDir + "/" + out);
+            auto it = cache.entries.find(out);
+            fresh = fresh && it != cache.entries.end() && it->second == hashes[i] &&
+                    fs::exists(options.outDir + "/" + out);
         }
         if (!fresh) {
             todo.push_back(i);
@@ -392,8 +401,8 @@ int build(const BuildOptions& options) {
     if (!todo.empty()) {
         Image warm;
         std::string ignored;
-        renderSvg("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><text y='4'>a</text></svg>", "warm-up",
-                  warm, ignored);
+        renderSvg("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><text y='4'>a</text></svg>",
+                  "warm-up", warm, ignored);
     }
     std::atomic<size_t> next{0};
     std::mutex lock;
@@ -425,8 +434,21 @@ int build(const BuildOptions& options) {
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (done[i]) {
-            cache.entries[jobs[i].outputs[0]] = hashes[i];
+            for (const auto& out : jobs[i].outputs) {
+                cache.entries[out] = hashes[i];
+            }
         }
+    }
+    // What an earlier run made from a source that is gone is removed, so the directory holds
+    // exactly what the sources say.
+    for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+        if (producer.count(it->first)) {
+            ++it;
+            continue;
+        }
+        std::error_code ec;
+        fs::remove(options.outDir + "/" + it->first, ec);
+        it = cache.entries.erase(it);
     }
     writeFile(cacheFile, cache.text());
     std::sort(errors.begin(), errors.end());

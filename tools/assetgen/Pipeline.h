@@ -36,8 +36,8 @@ struct BuildOptions {
 std::vector<Job> findJobs(const std::string& assetsDir);
 // Runs one job; error names the source file (and line where there is one).
 bool runJob(const Job& job, const std::string& outDir, const std::string& paletteText, std::string& error);
-// Manifest entries: one path a line (inner spaces belong to the path), '#' comments, "[later]" starts the section of assets
-// not made yet. Entries come back in file order; later ones have later = true.
+// Manifest entries: one path a line (inner spaces belong to the path), '#' comments, "[later]" starts the
+// section of assets not made yet. Entries come back in file order; later ones have later = true.
 struct ManifestEntry {
     std::string path;
     int line = 0;

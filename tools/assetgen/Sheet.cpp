@@ -57,18 +57,20 @@ std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string&
                        int sheetH) {
     std::string s;
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    s += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
     s += "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
     std::vector<const SheetFrame*> sorted;
     for (const auto& f : frames) {
         sorted.push_back(&f);
     }
-    std::sort(sorted.begin(), sorted.end(), [](const SheetFrame* a, const SheetFrame* b) { return a->name < b->name; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SheetFrame* a, const SheetFrame* b) { return a->name < b->name; });
     for (const auto* f : sorted) {
         std::string w = std::to_string(f->image.width), h = std::to_string(f->image.height);
         s += "    <key>" + f->name + "</key>\n    <dict>\n";
-        s += "      <key>frame</key>\n      <string>{{" + std::to_string(f->x) + "," + std::to_string(f->y) + "},{" + w +
-             "," + h + "}}</string>\n";
+        s += "      <key>frame</key>\n      <string>{{" + std::to_string(f->x) + "," + std::to_string(f->y) +
+             "},{" + w + "," + h + "}}</string>\n";
         s += "      <key>offset</key>\n      <string>{0,0}</string>\n";
         s += "      <key>rotated</key>\n      <false/>\n";
         s += "      <key>sourceColorRect</key>\n      <string>{{0,0},{" + w + "," + h + "}}</string>\n";
@@ -77,7 +79,8 @@ std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string&
     }
     s += "  </dict>\n  <key>metadata</key>\n  <dict>\n";
     s += "    <key>format</key>\n    <integer>2</integer>\n";
-    s += "    <key>size</key>\n    <string>{" + std::to_string(sheetW) + "," + std::to_string(sheetH) + "}</string>\n";
+    s += "    <key>size</key>\n    <string>{" + std::to_string(sheetW) + "," + std::to_string(sheetH) +
+         "}</string>\n";
     s += "    <key>textureFileName</key>\n    <string>" + textureFileName + "</string>\n";
     s += "  </dict>\n</dict>\n</plist>\n";
     return s;

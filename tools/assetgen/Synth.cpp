@@ -27,8 +27,9 @@ struct Voice {
     uint32_t seed = 1;
 };
 
-const char* const kVoiceKeys[] = {"wave", "start", "len", "from", "to", "sweep", "attack", "release", "decay",
-                                  "gain", "duty", "vibrato", "depth", "lowpass", "highpass", "seed", "drum"};
+const char* const kVoiceKeys[] = {"wave",   "start",   "len",      "from", "to",   "sweep",
+                                  "attack", "release", "decay",    "gain", "duty", "vibrato",
+                                  "depth",  "lowpass", "highpass", "seed", "drum"};
 
 bool readVoice(const KeyValues& kv, Voice& v, std::string& bad) {
     for (const auto& item : kv.items) {
@@ -42,7 +43,8 @@ bool readVoice(const KeyValues& kv, Voice& v, std::string& bad) {
         }
     }
     v.wave = kv.get("wave", v.wave);
-    if (v.wave != "sine" && v.wave != "square" && v.wave != "triangle" && v.wave != "saw" && v.wave != "noise") {
+    if (v.wave != "sine" && v.wave != "square" && v.wave != "triangle" && v.wave != "saw" &&
+        v.wave != "noise") {
         bad = "unknown wave '" + v.wave + "'";
         return false;
     }
@@ -134,16 +136,18 @@ void mixVoice(const Voice& v, std::vector<float>& out) {
     }
 }
 
+// Every sound peaks at 0.85 times its recipe's gain, so recipes set loudness, not mixing luck.
 void finish(std::vector<float>& out, double gain) {
     float peak = 0;
-    for (float& s : out) {
-        s *= static_cast<float>(gain);
+    for (float s : out) {
         peak = std::max(peak, std::fabs(s));
     }
-    if (peak > 0.95f) {
-        for (float& s : out) {
-            s *= 0.95f / peak;
-        }
+    if (peak <= 0) {
+        return;
+    }
+    float scale = static_cast<float>(std::min(1.0, 0.85 * gain)) / peak;
+    for (float& s : out) {
+        s *= scale;
     }
 }
 
@@ -154,7 +158,9 @@ void foldTail(std::vector<float>& out, size_t length) {
     out.resize(length);
 }
 
-std::string where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+std::string where(const std::string& file, int line) {
+    return file + ":" + std::to_string(line) + ": ";
+}
 
 int noteNumber(const std::string& tok) {
     static const int base[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
@@ -207,7 +213,8 @@ Voice drumVoice(const Voice& inst, double start) {
 
 } // namespace
 
-bool renderSfx(const std::string& recipe, const std::string& file, std::vector<float>& out, std::string& error) {
+bool renderSfx(const std::string& recipe, const std::string& file, std::vector<float>& out,
+               std::string& error) {
     out.clear();
     std::istringstream in(recipe);
     std::string line;
@@ -265,7 +272,8 @@ bool renderSfx(const std::string& recipe, const std::string& file, std::vector<f
     return true;
 }
 
-bool renderMusic(const std::string& recipe, const std::string& file, std::vector<float>& out, std::string& error) {
+bool renderMusic(const std::string& recipe, const std::string& file, std::vector<float>& out,
+                 std::string& error) {
     out.clear();
     std::istringstream in(recipe);
     std::string line;
@@ -411,7 +419,9 @@ bool encodeMp3(const std::vector<float>& samples, std::string& out, std::string&
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, 96);
     lame_set_quality(lame, 5);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The "Info" frame records the encoder's delay and padding, so that players which read it
+    // (gapless decoders) loop the music without a gap; it holds no time or date.
+    lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
         error = "lame_init_params failed";
@@ -433,6 +443,11 @@ bool encodeMp3(const std::vector<float>& samples, std::string& out, std::string&
     n = lame_encode_flush(lame, buf.data(), static_cast<int>(buf.size()));
     if (n > 0) {
         out.append(reinterpret_cast<const char*>(buf.data()), static_cast<size_t>(n));
+    }
+    // The stream starts with room for the Info frame; it can only be filled in at the end.
+    size_t tagSize = lame_get_lametag_frame(lame, buf.data(), buf.size());
+    if (tagSize > 0 && tagSize <= out.size()) {
+        std::memcpy(out.data(), buf.data(), tagSize);
     }
     lame_close(lame);
     return true;

@@ -12,8 +12,10 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: assetgen build --assets DIR --out DIR [--manifest FILE] [--jobs N] [--strict]\n"
-                         "       assetgen contact-sheet --in DIR --out FILE.png [--cell N] [--columns N] [--filter T]\n");
+    std::fprintf(
+        stderr,
+        "usage: assetgen build --assets DIR --out DIR [--manifest FILE] [--jobs N] [--strict]\n"
+        "       assetgen contact-sheet --in DIR --out FILE.png [--cell N] [--columns N] [--filter T]\n");
     return 2;
 }
 

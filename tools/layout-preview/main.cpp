@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     }
     canvas.drawScene();
     bool ok = canvas.savePng(argv[4]);
-    std::printf("layout-preview: %s \"%s\" (%.2f s) in %d moments -> %s\n", argv[2], sequence.c_str(), duration, frames,
-                argv[4]);
+    std::printf("layout-preview: %s \"%s\" (%.2f s) in %d moments -> %s\n", argv[2], sequence.c_str(),
+                duration, frames, argv[4]);
     director->reset();
     return ok ? 0 : 1;
 }

@@ -21,8 +21,8 @@ class AssetTree : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("assetgen-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::getpid()));
+               ("assetgen-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
         fs::remove_all(root);
         put("palette.txt", "# colours\nsky #8fd8ff\nline #4a3b5c\n");
         put("pictures/a.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>\n"
@@ -42,7 +42,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    void put(const std::string& rel, const std::string& text) { ASSERT_TRUE(ag::writeFile((root / "assets" / rel).string(), text)); }
+    void put(const std::string& rel, const std::string& text) {
+        ASSERT_TRUE(ag::writeFile((root / "assets" / rel).string(), text));
+    }
 
     int build(const std::string& out, bool strict = false) {
         ag::BuildOptions o;
@@ -110,6 +112,12 @@ TEST_F(AssetTree, SameSourcesGiveSameBytesAndOnlyChangedSourcesAreRemade) {
     ASSERT_EQ(build("m1"), 0);
     EXPECT_NE(stamp("a.png"), aAfter);
     EXPECT_EQ(stamp("sounds/beep.wav"), wavBefore);
+    // What a removed source made goes too.
+    fs::remove(root / "assets/pictures/sub/b.jpg.svg");
+    ASSERT_EQ(build("m1"), 1); // the manifest still names it
+    EXPECT_FALSE(fs::exists(root / "m1/sub/b.jpg"));
+    EXPECT_TRUE(fs::exists(root / "m1/a.png"));
+    put("pictures/sub/b.jpg.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'/>\n");
     // An output deleted by hand is made again.
     fs::remove(root / "m1/sounds/beep.wav");
     ASSERT_EQ(build("m1"), 0);
@@ -129,7 +137,8 @@ TEST_F(AssetTree, LayoutNamingAFileNoSourceMakesFailsTheBuild) {
                           "<node type=\"Sprite\" file=\"material/gone.png\"/></layout>\n");
     EXPECT_EQ(build("m"), 1);
     std::vector<std::string> problems;
-    EXPECT_FALSE(ag::checkLayoutReferences("<a\nb=\"material/gone.png\"/>", "l.ccbi", {"material/a.png"}, problems));
+    EXPECT_FALSE(
+        ag::checkLayoutReferences("<a\nb=\"material/gone.png\"/>", "l.ccbi", {"material/a.png"}, problems));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "l.ccbi:2: names material/gone.png, which no source makes");
 }
@@ -142,7 +151,8 @@ struct BadSource {
 
 TEST_F(AssetTree, BrokenSourcesAreReportedWithFileAndLine) {
     const BadSource cases[] = {
-        {"pictures/c.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>\n<rect fill='@nope'/></svg>",
+        {"pictures/c.svg",
+         "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>\n<rect fill='@nope'/></svg>",
          "c.svg:2: colour '@nope' is not in the palette"},
         {"pictures/d.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect", "d.svg"},
         {"sounds/e.sfx", "length 0.2\nvoice wave=square lenn=0.1\n", "e.sfx:2: unknown key 'lenn'"},
@@ -150,7 +160,8 @@ TEST_F(AssetTree, BrokenSourcesAreReportedWithFileAndLine) {
         {"music/h.mus", "tempo 100\ninst a\n\nseq a C4 H4\n", "h.mus:4: 'H4' is not a note"},
         {"music/i.mus", "tempo 100\nseq b C4\n", "i.mus:2: no instrument 'b'"},
         {"layouts/j.ccbi", "<layout class=\"AnimationUtil\">\n<node>\n</layout>\n", "j.ccbi:"},
-        {"layouts/k.ccbi", "<?xml version=\"1.0\"?>\n<scene class=\"X\"/>\n", "k.ccbi:2: the root must be <layout>"},
+        {"layouts/k.ccbi", "<?xml version=\"1.0\"?>\n<scene class=\"X\"/>\n",
+         "k.ccbi:2: the root must be <layout>"},
     };
     std::string palette;
     ag::readFile((root / "assets/palette.txt").string(), palette);
@@ -191,7 +202,9 @@ TEST(Manifest, RejectsWhatCannotBeAnAssetPath) {
 TEST(Sheet, FramesLieInsideTheSheetAndNeverOverlap) {
     std::vector<ag::SheetFrame> frames;
     for (int i = 0; i < 40; ++i) {
-        frames.push_back({"f" + std::to_string(i) + ".png", ag::Image(10 + (i * 37) % 90, 6 + (i * 53) % 70), 0, 0});
+        std::string name = std::to_string(i);
+        name += ".png";
+        frames.push_back({name, ag::Image(10 + (i * 37) % 90, 6 + (i * 53) % 70), 0, 0});
     }
     ag::Image sheet = ag::packSheet(frames);
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -202,8 +215,8 @@ TEST(Sheet, FramesLieInsideTheSheetAndNeverOverlap) {
         EXPECT_LE(a.y + a.image.height, sheet.height);
         for (size_t j = i + 1; j < frames.size(); ++j) {
             const auto& b = frames[j];
-            bool apart = a.x + a.image.width <= b.x || b.x + b.image.width <= a.x || a.y + a.image.height <= b.y ||
-                         b.y + b.image.height <= a.y;
+            bool apart = a.x + a.image.width <= b.x || b.x + b.image.width <= a.x ||
+                         a.y + a.image.height <= b.y || b.y + b.image.height <= a.y;
             EXPECT_TRUE(apart) << a.name << " and " << b.name;
         }
     }
@@ -218,10 +231,12 @@ TEST(Synth, LoopsHaveTheirExactLengthAndMusicEndsOnItsLastStep) {
     std::vector<float> s;
     std::string error;
     // The voice runs past the end; with "loop" its tail is folded into the start.
-    ASSERT_TRUE(ag::renderSfx("length 0.25\nloop\nvoice wave=sine start=0.2 len=0.1 from=300\n", "x.sfx", s, error));
+    ASSERT_TRUE(
+        ag::renderSfx("length 0.25\nloop\nvoice wave=sine start=0.2 len=0.1 from=300\n", "x.sfx", s, error));
     EXPECT_EQ(s.size(), static_cast<size_t>(0.25 * ag::kSampleRate));
     EXPECT_NE(s[static_cast<size_t>(0.02 * ag::kSampleRate)], 0.f);
-    ASSERT_TRUE(ag::renderMusic("tempo 120\nsteps 4\ninst a wave=square\nseq a C4 _ _ _ . . . .\n", "y.mus", s, error));
+    ASSERT_TRUE(ag::renderMusic("tempo 120\nsteps 4\ninst a wave=square\nseq a C4 _ _ _ . . . .\n", "y.mus",
+                                s, error));
     EXPECT_EQ(s.size(), static_cast<size_t>(8 * 0.125 * ag::kSampleRate)); // 8 steps of 1/8 s
     for (float v : s) {
         ASSERT_LE(std::fabs(v), 1.f);
@@ -232,6 +247,9 @@ TEST(Synth, LoopsHaveTheirExactLengthAndMusicEndsOnItsLastStep) {
     ASSERT_TRUE(ag::encodeMp3(s, mp3a, error));
     ASSERT_TRUE(ag::encodeMp3(s, mp3b, error));
     EXPECT_EQ(mp3a, mp3b);
+    // The Info frame that lets players drop the encoder's delay, so loops meet without a gap.
+    EXPECT_EQ(mp3a.compare(0, 2, "\xff\xfb"), 0);
+    EXPECT_NE(mp3a.substr(0, 64).find("Info"), std::string::npos);
 }
 
 } // namespace

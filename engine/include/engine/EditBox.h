@@ -63,6 +63,8 @@ public:
 
 private:
     void refreshLabel();
+    // Typed characters the input mode lets in (numbers only for the numeric modes).
+    bool accepts(char c) const;
     bool hits(Touch* touch) const;
 
     std::string text_;

@@ -132,12 +132,29 @@ void EditBox::insertText(const std::string& utf8) {
     }
     std::string filtered;
     for (char c : utf8) {
-        if (c != '\n' && c != '\r') {
+        if (accepts(c)) {
             filtered += c;
         }
     }
     setText(text_ + filtered);
     refreshLabel();
+}
+
+bool EditBox::accepts(char c) const {
+    if (c == '\n' || c == '\r') {
+        return false;
+    }
+    bool digit = c >= '0' && c <= '9';
+    switch (inputMode_) {
+    case InputMode::Numeric:
+        return digit;
+    case InputMode::Decimal:
+        return digit || c == '.' || c == '-';
+    case InputMode::PhoneNumber:
+        return digit || c == '+' || c == '-' || c == ' ' || c == '(' || c == ')';
+    default:
+        return true;
+    }
 }
 
 void EditBox::deleteBackward() {

@@ -43,7 +43,7 @@ TEST_F(ShippedDataTest, EveryFileLoadsWithoutAnErrorInBothLanguages) {
         loadAll(language);
         EXPECT_EQ(errors(), "");
         EXPECT_GT(g()->getPattenNum(), 0);
-        EXPECT_EQ(g()->getPattens()->size() > 0, true);
+        EXPECT_FALSE(g()->getPattens()->empty());
         EXPECT_FALSE(g()->getMonsters()->empty());
         EXPECT_FALSE(g()->getGroups()->empty());
         EXPECT_FALSE(g()->getStarAwards()->empty());

@@ -69,7 +69,9 @@ protected:
     std::vector<std::string> missing_;
 };
 
-bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+bool startsWith(const std::string& s, const std::string& head) {
+    return s.compare(0, head.size(), head) == 0;
+}
 
 TEST_F(Material, EveryManifestEntryIsARealFileOfItsKind) {
     auto entries = manifest();
@@ -85,7 +87,8 @@ TEST_F(Material, EveryManifestEntryIsARealFileOfItsKind) {
         } else if (ext == ".wav") {
             EXPECT_TRUE(startsWith(bytes, "RIFF") && bytes.compare(8, 4, "WAVE") == 0) << e;
         } else if (ext == ".mp3") {
-            EXPECT_TRUE(static_cast<unsigned char>(bytes[0]) == 0xff && (static_cast<unsigned char>(bytes[1]) & 0xe0) == 0xe0)
+            EXPECT_TRUE(static_cast<unsigned char>(bytes[0]) == 0xff &&
+                        (static_cast<unsigned char>(bytes[1]) & 0xe0) == 0xe0)
                 << e;
         } else if (ext == ".fnt") {
             EXPECT_TRUE(startsWith(bytes, "info ")) << e;
@@ -145,8 +148,9 @@ TEST_F(Material, EveryLayoutReadsWithoutAComplaint) {
 }
 
 TEST_F(Material, BirdFiguresHaveEverySequenceAndATrackPoint) {
-    const int rids[] = {100100, 100101, 100200, 100201, 100202, 100300, 100309, 100049, 100055,
-                        100044, 100501, 100039, 100037, 100500, 100502, 100043, 100040, 100036, 100057, 100084, 109999};
+    const int rids[] = {100100, 100101, 100200, 100201, 100202, 100300, 100309,
+                        100049, 100055, 100044, 100501, 100039, 100037, 100500,
+                        100502, 100043, 100040, 100036, 100057, 100084, 109999};
     for (int rid : rids) {
         eng::RefPtr<RoleAnimationLayer> layer(AnimationUtil::shareAnimationUtil()->createByRID(rid));
         ASSERT_TRUE(layer) << rid;
@@ -160,10 +164,13 @@ TEST_F(Material, BirdFiguresHaveEverySequenceAndATrackPoint) {
 }
 
 TEST_F(Material, EffectsTheCodeCreatesByNameAreThere) {
-    const char* names[] = {"recoverHP", "transfiguration", "fire", "hit", "mumfly", "mumfly100001", "speed", "e100001",
-                           "yukihime", "guodong", "guodong2", "Energy_baikai", "focus", "miner", "brokenRock", "bullet",
-                           "bossWin", "stageWinRogue", "businessman", "crystal", "hugeCrystal", "next", "gameWin",
-                           "drop01", "drop02", "drop03", "drop04", "drop08", "gold", "gold01", "tips_ wizard"};
+    const char* names[] = {
+        "recoverHP",   "transfiguration", "fire",        "hit",     "mumfly",   "mumfly100001",
+        "speed",       "e100001",         "yukihime",    "guodong", "guodong2", "Energy_baikai",
+        "focus",       "miner",           "brokenRock",  "bullet",  "bossWin",  "stageWinRogue",
+        "businessman", "crystal",         "hugeCrystal", "next",    "gameWin",  "drop01",
+        "drop02",      "drop03",          "drop04",      "drop08",  "gold",     "gold01",
+        "tips_ wizard"};
     for (const char* name : names) {
         eng::RefPtr<RoleAnimationLayer> layer(AnimationUtil::shareAnimationUtil()->createEffect(name));
         ASSERT_TRUE(layer) << name;
@@ -189,7 +196,8 @@ TEST_F(Material, SheetsAndTheCounterFontLoad) {
         }
     }
     eng::LogCapture log;
-    eng::RefPtr<eng::LabelBMFont> label(eng::LabelBMFont::create("V1.14 0123456789", "material/Font/BC_txt_01.fnt"));
+    eng::RefPtr<eng::LabelBMFont> label(
+        eng::LabelBMFont::create("V1.14 0123456789", "material/Font/BC_txt_01.fnt"));
     ASSERT_TRUE(label);
     EXPECT_GT(label->getContentSize().width, 100.f);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
