@@ -2,6 +2,7 @@
 #include "LaunchOptions.h"
 
 #include "core/AppDelegate.h"
+#include "platform/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Director.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         }
     });
 
+    // The desktop stands in for the phone host: no advertisements, the locale's language.
+    DesktopHost::install();
     AppDelegate app;
     int status = 0;
     if (options.headless) {
