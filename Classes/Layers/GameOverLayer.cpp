@@ -179,7 +179,10 @@ void GameOverLayer::buildStage(float) {
     eng::LabelTTF* comment = eng::LabelTTF::create(stageResult_.comment, "Helvetica", 26,
                                                    eng::Size(boardSize.width * 0.85f, 0),
                                                    eng::TextHAlignment::Center);
+    // Hung from its line so that a long comment grows downwards, away from the title.
+    comment->setAnchorPoint(eng::Vec2(0.5f, 1));
     comment->setPosition(boardSize.width / 2, 390);
+    comment->setColor(eng::Color3B{126, 107, 90});
     board_->addChild(comment, 2);
 
     bool japanese = std::strcmp(global->getLanguage(), "JPN") == 0;

@@ -8,6 +8,7 @@
 #include "core/NodeUtil.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
+#include "data/XMLLoader.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -134,6 +135,9 @@ void LoadingScene::setViews() {
     std::string language = HostBridge::shareHostBridge()->getLanguage();
     eng::log("======== language: [%s] ========", language.c_str());
     global->setLanguage(language.c_str());
+    // The data files are read in this language from now on (the reader may have been made before
+    // the language was known); without a host their English texts are used.
+    XMLLoader::shareXMLLoader()->setLanguage(language.empty() ? "ENG" : language.c_str());
     HostBridge::shareHostBridge()->showAdScene(HostBridge::kPlacementTitle);
 
     SavedKeys::applyFirstRunDefaults();
@@ -271,7 +275,14 @@ void LoadingScene::title_play_finished() {
     setTouchEnabled(true);
 
     if (SavedKeys::payPendingCrystals() > 0) {
-        InstructionLayer::showInstructionBy("info_lost_and_found", this, true);
+        // The pop-up holds the title still; on a return visit let the title settle first (the
+        // cover fades and the title shrinks for half a second) so it is not frozen half-way.
+        if (holder_ && holder_->getNumberOfRunningActions() > 0) {
+            scheduleOnce([this](float) { InstructionLayer::showInstructionBy("info_lost_and_found", this, true); },
+                         "lost_and_found", 0.5f);
+        } else {
+            InstructionLayer::showInstructionBy("info_lost_and_found", this, true);
+        }
     }
 
     GlobalData* global = GlobalData::shareGlobalData();

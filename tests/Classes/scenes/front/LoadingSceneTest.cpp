@@ -4,6 +4,7 @@
 #include "core/CutinScene.h"
 #include "core/SavedKeys.h"
 #include "data/InstructionDto.h"
+#include "data/XMLLoader.h"
 #include "engine/EditBox.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -164,6 +165,8 @@ TEST_F(LoadingSceneTest, PendingCrystalsArePaidOnceWithOnePopup) {
     LoadingScene* title = showTitle();
     EXPECT_EQ(SavedKeys::getCrystals(), 130);
     EXPECT_EQ(SavedKeys::getPendingCrystals(), 0);
+    // Shown once the title has settled.
+    step(31);
     EXPECT_EQ(openPopups(title, "info_lost_and_found"), 1);
     step(5);
     EXPECT_EQ(openPopups(title, "info_lost_and_found"), 1);
@@ -171,6 +174,7 @@ TEST_F(LoadingSceneTest, PendingCrystalsArePaidOnceWithOnePopup) {
     // Back on the title later in the process: nothing more to pay, no pop-up.
     eng::Director::getInstance()->reset();
     title = showTitle();
+    step(31);
     EXPECT_EQ(SavedKeys::getCrystals(), 130);
     EXPECT_EQ(openPopups(title, "info_lost_and_found"), 0);
 }
@@ -243,6 +247,17 @@ TEST_F(LoadingSceneTest, TitleLayoutFollowsTheLanguage) {
     EXPECT_EQ(LoadingScene::titleLayoutPath("JPN"), "material/splash_JPN.ccbi");
     EXPECT_EQ(LoadingScene::titleLayoutPath("ENG"), "material/splash_ENG.ccbi");
     EXPECT_EQ(LoadingScene::titleLayoutPath(""), "material/splash_ENG.ccbi");
+
+    // No host: the stored language stays empty, the data texts are read in English.
+    XMLLoader::shareXMLLoader()->setLanguage("");
+    GlobalData::shareGlobalData()->setJustOpenGame(false);
+    showTitle();
+    EXPECT_STREQ(GlobalData::shareGlobalData()->getLanguage(), "");
+    EXPECT_STREQ(XMLLoader::shareXMLLoader()->getLanguage(), "ENG");
+    InstructionDto* found = (*GlobalData::shareGlobalData()->getInstructions())["info_lost_and_found"].get();
+    ASSERT_NE(found, nullptr);
+    EXPECT_STRNE(found->getDescription(), "");
+    eng::Director::getInstance()->reset();
 
     HostBridge::shareHostBridge()->registerStringMethod(HostBridge::kBillingClass, "getLanguage",
                                                         [] { return std::string("JPN"); });
