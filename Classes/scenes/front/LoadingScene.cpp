@@ -557,12 +557,17 @@ void LoadingScene::loadXMLDatas() {
 }
 
 eng::PackageUpdater* LoadingScene::getAssetsManager() {
+    const char* url = GlobalData::shareGlobalData()->getDataUrl();
+    char package[1200];
+    char version[1200];
+    std::snprintf(package, sizeof package, "%s/download/Ostrela/stage_data/DUMMY.zip", url);
+    std::snprintf(version, sizeof version, "%s/version/Ostrela", url);
+    // A new address in the box gets a new updater, unless one is still at work.
+    if (updater_ && !updater_->isUpdating() && updater_->getPackageUrl() != package) {
+        updater_->setDelegate(nullptr);
+        updater_ = nullptr;
+    }
     if (!updater_) {
-        const char* url = GlobalData::shareGlobalData()->getDataUrl();
-        char package[1200];
-        char version[1200];
-        std::snprintf(package, sizeof package, "%s/download/Ostrela/stage_data/DUMMY.zip", url);
-        std::snprintf(version, sizeof version, "%s/version/Ostrela", url);
         updater_ = eng::PackageUpdater::create(package, version, downloadDir_);
         updater_->setDelegate(this);
         updater_->setConnectionTimeout(3);

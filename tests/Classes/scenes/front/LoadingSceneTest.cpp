@@ -1,4 +1,5 @@
 #include "../../core/CoreSceneFixture.h"
+#include "../../../engine/net/LoopbackServer.h"
 
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
@@ -13,7 +14,9 @@
 #include "platform/HostBridge.h"
 #include "scenes/front/LoadingScene.h"
 
+#include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -241,6 +244,49 @@ TEST_F(LoadingSceneTest, StatusTextsFollowTheUpdater) {
     EXPECT_EQ(title->getStatusLabel()->getString(), "Network error.") << "a refused package must not look done";
     title->onSuccess();
     EXPECT_EQ(title->getStatusLabel()->getString(), "Download OK.");
+}
+
+TEST_F(LoadingSceneTest, DataUpdateReplacesTheGlobalDataFile) {
+    std::string original;
+    ASSERT_TRUE(eng::FileUtils::getInstance()->getContents("data/Global_Data.xml", original));
+    std::string changed = original;
+    changed.replace(changed.find("<ENG>Loading...</ENG>"), 21, "<ENG>Fetching</ENG>");
+    loopback::LoopbackServer server;
+    server.set("/version/Ostrela", {"2"});
+    server.set("/download/Ostrela/stage_data/DUMMY.zip", {loopback::makeZip({{"data/Global_Data.xml", changed}})});
+
+    std::filesystem::path writable =
+        std::filesystem::temp_directory_path() / ("tweebloom-title-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(writable);
+    std::filesystem::create_directories(writable);
+    std::string savedWritable = eng::FileUtils::getInstance()->getWritablePath();
+    eng::FileUtils::getInstance()->setWritablePath(writable.string() + "/");
+    GlobalData::shareGlobalData()->setJustOpenGame(false);
+    GlobalData::shareGlobalData()->setIsDevVersion(true);
+    LoadingScene* title = showTitle();
+    title->getEditBox()->setText(server.url());
+    title->go_btn_callback(nullptr);
+    EXPECT_EQ(SavedKeys::getDataUrl(), server.url());
+    EXPECT_EQ(title->getDownloadDir(), writable.string() + "/change_tmpdir");
+    EXPECT_EQ(title->getStatusLabel()->getString(), "Loading start ...");
+    for (int i = 0; i < 2000 && title->getStatusLabel()->getString() != "Download OK."; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        step();
+    }
+    EXPECT_EQ(title->getStatusLabel()->getString(), "Download OK.");
+    EXPECT_STREQ(GlobalData::shareGlobalData()->getLoading(), "Fetching");
+
+    // Asked again: the same version is there already.
+    title->editBoxReturn(title->getEditBox());
+    for (int i = 0; i < 2000 && title->getStatusLabel()->getString() != "No new version."; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        step();
+    }
+    EXPECT_EQ(title->getStatusLabel()->getString(), "No new version.");
+    eng::Director::getInstance()->reset();
+    eng::FileUtils::getInstance()->setWritablePath(savedWritable);
+    eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
+    std::filesystem::remove_all(writable);
 }
 
 TEST_F(LoadingSceneTest, TitleLayoutFollowsTheLanguage) {
