@@ -158,6 +158,27 @@ TEST_F(InstructionLayerTest, ButtonsSitAtTheCentreOrSymmetricallyAroundIt) {
     EXPECT_GT(pair->getPriority(), single->getPriority());
 }
 
+TEST_F(InstructionLayerTest, BirdPopupIsAlwaysCountedAndLaidOutLower) {
+    InstructionLayer::showBirdInstructionBy("once", asker);
+    EXPECT_EQ(InstructionLayer::getInstructionShowCountBy("once"), 1);
+    InstructionLayer* bird = nullptr;
+    for (eng::Node* child : asker->getChildren()) {
+        bird = bird ? bird : dynamic_cast<InstructionLayer*>(child);
+    }
+    ASSERT_NE(bird, nullptr);
+    float h = bird->getPicture()->getContentSize().height;
+    auto one = buttons(bird);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_FLOAT_EQ(one[0]->getPositionY(), 0.11f * h);
+    // No title line: the description and the menu are all the picture holds.
+    EXPECT_EQ(bird->getPicture()->getChildrenCount(), 2u);
+
+    bird->ok_btn_callback(nullptr);
+    step(40);
+    InstructionLayer::showBirdInstructionBy("once", asker);
+    EXPECT_EQ(InstructionLayer::showingInstructionCount(), 0) << "shown past its limit";
+}
+
 TEST_F(InstructionLayerTest, TappingTwiceQuicklyClosesOnceAndResumesTheAsker) {
     InstructionLayer* popup = InstructionLayer::showInstructionBy("question", asker, true);
     ASSERT_NE(popup, nullptr);
