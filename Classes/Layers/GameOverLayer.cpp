@@ -120,12 +120,12 @@ void GameOverLayer::initDatas() {
         menu_->setVisible(menuEnabled_);
         return;
     }
-    buildStage(0);
+    buildStage();
     addChild(menu_, 20);
     menu_->setVisible(menuEnabled_);
 }
 
-eng::Node* GameOverLayer::makeStar(int row, float) {
+void GameOverLayer::makeStar(int row) {
     eng::Sprite* star = eng::Sprite::create("material/golden-star.png");
     star->setPosition(120, kRowY[row]);
     star->setScale(0.1f);
@@ -146,10 +146,9 @@ eng::Node* GameOverLayer::makeStar(int row, float) {
     }
     steps.push_back(eng::CallFunc::create([this, star] { showStarsCallback(star); }));
     star->runAction(eng::Sequence::create(steps));
-    return star;
 }
 
-void GameOverLayer::buildStage(float) {
+void GameOverLayer::buildStage() {
     GlobalData* global = GlobalData::shareGlobalData();
     float screenH = GlobalData::screenHeight();
     float gameW = GlobalData::gameWidth();
@@ -200,7 +199,7 @@ void GameOverLayer::buildStage(float) {
         if (stageResult_.targets[row].met) {
             ++met;
             ++starsToShow_;
-            makeStar(row, boardSize.height);
+            makeStar(row);
         }
     }
 

@@ -83,8 +83,8 @@ public:
     MenuSelector onResolveMenuSelector(eng::Ref* target, const std::string& name) override;
 
 protected:
-    void buildStage(float boardTopGap);
-    eng::Node* makeStar(int row, float boardHeight);
+    void buildStage();
+    void makeStar(int row);
 
     StageResult stageResult_;
     eng::Menu* menu_ = nullptr;       // a child of this layer

@@ -181,6 +181,17 @@ void InstructionLayer::onEnter() {
     eng::Layer::onEnter();
 }
 
+void InstructionLayer::onExit() {
+    if (data_ && data_->getShowing()) {
+        data_->setShowing(false);
+    }
+    if (data_ && wizard_) {
+        data_->setOldManGo(false);
+        wizard_.reset();
+    }
+    eng::Layer::onExit();
+}
+
 bool InstructionLayer::onTouchBegan(eng::Touch*) {
     return true;
 }
@@ -294,17 +305,17 @@ void InstructionLayer::closeStep(const char* notification) {
     // Removing the layer from its parent would free it while this call still runs.
     eng::RefPtr<InstructionLayer> self(this);
     eng::RefPtr<eng::Node> parent(getParent());
+    eng::RefPtr<eng::Node> wizard = wizard_;
+    wizard_.reset();
     setTouchEnabled(false);
     removeFromParent();
     if (parent && showingInstructionCount() < 1) {
         NodeUtil::shareNodeUtil()->resumeAll(parent.get());
     }
-    if (wizard_) {
+    if (wizard) {
         if (data_) {
             data_->setOldManGo(false);
         }
-        eng::RefPtr<eng::Node> wizard = wizard_;
-        wizard_.reset();
         wizard->runAction(eng::Sequence::create({
             eng::MoveBy::create(0.2f, eng::Vec2(0, -kWizardRise)),
             eng::RemoveSelf::create(),

@@ -50,6 +50,8 @@ public:
     // Builds the pop-up for `id`; mode 0 ordinary, 1 bird.
     void setData(const std::string& id, int mode);
     void onEnter() override;
+    // A pop-up taken away with its screen (rather than closed) gives its id back.
+    void onExit() override;
     bool onTouchBegan(eng::Touch* touch) override;
 
     void ok_btn_callback(eng::Ref* sender);

@@ -236,6 +236,17 @@ TEST_F(InstructionLayerTest, OnlyTheFirstOfTwoWizardPopupsBringsTheWizard) {
     EXPECT_EQ(wizard->getParent(), nullptr) << "the wizard stayed after its pop-up closed";
 }
 
+TEST_F(InstructionLayerTest, PopupLeavingWithItsScreenCanBeShownAgain) {
+    ASSERT_NE(InstructionLayer::showInstructionBy("wizard_a", asker, false), nullptr);
+    EXPECT_TRUE(InstructionLayer::isOldManShowing());
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    step(2);
+    EXPECT_EQ(InstructionLayer::showingInstructionCount(), 0);
+    EXPECT_FALSE(InstructionLayer::isOldManShowing());
+    eng::Node* next = eng::Director::getInstance()->getRunningScene();
+    EXPECT_NE(InstructionLayer::showInstructionBy("wizard_a", next, false), nullptr);
+}
+
 TEST_F(InstructionLayerTest, PopupSwallowsTouchesBelowIt) {
     struct Catcher : eng::Layer {
         bool onTouchBegan(eng::Touch*) override {
