@@ -73,8 +73,8 @@ void GameOverLayer::initDatas() {
     float screenH = GlobalData::screenHeight();
     float gameW = GlobalData::gameWidth();
 
-    for (eng::Node* member : {playBtn_.get(), shareBtn_.get(), rankingBtn_.get(), adBtn_.get(), soundOnBtn_.get(),
-                              soundOffBtn_.get()}) {
+    for (eng::Node* member : {playBtn_.get(), shareBtn_.get(), rankingBtn_.get(), adBtn_.get(),
+                              soundOnBtn_.get(), soundOffBtn_.get()}) {
         if (member) {
             NodeUtil::shareNodeUtil()->setNodePosition(member);
             member->setVisible(false);
@@ -88,7 +88,8 @@ void GameOverLayer::initDatas() {
         addChild(win);
         win->runAction(eng::Sequence::create({
             eng::DelayTime::create(0.1f),
-            eng::Spawn::create({eng::ScaleTo::create(1.0f, 1.0f), eng::MoveBy::create(1.0f, eng::Vec2(0, 160))}),
+            eng::Spawn::create(
+                {eng::ScaleTo::create(1.0f, 1.0f), eng::MoveBy::create(1.0f, eng::Vec2(0, 160))}),
         }));
     }
     if (SavedKeys::getSoundMuted()) {
@@ -175,9 +176,9 @@ void GameOverLayer::buildStage() {
     title->setPosition(gameW / 2, boardPos.y + 165);
     addChild(title, 2);
 
-    eng::LabelTTF* comment = eng::LabelTTF::create(stageResult_.comment, "Helvetica", 26,
-                                                   eng::Size(boardSize.width * 0.85f, 0),
-                                                   eng::TextHAlignment::Center);
+    eng::LabelTTF* comment =
+        eng::LabelTTF::create(stageResult_.comment, "Helvetica", 26, eng::Size(boardSize.width * 0.85f, 0),
+                              eng::TextHAlignment::Center);
     // Hung from its line so that a long comment grows downwards, away from the title.
     comment->setAnchorPoint(eng::Vec2(0.5f, 1));
     comment->setPosition(boardSize.width / 2, 390);

@@ -87,8 +87,8 @@ protected:
     void makeStar(int row);
 
     StageResult stageResult_;
-    eng::Menu* menu_ = nullptr;       // a child of this layer
-    eng::Sprite* board_ = nullptr;    // a child of this layer (stage mode)
+    eng::Menu* menu_ = nullptr;    // a child of this layer
+    eng::Sprite* board_ = nullptr; // a child of this layer (stage mode)
     eng::MenuItem* listBtn_ = nullptr;
     eng::MenuItem* retryBtn_ = nullptr;
     eng::MenuItem* nextBtn_ = nullptr; // null once removed

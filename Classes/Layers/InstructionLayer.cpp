@@ -53,8 +53,8 @@ std::string joinLines(const std::string& description) {
 }
 
 eng::LabelTTF* boxedText(const std::string& text, float size, eng::Size box, eng::Color3B colour) {
-    eng::LabelTTF* label =
-        eng::LabelTTF::create(text, kFont, size, box, eng::TextHAlignment::Center, eng::TextVAlignment::Center);
+    eng::LabelTTF* label = eng::LabelTTF::create(text, kFont, size, box, eng::TextHAlignment::Center,
+                                                 eng::TextVAlignment::Center);
     label->setColor(colour);
     return label;
 }
@@ -220,8 +220,8 @@ void InstructionLayer::setData(const std::string& id, int mode) {
         picture_->addChild(title);
     }
 
-    eng::LabelTTF* text =
-        boxedText(joinLines(data_->getDescription()), 30, eng::Size(0.8f * w, 0.9f * h), eng::Color3B{126, 107, 90});
+    eng::LabelTTF* text = boxedText(joinLines(data_->getDescription()), 30, eng::Size(0.8f * w, 0.9f * h),
+                                    eng::Color3B{126, 107, 90});
     text->setPosition(0.5f * w, mode == kModeOrdinary ? 0.525f * h : 0.21f * h);
     picture_->addChild(text);
 
@@ -240,19 +240,19 @@ void InstructionLayer::setData(const std::string& id, int mode) {
         eng::LabelTTF* label = boxedText(caption, 27, box, eng::Color3B{255, 255, 255});
         label->setPosition(faceSize.width / 2, faceSize.height / 2 + 5);
         face->addChild(label);
-        eng::MenuItemLabel* item = eng::MenuItemLabel::create(face, [this, handler](eng::Ref* sender) {
-            (this->*handler)(sender);
-        });
+        eng::MenuItemLabel* item =
+            eng::MenuItemLabel::create(face, [this, handler](eng::Ref* sender) { (this->*handler)(sender); });
         menu->addChild(item);
         return std::make_pair(item, faceSize.width);
     };
-    auto [ok, buttonWidth] =
-        makeButton(returnQuestion ? global->getLocalQuit() : global->getLocalOK(), &InstructionLayer::ok_btn_callback);
+    auto [ok, buttonWidth] = makeButton(returnQuestion ? global->getLocalQuit() : global->getLocalOK(),
+                                        &InstructionLayer::ok_btn_callback);
     float d = confirm ? 0.55f * buttonWidth : 0.0f;
     ok->setPosition(0.5f * w - d, y);
     if (confirm) {
-        auto [cancel, unused] = makeButton(returnQuestion ? global->getLocalContinue() : global->getLocalNotOK(),
-                                           &InstructionLayer::cancel_btn_callback);
+        auto [cancel, unused] =
+            makeButton(returnQuestion ? global->getLocalContinue() : global->getLocalNotOK(),
+                       &InstructionLayer::cancel_btn_callback);
         (void)unused;
         cancel->setPosition(0.5f * w + d, y);
     }

@@ -68,8 +68,8 @@ private:
     void computePriority();
     void closeStep(const char* notification);
 
-    InstructionDto* data_ = nullptr;   // not owned: a record of GlobalData's dictionary
-    eng::Sprite* picture_ = nullptr;   // a child of this layer
-    eng::RefPtr<eng::Node> wizard_;    // a child of this layer's parent while on screen
+    InstructionDto* data_ = nullptr; // not owned: a record of GlobalData's dictionary
+    eng::Sprite* picture_ = nullptr; // a child of this layer
+    eng::RefPtr<eng::Node> wizard_;  // a child of this layer's parent while on screen
     int priority_ = 0;
 };

@@ -213,18 +213,22 @@ void LoadingScene::setViews() {
 
     float s = scale_;
     float buttonY = s * titleSize.height * 0.08f;
-    addButton("material/gameMode01.png", s, 5, [this](eng::Ref* r) { direct_start_btn2_callback(r); })
-        ->setPosition(width / 2, buttonY);
-    addButton("material/gameMode02_1.png", s, 5, [this](eng::Ref* r) { direct_start_btn1_callback(r); })
-        ->setPosition(width / 2 - 225 * s, buttonY);
-    addButton("material/gameMode03.png", s, 5, [this](eng::Ref* r) { ios_test_callback_1(r); })
-        ->setPosition(width / 2 + 225 * s, buttonY);
+    addButton("material/gameMode01.png", s, 5, [this](eng::Ref* r) {
+        direct_start_btn2_callback(r);
+    })->setPosition(width / 2, buttonY);
+    addButton("material/gameMode02_1.png", s, 5, [this](eng::Ref* r) {
+        direct_start_btn1_callback(r);
+    })->setPosition(width / 2 - 225 * s, buttonY);
+    addButton("material/gameMode03.png", s, 5, [this](eng::Ref* r) {
+        ios_test_callback_1(r);
+    })->setPosition(width / 2 + 225 * s, buttonY);
 
     if (global->getIsDevVersion()) {
         for (int k = 1; k <= 6; ++k) {
             char picture[64];
             std::snprintf(picture, sizeof picture, "material/boss_test_%d.png", k);
-            eng::MenuItemSprite* item = addButton(picture, 1.5f, 2, [this, k](eng::Ref*) { boss_test_callback(k); });
+            eng::MenuItemSprite* item =
+                addButton(picture, 1.5f, 2, [this, k](eng::Ref*) { boss_test_callback(k); });
             item->setAnchorPoint(eng::Vec2(0, 1));
             item->setPosition(0, height * 0.4f + 75.0f * float(k - 1));
         }
@@ -278,8 +282,9 @@ void LoadingScene::title_play_finished() {
         // The pop-up holds the title still; on a return visit let the title settle first (the
         // cover fades and the title shrinks for half a second) so it is not frozen half-way.
         if (holder_ && holder_->getNumberOfRunningActions() > 0) {
-            scheduleOnce([this](float) { InstructionLayer::showInstructionBy("info_lost_and_found", this, true); },
-                         "lost_and_found", 0.5f);
+            scheduleOnce(
+                [this](float) { InstructionLayer::showInstructionBy("info_lost_and_found", this, true); },
+                "lost_and_found", 0.5f);
         } else {
             InstructionLayer::showInstructionBy("info_lost_and_found", this, true);
         }
@@ -296,7 +301,8 @@ void LoadingScene::title_play_finished() {
     go->setPosition(width - 125 + go->getContentSize().width, height * 0.85f);
     menu_->addChild(go);
 
-    editBox_ = eng::EditBox::create(eng::Size(width - 95, 50), eng::Scale9Sprite::create("material/editbox_bg.png"));
+    editBox_ =
+        eng::EditBox::create(eng::Size(width - 95, 50), eng::Scale9Sprite::create("material/editbox_bg.png"));
     editBox_->setAnchorPoint(eng::Vec2(0, 0.5f));
     editBox_->setPosition(10, height * 0.85f);
     editBox_->setPlaceHolder(" Input data url here.");
@@ -326,14 +332,16 @@ void LoadingScene::sound_onoff_btn_callback(eng::Ref* sender) {
     bool on = !SavedKeys::getSoundOn();
     SavedKeys::setSoundOn(on);
     GlobalData::shareGlobalData()->setIsSound(on);
-    swapPictures(dynamic_cast<eng::MenuItemSprite*>(sender), on ? "material/soundOn.png" : "material/soundOff.png");
+    swapPictures(dynamic_cast<eng::MenuItemSprite*>(sender),
+                 on ? "material/soundOn.png" : "material/soundOff.png");
 }
 
 void LoadingScene::music_onoff_btn_callback(eng::Ref* sender) {
     bool on = !SavedKeys::getBgmOn();
     SavedKeys::setBgmOn(on);
     GlobalData::shareGlobalData()->setIsBgm(on);
-    swapPictures(dynamic_cast<eng::MenuItemSprite*>(sender), on ? "material/musicOn.png" : "material/musicOff.png");
+    swapPictures(dynamic_cast<eng::MenuItemSprite*>(sender),
+                 on ? "material/musicOn.png" : "material/musicOff.png");
     if (on) {
         eng::Audio::get()->playBackgroundMusic(kTitleMusic, true);
     } else {
@@ -404,7 +412,8 @@ void LoadingScene::pre_addCache_3() {
     global->initRpgs();
     global->initTrophys();
     global->setPlayingStage(1);
-    global->setNextScene(SavedKeys::getFirstRouletteDone() ? NextSceneCode::kBirdSelect : NextSceneCode::kGame);
+    global->setNextScene(SavedKeys::getFirstRouletteDone() ? NextSceneCode::kBirdSelect
+                                                           : NextSceneCode::kGame);
     global->setInGame(false);
     next(&LoadingScene::addCache);
 }
@@ -427,10 +436,10 @@ void LoadingScene::addCache() {
     setStatus(withLoading("...."));
     eng::TextureCache* cache = eng::TextureCache::getInstance();
     static const char* const kPictures[] = {
-        "material/bg100001_0.png",  "material/messagebox.png", "material/messagebox_bg.png",
-        "material/messagebox_bg2.png", "material/trees_w2.png", "material/trees_w2_a.png",
-        "material/trees_w2_b.png",  "material/hills_w2.png",   "material/boss_w2.png",
-        "material/volcano_w2.png",  "material/sky_w2.png",     "material/sky_w3.png",
+        "material/bg100001_0.png",     "material/messagebox.png", "material/messagebox_bg.png",
+        "material/messagebox_bg2.png", "material/trees_w2.png",   "material/trees_w2_a.png",
+        "material/trees_w2_b.png",     "material/hills_w2.png",   "material/boss_w2.png",
+        "material/volcano_w2.png",     "material/sky_w2.png",     "material/sky_w3.png",
     };
     for (const char* picture : kPictures) {
         cache->addImage(picture);
@@ -448,16 +457,35 @@ void LoadingScene::addCache() {
 void LoadingScene::addCache_2() {
     setStatus(withLoading("....."));
     static const char* const kPictures[] = {
-        "material/golden-star.png",     "material/wall_body.png",      "material/wall.png",
-        "material/aimmark.png",         "material/arrow.png",          "material/fan.png",
-        "material/fan_1.png",           "material/fan_h.png",          "material/fan_h_1.png",
-        "material/fan_h_four.png",      "material/fan_h_1_four.png",   "material/cloud_j.png",
-        "material/cloud_j_2.png",       "material/cloud_m.png",        "material/cloud_stone_1.png",
-        "material/cloud_stone_2.png",   "material/cloud_disappear.png", "material/b100001_track.png",
-        "material/byebye.png",          "material/warning.png",        "material/hashiko.png",
-        "material/hashiko_point.png",   "material/timeover.png",       "material/stage.png",
-        "material/stage_down.png",      "material/golden-star-perfect.png", "material/giftBox.png",
-        "material/tmp.png",             "material/monkey_block.png",
+        "material/golden-star.png",
+        "material/wall_body.png",
+        "material/wall.png",
+        "material/aimmark.png",
+        "material/arrow.png",
+        "material/fan.png",
+        "material/fan_1.png",
+        "material/fan_h.png",
+        "material/fan_h_1.png",
+        "material/fan_h_four.png",
+        "material/fan_h_1_four.png",
+        "material/cloud_j.png",
+        "material/cloud_j_2.png",
+        "material/cloud_m.png",
+        "material/cloud_stone_1.png",
+        "material/cloud_stone_2.png",
+        "material/cloud_disappear.png",
+        "material/b100001_track.png",
+        "material/byebye.png",
+        "material/warning.png",
+        "material/hashiko.png",
+        "material/hashiko_point.png",
+        "material/timeover.png",
+        "material/stage.png",
+        "material/stage_down.png",
+        "material/golden-star-perfect.png",
+        "material/giftBox.png",
+        "material/tmp.png",
+        "material/monkey_block.png",
     };
     for (const char* picture : kPictures) {
         eng::TextureCache::getInstance()->addImage(picture);
@@ -468,8 +496,13 @@ void LoadingScene::addCache_2() {
 void LoadingScene::addCache_3() {
     setStatus(withLoading("......"));
     static const char* const kPictures[] = {
-        "material/boss_monkey_bomb_boom.png", "material/banana0.png", "material/banana1.png",
-        "material/bomb0.png", "material/bomb1.png", "material/bomb2.png", "material/coco0.png",
+        "material/boss_monkey_bomb_boom.png",
+        "material/banana0.png",
+        "material/banana1.png",
+        "material/bomb0.png",
+        "material/bomb1.png",
+        "material/bomb2.png",
+        "material/coco0.png",
         "material/coco1.png",
     };
     for (const char* picture : kPictures) {
@@ -499,14 +532,53 @@ void LoadingScene::addCache_5() {
 void LoadingScene::addCache_6() {
     setStatus(withLoading("........."));
     static const char* const kSounds[] = {
-        "case",         "clover",        "die",           "drop",           "eat",          "fly",
-        "hit",          "jump1",         "jump2",         "orang_Bomb",     "orangAttack",  "orangBanana1",
-        "orangBanana2", "orangCoconut",  "orangFly",      "orangHit",       "run",          "springCloud",
-        "stageWinNewItem", "stageWinStar1", "stageWinStar2", "stageWinStar3", "stand",     "stoneCloud",
-        "story1_talk",  "tap",           "transfer",      "wind",           "bossdie",      "punch",
-        "brokenstone",  "doublecrystal", "goldenfist",    "miner",          "recoverhp",    "slash",
-        "spliter",      "yukihime",      "eat_rogueitem", "magma",          "rescue_npc",   "touch_down",
-        "new_skill_open", "boss_swing",  "boss_sneer",    "gamble",         "crossboss",
+        "case",
+        "clover",
+        "die",
+        "drop",
+        "eat",
+        "fly",
+        "hit",
+        "jump1",
+        "jump2",
+        "orang_Bomb",
+        "orangAttack",
+        "orangBanana1",
+        "orangBanana2",
+        "orangCoconut",
+        "orangFly",
+        "orangHit",
+        "run",
+        "springCloud",
+        "stageWinNewItem",
+        "stageWinStar1",
+        "stageWinStar2",
+        "stageWinStar3",
+        "stand",
+        "stoneCloud",
+        "story1_talk",
+        "tap",
+        "transfer",
+        "wind",
+        "bossdie",
+        "punch",
+        "brokenstone",
+        "doublecrystal",
+        "goldenfist",
+        "miner",
+        "recoverhp",
+        "slash",
+        "spliter",
+        "yukihime",
+        "eat_rogueitem",
+        "magma",
+        "rescue_npc",
+        "touch_down",
+        "new_skill_open",
+        "boss_swing",
+        "boss_sneer",
+        "gamble",
+        "crossboss",
     };
     for (const char* sound : kSounds) {
         eng::Audio::get()->preloadEffect(std::string("material/sounds/") + sound + ".wav");

@@ -436,7 +436,8 @@ void PackageUpdater::deliver(float) {
     }
 }
 
-bool PackageUpdater::fetch(const std::string& url, std::string* body, const std::string& file, size_t maxBytes) {
+bool PackageUpdater::fetch(const std::string& url, std::string* body, const std::string& file,
+                           size_t maxBytes) {
     Transfer transfer;
     transfer.body = body;
     transfer.maxBytes = maxBytes;
@@ -515,7 +516,9 @@ bool PackageUpdater::install(const std::string& zipPath, std::string& error) {
 
 void PackageUpdater::work() {
     using Code = PackageUpdaterDelegate::ErrorCode;
-    auto fail = [this](Code code, std::string why) { post(Event{Event::Kind::Error, 0, code, std::move(why)}); };
+    auto fail = [this](Code code, std::string why) {
+        post(Event{Event::Kind::Error, 0, code, std::move(why)});
+    };
 
     std::error_code ec;
     fs::create_directories(storage_, ec);

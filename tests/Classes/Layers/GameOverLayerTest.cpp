@@ -31,7 +31,8 @@ protected:
     }
     GameOverLayer* showOverlay(int playMode, const GameOverLayer::StageResult& result = {}) {
         GlobalData::shareGlobalData()->setPlayMode(playMode);
-        auto* overlay = dynamic_cast<GameOverLayer*>(AnimationUtil::shareAnimationUtil()->createLayer("GameOverLayer"));
+        auto* overlay =
+            dynamic_cast<GameOverLayer*>(AnimationUtil::shareAnimationUtil()->createLayer("GameOverLayer"));
         EXPECT_NE(overlay, nullptr);
         if (!overlay) {
             return nullptr;
@@ -73,8 +74,8 @@ TEST_F(GameOverLayerTest, ButtonsPerPlayMode) {
     EXPECT_EQ(items(rogue), std::vector<eng::MenuItem*>{rogue->getListButton()});
     EXPECT_FALSE(rogue->getMenu()->isVisible());
     // The six layout buttons are bound and stay hidden.
-    for (eng::Node* member : {rogue->getPlayBtn(), rogue->getShareBtn(), rogue->getRankingBtn(), rogue->getAdBtn(),
-                              rogue->getSoundOnBtn(), rogue->getSoundOffBtn()}) {
+    for (eng::Node* member : {rogue->getPlayBtn(), rogue->getShareBtn(), rogue->getRankingBtn(),
+                              rogue->getAdBtn(), rogue->getSoundOnBtn(), rogue->getSoundOffBtn()}) {
         ASSERT_NE(member, nullptr);
         EXPECT_FALSE(member->isVisible());
     }
@@ -125,7 +126,8 @@ TEST_F(GameOverLayerTest, RetryLeavesForTheModesScreen) {
         EXPECT_FALSE(overlay->isMenuEnabled());
         EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), c.code);
         EXPECT_NE(eng::Director::getInstance()->getNextScene(), nullptr);
-        EXPECT_EQ(audio()->timesPlayed("material/sounds/tap.wav"), GlobalData::shareGlobalData()->getIsSound() ? 1 : 0);
+        EXPECT_EQ(audio()->timesPlayed("material/sounds/tap.wav"),
+                  GlobalData::shareGlobalData()->getIsSound() ? 1 : 0);
         // A second tap while leaving does nothing.
         GlobalData::shareGlobalData()->setNextScene(0);
         overlay->shareBtnCallback(nullptr);

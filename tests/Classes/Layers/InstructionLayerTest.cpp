@@ -57,7 +57,8 @@ protected:
         eng::NotificationCenter::getInstance()->addObserver(
             observer.get(), [this](eng::Ref*) { posted.push_back("ok"); }, InstructionLayer::kOkNotification);
         eng::NotificationCenter::getInstance()->addObserver(
-            observer.get(), [this](eng::Ref*) { posted.push_back("cancel"); }, InstructionLayer::kCancelNotification);
+            observer.get(), [this](eng::Ref*) { posted.push_back("cancel"); },
+            InstructionLayer::kCancelNotification);
     }
     void TearDown() override {
         eng::NotificationCenter::getInstance()->removeAllObservers(observer.get());

@@ -140,7 +140,8 @@ struct Entry {
 
 // A zip file made in memory from the entries.
 inline std::string makeZip(const std::vector<Entry>& entries) {
-    std::string path = (fs::temp_directory_path() / ("tweebloom-zip-" + std::to_string(::getpid()) + ".zip")).string();
+    std::string path =
+        (fs::temp_directory_path() / ("tweebloom-zip-" + std::to_string(::getpid()) + ".zip")).string();
     fs::remove(path);
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

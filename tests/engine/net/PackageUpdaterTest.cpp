@@ -99,7 +99,8 @@ protected:
 TEST_F(PackageUpdaterTest, InstallsANewVersionAndThenReportsNoNewVersion) {
     LoopbackServer server;
     server.set("/version", {"7\n"});
-    server.set("/download/pkg.zip", {makeZip({{"data/Global_Data.xml", "<Global>new</Global>"}, {"data/", ""}})});
+    server.set("/download/pkg.zip",
+               {makeZip({{"data/Global_Data.xml", "<Global>new</Global>"}, {"data/", ""}})});
     makeUpdater(server.url());
     EXPECT_EQ(updater->getConnectionTimeout(), 3);
     EXPECT_EQ(updater->getMaxUnpackedBytes(), 256ull * 1024 * 1024);
@@ -201,8 +202,10 @@ TEST_F(PackageUpdaterTest, PackageChecksRefuseBeforeWriting) {
         {"link", {{"l", "target", true}}, big, false},
         // 200 KB of one byte compresses far more than 200 times.
         {"expands too much", {{"zeros", std::string(200 * 1024, '\0')}}, 16 * big, false},
-        {"past the size limit", {{"a", std::string(600, 'a'), false, true}, {"b", std::string(600, 'b'), false, true}},
-         1000, false},
+        {"past the size limit",
+         {{"a", std::string(600, 'a'), false, true}, {"b", std::string(600, 'b'), false, true}},
+         1000,
+         false},
         {"within the size limit", {{"a", std::string(600, 'a'), false, true}}, 1000, true},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-#include "../../core/CoreSceneFixture.h"
 #include "../../../engine/net/LoopbackServer.h"
+#include "../../core/CoreSceneFixture.h"
 
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
@@ -101,8 +101,8 @@ TEST_F(LoadingSceneTest, FreshSaveGetsTheFirstRunDefaultsAndTheTitleOpensAfterTh
     step(30);
     EXPECT_TRUE(title->isTitleFinished());
     EXPECT_TRUE(title->getMenu()->isEnabled());
-    EXPECT_NEAR(title->getTitleHolder()->getScale(), 1138.0f / title->getTitleHolder()->getContentSize().height,
-                1e-3f);
+    EXPECT_NEAR(title->getTitleHolder()->getScale(),
+                1138.0f / title->getTitleHolder()->getContentSize().height, 1e-3f);
 }
 
 TEST_F(LoadingSceneTest, SecondVisitSkipsTheSplashAndTheLoadedPictures) {
@@ -191,7 +191,8 @@ TEST_F(LoadingSceneTest, MusicSwitchStartsAndStopsTheTitleMusic) {
     step(60);
     EXPECT_EQ(musicStarts(LoadingScene::kTitleMusic), 0);
 
-    auto* music = dynamic_cast<eng::MenuItemSprite*>(title->getMenu()->getChildByTag(LoadingScene::kMusicSwitchTag));
+    auto* music =
+        dynamic_cast<eng::MenuItemSprite*>(title->getMenu()->getChildByTag(LoadingScene::kMusicSwitchTag));
     ASSERT_NE(music, nullptr);
     title->music_onoff_btn_callback(music);
     EXPECT_TRUE(SavedKeys::getBgmOn());
@@ -241,7 +242,8 @@ TEST_F(LoadingSceneTest, StatusTextsFollowTheUpdater) {
     EXPECT_EQ(title->getStatusLabel()->getString(), "Network error.");
     title->onProgress(100);
     title->onError(Code::Uncompress);
-    EXPECT_EQ(title->getStatusLabel()->getString(), "Network error.") << "a refused package must not look done";
+    EXPECT_EQ(title->getStatusLabel()->getString(), "Network error.")
+        << "a refused package must not look done";
     title->onSuccess();
     EXPECT_EQ(title->getStatusLabel()->getString(), "Download OK.");
 }
@@ -253,7 +255,8 @@ TEST_F(LoadingSceneTest, DataUpdateReplacesTheGlobalDataFile) {
     changed.replace(changed.find("<ENG>Loading...</ENG>"), 21, "<ENG>Fetching</ENG>");
     loopback::LoopbackServer server;
     server.set("/version/Ostrela", {"2"});
-    server.set("/download/Ostrela/stage_data/DUMMY.zip", {loopback::makeZip({{"data/Global_Data.xml", changed}})});
+    server.set("/download/Ostrela/stage_data/DUMMY.zip",
+               {loopback::makeZip({{"data/Global_Data.xml", changed}})});
 
     std::filesystem::path writable =
         std::filesystem::temp_directory_path() / ("tweebloom-title-" + std::to_string(::getpid()));
