@@ -1,5 +1,7 @@
 #include "core/GlobalData.h"
 
+#include "engine/LayoutAnimationManager.h"
+
 #include "core/SavedKeys.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -55,7 +57,7 @@ GlobalData::GlobalData() {
         std::fill(std::begin(row), std::end(row), 1);
     }
     isBgm_ = SavedKeys::getBgmOn();
-    isSound_ = SavedKeys::getSoundOn();
+    setIsSound(SavedKeys::getSoundOn());
 }
 
 float GlobalData::screenWidth() {
@@ -163,4 +165,9 @@ void GlobalData::refreshFlags() {
 
 void GlobalData::InGameInit() {
     levelBlockers_.clear();
+}
+
+void GlobalData::setIsSound(bool v) {
+    isSound_ = v;
+    eng::AnimationManager::setSoundEnabled(v);
 }

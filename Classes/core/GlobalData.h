@@ -100,7 +100,8 @@ public:
     bool getIsBgm() const { return isBgm_; }
     void setIsBgm(bool v) { isBgm_ = v; }
     bool getIsSound() const { return isSound_; }
-    void setIsSound(bool v) { isSound_ = v; }
+    // Layout files play their timeline sounds only while this is on.
+    void setIsSound(bool v);
     bool getIsStageLock() const { return isStageLock_; }
     void setIsStageLock(bool v) { isStageLock_ = v; }
     int getPlayMode() const { return playMode_; }

@@ -37,7 +37,7 @@ bool parseSigned(const std::string& text, int64_t& out) {
 
 const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--data DIR] [--save DIR] "
-           "[--strict-assets]";
+           "[--start CODE] [--strict-assets]";
 }
 
 bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -75,6 +75,16 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
                 return false;
             }
             hasSeed = true;
+        } else if (option == "--start") {
+            if (!value(text)) {
+                return false;
+            }
+            uint64_t code = 0;
+            if (!parseUnsigned(text, code) || code == 0 || code > 99) {
+                error = "--start needs a screen code (1 to 99), not '" + text + "'";
+                return false;
+            }
+            startCode = int(code);
         } else if (option == "--data") {
             if (!value(dataDir)) {
                 return false;

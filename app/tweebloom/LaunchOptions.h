@@ -17,6 +17,8 @@ public:
     // Where the settings store lives; the user's data folder when empty.
     std::string saveDir;
     bool strictAssets = false;
+    // The next-scene code of the screen to build right after start-up, skipping the title; 0 for none.
+    int startCode = 0;
 
     // Reads argv[1..argc-1]. On a bad option returns false with a one-line message in `error`.
     bool parse(int argc, const char* const* argv, std::string& error);

@@ -2,6 +2,8 @@
 #include "LaunchOptions.h"
 
 #include "core/AppDelegate.h"
+#include "core/GlobalData.h"
+#include "core/SceneRegistry.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Director.h"
@@ -21,6 +23,30 @@ int fail(std::string message, int status) {
     std::fprintf(stderr, "tweebloom: %s\n", message.c_str());
     return status;
 }
+
+// The game's entry, then, when asked, straight to one screen by its next-scene code.
+class StartingApp : public AppDelegate {
+public:
+    explicit StartingApp(int startCode) : startCode_(startCode) {}
+    bool applicationDidFinishLaunching() override {
+        if (!AppDelegate::applicationDidFinishLaunching()) {
+            return false;
+        }
+        if (startCode_ > 0) {
+            GlobalData::shareGlobalData()->setNextScene(startCode_);
+            eng::Scene* scene = SceneRegistry::shareSceneRegistry()->build(startCode_);
+            if (!scene) {
+                std::fprintf(stderr, "tweebloom: --start %d: no screen has that code\n", startCode_);
+                return false;
+            }
+            eng::Director::getInstance()->replaceScene(scene);
+        }
+        return true;
+    }
+
+private:
+    int startCode_;
+};
 
 } // namespace
 
@@ -48,7 +74,7 @@ int main(int argc, char** argv) {
         }
     });
 
-    AppDelegate app;
+    StartingApp app(options.startCode);
     int status = 0;
     if (options.headless) {
         eng::HeadlessOptions headless;

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
+#include "engine/LayoutAnimationManager.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,13 @@ TEST_F(GlobalDataTest, SwitchesMirrorTheStoreWhenCreated) {
     global = GlobalData::shareGlobalData();
     EXPECT_TRUE(global->getIsBgm());
     EXPECT_FALSE(global->getIsSound());
+}
+
+TEST_F(GlobalDataTest, TheSoundSwitchAlsoSilencesLayoutTimelineSounds) {
+    global->setIsSound(true);
+    EXPECT_TRUE(eng::AnimationManager::isSoundEnabled());
+    global->setIsSound(false);
+    EXPECT_FALSE(eng::AnimationManager::isSoundEnabled());
 }
 
 TEST_F(GlobalDataTest, WaveTextsFillTheirRows) {

@@ -1,0 +1,333 @@
+#include "scenes/rogue/GameScene.h"
+
+#include "Animations/RoleAnimationLayer.h"
+#include "actors/Bird.h"
+#include "actors/Bullet.h"
+#include "actors/Stair.h"
+#include "core/AvatarDto.h"
+#include "core/GlobalData.h"
+#include "core/SavedKeys.h"
+#include "core/SceneRegistry.h"
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
+#include "engine/Log.h"
+#include "engine/MenuItemImage.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Sprite.h"
+
+#include <cstdio>
+
+namespace {
+
+SceneRegistration registration(NextSceneCode::kGame, &GameScene::scene);
+
+// Background pictures by boss stage.
+const char* const kNearTiles[] = {"material/trees_w2_b.png",     "material/hills_w2.png",
+                                  "material/sky_w2.png",         "material/boss_w2.png",
+                                  "material/volcano_w2.png",     "material/stage_board_bg2.png",
+                                  "material/stage_board_bg2.png"};
+const char* const kFarTiles[] = {"material/trees_w2_a.png",     "material/hills_w2.png",
+                                 "material/sky_w2.png",         "material/boss_w2.png",
+                                 "material/volcano_w2.png",     "material/stage_board_bg2.png",
+                                 "material/stage_board_bg2.png"};
+
+const char* tileFor(int which, int bossStage) {
+    int i = bossStage < 0 ? 0 : (bossStage > 6 ? 6 : bossStage);
+    return which == 0 ? kNearTiles[i] : kFarTiles[i];
+}
+
+} // namespace
+
+eng::Scene* GameScene::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (GameScene* layer = GameScene::create()) {
+        scene->addChild(layer, 0, 100);
+    }
+    return scene;
+}
+
+GameScene* GameScene::create() {
+    auto* scene = new GameScene();
+    if (!scene->init()) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+GameScene::~GameScene() {
+    if (GlobalData::shareGlobalData()->getCurrentBird() == bird_.get()) {
+        GlobalData::shareGlobalData()->setCurrentBird(nullptr);
+    }
+}
+
+bool GameScene::init() {
+    if (!BasicScene::init()) {
+        return false;
+    }
+    setViews();
+    offerInstruction("info_battle_1");
+    return true;
+}
+
+void GameScene::onEnter() {
+    BasicScene::onEnter();
+    ActorSceneHost::install(this);
+    eng::NotificationCenter* centre = eng::NotificationCenter::getInstance();
+    centre->addObserver(
+        this, [this](eng::Ref*) { retry_callback(); }, "game_retry");
+    centre->addObserver(
+        this, [this](eng::Ref*) { died_actions(); }, "game_over");
+    centre->addObserver(
+        this, [this](eng::Ref*) { boss_over_callback(); }, "boss_over");
+    centre->addObserver(
+        this, [this](eng::Ref*) { switch_cannon(); }, "switch_cannon");
+    centre->addObserver(
+        this, [this](eng::Ref*) { story010_end_loop(); }, "story010_End_Loop");
+}
+
+void GameScene::onExit() {
+    eng::NotificationCenter* centre = eng::NotificationCenter::getInstance();
+    for (const char* name : {"game_retry", "game_over", "boss_over", "switch_cannon", "story010_End_Loop",
+                             "instruction_ok", "instruction_cancel"}) {
+        centre->removeObserver(this, name);
+    }
+    if (ActorSceneHost::get() == this) {
+        ActorSceneHost::install(nullptr);
+    }
+    BasicScene::onExit();
+}
+
+void GameScene::setViews() {
+    GlobalData* global = GlobalData::shareGlobalData();
+    global->setInGame(true);
+    global->setInShop(false);
+    global->InGameInit();
+    storedCrystals_ = SavedKeys::getCrystals();
+    leftMargin_ = (GlobalData::screenWidth() - GlobalData::gameWidth()) / 2;
+    eng::Audio::get()->stopBackgroundMusic();
+    // The figures of birds and clouds come from two sheets; loading one twice is harmless.
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("material/Bird.plist");
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("material/cloud.plist");
+    setTouchMode(eng::Layer::TouchMode::OneByOne);
+    setTouchPriority(1);
+    setSwallowsTouches(true);
+    setTouchEnabled(false);
+    realSetViews();
+    runIntro();
+}
+
+eng::Layer* GameScene::makeLayer(int z) {
+    eng::Layer* layer = eng::Layer::create();
+    addChild(layer, z);
+    return layer;
+}
+
+void GameScene::realSetViews() {
+    frameCounter_ = 60;
+    const float screenW = GlobalData::screenWidth();
+    const float screenH = GlobalData::screenHeight();
+
+    farLayer_ = makeLayer(0);
+    nearLayer_ = makeLayer(0);
+    backLayer_ = makeLayer(1);
+    effectLayer_ = makeLayer(2);
+    worldLayer_ = makeLayer(3);
+    introLayer_ = makeLayer(9);
+    hudLayer_ = makeLayer(13);
+    overlayLayer_ = makeLayer(14);
+    frameLayer_ = makeLayer(15);
+    for (eng::Layer* layer :
+         {farLayer_.get(), nearLayer_.get(), backLayer_.get(), effectLayer_.get(), worldLayer_.get()}) {
+        layer->setPositionX(leftMargin_);
+    }
+
+    if (AvatarDto* avatar = GlobalData::shareGlobalData()->getCurrentAvatar()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "e%d", avatar->getEffectRid());
+        avatarEffect_ = createEffect(name, EffectPlay::Repeat);
+        if (avatarEffect_) {
+            avatarEffect_->setPosition(GlobalData::gameWidth() / 2, GlobalData::gameHeight());
+            effectLayer_->addChild(avatarEffect_);
+        }
+    }
+
+    scrollOffset_ = 0;
+    cameraBase_ = worldLayer_->convertToNodeSpace(eng::Vec2(0, screenH / 2)).y;
+    worldTop_ = cameraBase_;
+    cameraY_ = scrollOffset_ + cameraBase_;
+
+    initBackgroundLayer();
+    initCoin();
+    initBird();
+    initNpcBird();
+    initStairs();
+    initButtons();
+    coinCount_ = bird_->getDefaultCoins();
+    int bossTest = GlobalData::shareGlobalData()->getBossTest();
+    if (bossTest > 0) {
+        coinCount_ = 999;
+        bossStage_ = bossTest - 1;
+    }
+
+    totalGoldBox_ = eng::Node::create();
+    addChild(totalGoldBox_, 5);
+    eng::Sprite* gold = eng::Sprite::create("material/totalGold.png");
+    gold->setAnchorPoint({0.5f, 1});
+    gold->setPosition(screenW / 2, screenH);
+    totalGoldBox_->addChild(gold);
+    coinLabel_ = eng::LabelBMFont::create(std::to_string(coinCount_), "material/Font/BC_txt_01.fnt");
+    coinLabel_->setAnchorPoint({0, 0.5f});
+    coinLabel_->setPosition(78, 69);
+    coinLabel_->setScale(0.5f);
+    gold->addChild(coinLabel_);
+
+    devLabel_ = eng::LabelTTF::create("", "Helvetica", 20);
+    devLabel_->setAnchorPoint({1, 0});
+    devLabel_->setPosition(worldLayer_->getPositionX() + GlobalData::gameWidth(), 0);
+    devLabel_->setVisible(GlobalData::shareGlobalData()->getIsDevVersion());
+    addChild(devLabel_, 6);
+
+    eng::Sprite* frame = eng::Sprite::create("material/IPADscrenFrame.png");
+    frame->setAnchorPoint({0.5f, 0});
+    frame->setPosition(screenW / 2, 0);
+    if (frame->getContentSize().height > 0) {
+        frame->setScale(screenH / frame->getContentSize().height);
+    }
+    frameLayer_->addChild(frame);
+
+    onSort();
+    scheduleTick();
+}
+
+void GameScene::scheduleTick() {
+    if (!tickScheduled_) {
+        schedule([this](float dt) { tick(dt); }, "tick");
+        tickScheduled_ = true;
+    }
+}
+
+void GameScene::unscheduleTick() {
+    if (tickScheduled_) {
+        unschedule("tick");
+        tickScheduled_ = false;
+    }
+}
+
+void GameScene::initBackgroundLayer() {
+    for (int i = 0; i < 3; ++i) {
+        renderBackground(0);
+        renderBackground(1);
+    }
+    setAnchorPoint({0, 0});
+}
+
+void GameScene::renderBackground(int which) {
+    auto& tiles = which == 0 ? nearTiles_ : farTiles_;
+    eng::Layer* layer = which == 0 ? nearLayer_.get() : farLayer_.get();
+    eng::Sprite* tile = eng::Sprite::create(tileFor(which, bossStage_));
+    tile->setAnchorPoint({0, 0});
+    float y = 0;
+    if (!tiles.empty()) {
+        const eng::Sprite* last = tiles.back().get();
+        y = last->getPositionY() + last->getContentSize().height;
+    }
+    tile->setPositionY(y);
+    tiles.emplace_back(tile);
+    layer->addChild(tile);
+}
+
+void GameScene::initCoin() {
+    // The coin list belongs to the coin step.
+}
+
+void GameScene::initBird() {
+    GlobalData* global = GlobalData::shareGlobalData();
+    bird_ = Bird::create();
+    bird_->setCanDoubleJump(false);
+    bird_->setCanTribleJump(false);
+    bird_->setCanFly(false);
+    bird_->initBird(global->getPlayerBid(), this);
+    bird_->setMaxHp(3, true);
+    bird_->setAttack(1);
+    if (global->getBossTest() > 0) {
+        bird_->setCanFly(true);
+        bird_->setCanDoubleJump(true);
+        bird_->setAttack(3);
+        bird_->setMaxHp(9, true);
+    }
+    global->setBirdAbility(bird_.get(), this, true);
+    global->updateFilterset(bird_.get(), difficultyLevel_ - 1, false);
+    worldLayer_->addChild(bird_, 1);
+    bird_->setPosition(220, float(maxFloor_) * kFloorHeight + 1200);
+
+    if (eng::Node* fire = createEffect("fire", EffectPlay::Repeat)) {
+        if (auto* burn = dynamic_cast<RoleAnimationLayer*>(fire)) {
+            burn->setPosition(bird_->getPositionX(), bird_->getPositionY() - 15);
+            burn->setVisible(false);
+            worldLayer_->addChild(burn);
+            bird_->setBurnEffect(burn);
+        }
+    }
+    playerBirds_.emplace_back(bird_.get());
+    updateHpBox();
+    global->setCurrentBird(bird_.get());
+}
+
+void GameScene::initNpcBird() {
+    // The slots are filled by the non-player bird code.
+    npcBirds_.assign(kNpcSlots, nullptr);
+    friendBirds_.assign(kFriendSlots, nullptr);
+}
+
+void GameScene::initButtons() {
+    // The revive panel belongs to the death and revive code; the return button lives here.
+    returnButton_ = eng::MenuItemImage::create("material/btn_pause_0.png", "material/btn_pause_1.png",
+                                               [this](eng::Ref*) { retry_callback(); });
+    returnButton_->setScale(0.9f);
+    returnButton_->setAnchorPoint({0, 1});
+    returnButton_->setPosition(leftMargin_ + 5, GlobalData::screenHeight() + 5);
+    returnButton_->setVisible(false);
+    returnMenu_ = eng::Menu::createWithItem(returnButton_.get());
+    returnMenu_->setPosition(0, 0);
+    addChild(returnMenu_, 6);
+}
+
+void GameScene::turnBackground(bool boss) {
+    if (boss) {
+        // The boss backgrounds are put up by the boss battles.
+        return;
+    }
+    for (auto& tile : nearTiles_) {
+        if (tile->getTag() < 900 || tile->getTag() > 902) {
+            tile->setTexture(eng::Sprite::create(tileFor(0, bossStage_))->getTexture());
+        }
+    }
+    for (auto& tile : farTiles_) {
+        tile->setTexture(eng::Sprite::create(tileFor(1, bossStage_))->getTexture());
+    }
+    if (GlobalData::shareGlobalData()->getIsBgm()) {
+        eng::Audio::get()->playBackgroundMusic("material/sounds/normalStage1.mp3", true);
+    }
+}
+
+void GameScene::addNPC(eng::Vec2 point, int level) {
+    // Non-player birds are activated by their own code.
+    eng::log("GameScene::addNPC(): (%.0f, %.0f) level %d not placed yet", point.x, point.y, level);
+}
+
+void GameScene::addBullet(Bullet* bullet) {
+    // The bullet list belongs to the boss battles; until then a fired bullet just joins the world.
+    if (bullet && worldLayer_) {
+        worldLayer_->addChild(bullet);
+    }
+}
+
+bool GameScene::displayRougeDef(RogueItemType, eng::Vec2, bool) {
+    // The item panel belongs to the rogue item draw; every default ability is put on.
+    return true;
+}

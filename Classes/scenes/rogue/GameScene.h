@@ -1,0 +1,292 @@
+#pragma once
+
+#include "actors/ActorSceneHost.h"
+#include "actors/BirdSceneHost.h"
+#include "core/BasicScene.h"
+#include "core/RougeDefDisplay.h"
+
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+
+#include <string>
+#include <vector>
+
+class Bird;
+class Bullet;
+class Stair;
+class RoleAnimationLayer;
+namespace eng {
+class LabelBMFont;
+class LabelTTF;
+class Touch;
+} // namespace eng
+
+// The rogue play screen: an endless climb up rows of cloud stairs while the camera scrolls upward
+// on its own. The scene owns its layers and actor lists and runs one frame of play in `tick`, a
+// fixed order of named steps (see GameSceneFrame.cpp). World heights grow upward; a world height y
+// is on screen at y + scrollOffset. Speeds are per frame at 60 frames per second.
+class GameScene : public BasicScene, public BirdSceneHost, public ActorSceneHost, public RougeDefDisplay {
+public:
+    static constexpr float kFloorHeight = 80.0f;
+    static constexpr float kDeathLine = -80.0f;
+    static constexpr float kFirstFollowRate = 0.5f;
+    static constexpr int kRowLimit = 50;
+    static constexpr int kNpcSlots = 36;
+    static constexpr int kFriendSlots = 6;
+
+    // Play states.
+    static constexpr int kReady = 0;
+    static constexpr int kRunning = 1;
+    static constexpr int kReviveOffer = 3;
+    static constexpr int kOver = 4;
+
+    // A top-level scene holding a new play layer (z 0, tag 100).
+    static eng::Scene* scene();
+    static GameScene* create();
+    bool init() override;
+    ~GameScene() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    // Construction.
+    void setViews();
+    void realSetViews();
+    void initBackgroundLayer();
+    void initCoin();
+    void initBird();
+    void initNpcBird();
+    void initStairs();
+    void initButtons();
+
+    // One frame of play.
+    void tick(float dt) override;
+    void pause() override;
+
+    // The camera and the background.
+    void tick_layer();
+    void tick_bg();
+    void renderBackground(int which);
+    void turnBackground(bool boss);
+    void onSort();
+    void zoom_actions();
+
+    // Stairs. `addStairRow` lays one row of a floor text (positions 3, 5, 7, 9 the stair columns,
+    // position 2 the row kind) at level `level`, height (level + 1) x 80; the row generator and
+    // tests lay rows through it. Returns the number of stairs laid.
+    void tick_stair();
+    int addStairRow(int level, const std::string& floorText, const std::string& speedText = "");
+    void releaseStairs(float y);
+
+    // The player's motion and the stair test shared by every bird.
+    void tick_bird();
+    void checkBirdAndStairs(Bird* bird);
+    void birdLand(Bird* bird);
+    void birdMissLand(Bird* bird);
+    Stair* checkSideOfStair(Stair* stair, int direction);
+
+    // Touches (a targeted handler, priority 1, swallowing what it accepts).
+    bool ccTouchBegan(eng::Touch* touch);
+    void ccTouchMoved(eng::Touch* touch);
+    void ccTouchEnded(eng::Touch* touch);
+    bool onTouchBegan(eng::Touch* touch) override { return ccTouchBegan(touch); }
+    void onTouchMoved(eng::Touch* touch) override { ccTouchMoved(touch); }
+    void onTouchEnded(eng::Touch* touch) override { ccTouchEnded(touch); }
+    void start();
+    // Ends a screen lock: a held touch-up is delivered, the non-player birds leave.
+    void releaseScreenLock();
+
+    // The bubble rescue after a survived fall.
+    void finalAnswer();
+
+    void displayNotification(const std::string& text, float heightFraction);
+
+    // The return button and its confirmation.
+    void retry_callback();
+    void instruction_ok_callback();
+    void instruction_cancel_callback();
+    // Offers an instruction pop-up by its id (the one place that shows them).
+    void offerInstruction(const std::string& id);
+
+    // Steps filled by the coin, hazard, boss, item, death and non-player bird code.
+    void updateDisplayInfo();
+    void updateHpBox();
+    void tick_bullets();
+    void tick_boss();
+    void tick_jelly();
+    void tick_fan(Bird* bird);
+    void tick_walls();
+    void tick_drop();
+    void tick_friendbird(Bird* bird);
+    void tick_npcbird(Bird* bird);
+    void tick_weapons();
+    void tick_coin();
+    void checkBirdHitBird(Bird* a, Bird* b);
+    void checkBirdAndCoins(Bird* bird);
+    void checkBirdAndWeapons(Bird* bird);
+    void checkBirdAndWalls(Bird* bird);
+    void checkBirdAndJellys(Bird* bird);
+    void checkBirdAndDrops(Bird* bird);
+    void monkeyShowIn();
+    void monkeyShowOut();
+    void gameOver(bool immediate);
+    void kariGameOver();
+    void realGameOver();
+    void died_actions();
+    void boss_over_callback();
+    void switch_cannon();
+    void story010_end_loop();
+    void kill_all_npcbird();
+
+    // BirdSceneHost.
+    void addNPC(eng::Vec2 point, int level) override;
+    void addBullet(Bullet* bullet) override;
+    // RougeDefDisplay: the item panel shows a bird's own abilities as they are put on.
+    bool displayRougeDef(RogueItemType type, eng::Vec2 from, bool count) override;
+
+    // State, read by tests and the state dump.
+    int getPlayState() const { return playState_; }
+    bool getIntroDone() const { return introDone_; }
+    bool getZooming() const { return zooming_; }
+    float getScrollOffset() const { return scrollOffset_; }
+    float getCameraY() const { return cameraY_; }
+    float getCameraBase() const { return cameraBase_; }
+    float getWorldTop() const { return worldTop_; }
+    float getLockY() const { return lockY_; }
+    int getMaxFloor() const { return maxFloor_; }
+    int getCoinCount() const { return coinCount_; }
+    int getLandPhase() const { return landPhase_; }
+    bool getScreenLocked() const { return screenLocked_; }
+    float getSpeedBoost() const { return speedBoost_; }
+    bool getBubbleRescue() const { return bubbleRescue_; }
+    bool getBubbleTouchable() const { return bubbleTouchable_; }
+    bool getGenerationOpen() const { return generationOpen_; }
+    int getStonesBroken() const { return stonesBroken_; }
+    int getMagmaHits() const { return magmaHits_; }
+    long getPlayedMs() const { return playedMs_; }
+    Bird* getPlayerBird() const { return bird_.get(); }
+    const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_; }
+    eng::Layer* getWorldLayer() const { return worldLayer_.get(); }
+    eng::MenuItem* getReturnButton() const { return returnButton_.get(); }
+    const std::vector<std::string>& getOfferedInstructions() const { return offeredInstructions_; }
+
+    // Values a later step or a test sets.
+    void setWorldTop(float v) { worldTop_ = v; }
+    void setLockY(float v) { lockY_ = v; }
+    void setSpeedBoost(float boost, int seconds) {
+        speedBoost_ = boost;
+        speedBoostSeconds_ = seconds;
+    }
+
+private:
+    eng::Layer* makeLayer(int z);
+    void runIntro();
+    void mum_fly_overcall();
+    void fallTest();
+    void abilityStep();
+    void lockArrival();
+    void releaseLines();
+    void speedBoostClock();
+    void catchUp(bool withTopLimit);
+    void endBubbleRescue();
+    void zoomFinished();
+    void scheduleTick();
+    void unscheduleTick();
+
+    // Landing helpers (GameSceneLanding.cpp).
+    bool isPlayer(const Bird* bird) const { return bird == bird_.get(); }
+    bool inStairList(const Stair* stair) const;
+    void fallIntoAir(Bird* bird);
+    void flyOrDrop(Bird* bird);
+    void landOn(Bird* bird, Stair* stair);
+    bool bumpStair(Bird* bird, Stair* stair);
+    void bumpEnding(Bird* bird, Stair* stair);
+    void burnPlayer();
+    void minerReward(Stair* stair);
+    void breakStone(Stair* stair);
+    void newPictureVariant(Stair* stair);
+    void playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY);
+
+    // Play state.
+    int playState_ = kReady;
+    bool introDone_ = false;
+    bool zooming_ = false;
+    bool tickScheduled_ = false;
+
+    // Camera.
+    float leftMargin_ = 0;
+    float scrollOffset_ = 0;
+    float cameraY_ = 0;
+    float cameraBase_ = 0;
+    float worldTop_ = 0;
+    float scrollStep_ = 0;
+    float followRate_ = kFirstFollowRate;
+
+    // Screen locks and stair release.
+    float lockY_ = 0;
+    bool screenLocked_ = false;
+    bool touchUpPending_ = false;
+    bool engagePending_ = false;
+    int shopLock_ = 0;
+    bool shopArrived_ = false;
+    bool bossAreaActive_ = false;
+    float releaseLine_ = -1;
+    float forceReleaseLine_ = -1;
+
+    float speedBoost_ = 1.0f;
+    int speedBoostSeconds_ = 0;
+    int frameCounter_ = 60;
+
+    int landPhase_ = 0;
+    bool generationOpen_ = false;
+    int floorCount_ = 1;
+    int totalStairs_ = 4;
+    int bossStage_ = 0;
+    int difficultyLevel_ = 1;
+
+    bool bubbleRescue_ = false;
+    bool bubbleTouchable_ = false;
+
+    bool reviveAvailable_ = true;
+    float reviveSeconds_ = 0;
+    bool resultsPending_ = false;
+    bool immediateResults_ = false;
+    bool adCoinPending_ = false;
+    bool endingRoll_ = false;
+
+    int segmentStartMs_ = 0;
+    long playedMs_ = 0;
+    bool pausedToggle_ = false;
+    int abilityStepMs_ = 0;
+
+    int maxFloor_ = 0;
+    int coinCount_ = 0;
+    int coinsEarned_ = 0;
+    int stonesBroken_ = 0;
+    int magmaHits_ = 0;
+    int storedCrystals_ = 0;
+    bool firstStairTest_ = true;
+
+    // Layers (children of this layer; held so that a step never reaches a removed one).
+    eng::RefPtr<eng::Layer> farLayer_, nearLayer_, backLayer_, effectLayer_, worldLayer_;
+    eng::RefPtr<eng::Layer> introLayer_, hudLayer_, overlayLayer_, frameLayer_;
+    eng::RefPtr<eng::Node> totalGoldBox_;
+    eng::RefPtr<eng::LabelBMFont> coinLabel_;
+    eng::RefPtr<eng::LabelTTF> devLabel_;
+    eng::RefPtr<eng::Menu> returnMenu_;
+    eng::RefPtr<eng::MenuItem> returnButton_;
+    eng::RefPtr<eng::Node> avatarEffect_;
+    std::vector<eng::RefPtr<eng::Sprite>> nearTiles_, farTiles_;
+
+    // Actors.
+    eng::RefPtr<Bird> bird_;
+    std::vector<eng::RefPtr<Bird>> npcBirds_;
+    std::vector<eng::RefPtr<Bird>> friendBirds_;
+    std::vector<eng::RefPtr<Stair>> stairs_;
+    std::vector<eng::RefPtr<Bird>> playerBirds_;
+    std::vector<eng::RefPtr<eng::Node>> sortCandidates_;
+    size_t sortedChildCount_ = size_t(-1);
+
+    std::vector<std::string> offeredInstructions_;
+};

@@ -1,0 +1,328 @@
+#include "scenes/rogue/GameScene.h"
+
+#include "Animations/RoleAnimationLayer.h"
+#include "actors/Bird.h"
+#include "actors/Stair.h"
+#include "core/GlobalData.h"
+
+#include "engine/LabelBMFont.h"
+#include "engine/Log.h"
+
+#include <cmath>
+
+// One frame of play. The order of the steps matters: the camera moves before the stairs are laid,
+// the bird moves after every hazard has, and the fall test reads the camera of this frame.
+void GameScene::tick(float dt) {
+    if (playState_ == kReviveOffer || playState_ == kOver) {
+        if (reviveSeconds_ > 0) {
+            reviveSeconds_ -= dt;
+            if (reviveSeconds_ <= 0) {
+                reviveSeconds_ = 0;
+                kariGameOver();
+                return;
+            }
+        }
+        if (resultsPending_) {
+            resultsPending_ = false;
+            realGameOver();
+        }
+        if (immediateResults_) {
+            immediateResults_ = false;
+            realGameOver();
+        }
+        return;
+    }
+    if (adCoinPending_) {
+        // The goods shown after an advertisement belong to the rogue item draw.
+        adCoinPending_ = false;
+    }
+    updateDisplayInfo();
+
+    if (playState_ == kReady) {
+        if (introDone_) {
+            tick_bird();
+            tick_stair();
+            onSort();
+        }
+        return;
+    }
+
+    lockArrival();
+    if (screenLocked_) {
+        tick_layer();
+        tick_stair();
+        return;
+    }
+    releaseLines();
+    speedBoostClock();
+
+    tick_bullets();
+    tick_boss();
+    tick_layer();
+    tick_stair();
+    tick_jelly();
+    tick_fan(bird_.get());
+    tick_walls();
+    tick_drop();
+    tick_bird();
+
+    for (auto& friendBird : friendBirds_) {
+        if (friendBird && friendBird->getNpcActived()) {
+            tick_friendbird(friendBird.get());
+        }
+    }
+    for (auto& npc : npcBirds_) {
+        if (!npc) {
+            continue;
+        }
+        if (npc->getFreeze()) {
+            npc->unfreezee(true);
+        }
+        if (npc->getNpcActived()) {
+            checkBirdHitBird(bird_.get(), npc.get());
+            tick_npcbird(npc.get());
+            // Each bird's agent takes its draw here once the non-player bird code gives them agents.
+            if (npc->getNpcActived() && npc->getHp() > 0 && npc->getBid() != 100300) {
+                tick_fan(npc.get());
+            }
+        }
+    }
+    abilityStep();
+    for (size_t i = 0; i < npcBirds_.size(); ++i) {
+        for (size_t j = i + 1; j < npcBirds_.size(); ++j) {
+            if (npcBirds_[i] && npcBirds_[j] && npcBirds_[i]->getNpcActived() &&
+                npcBirds_[j]->getNpcActived()) {
+                checkBirdHitBird(npcBirds_[i].get(), npcBirds_[j].get());
+            }
+        }
+    }
+    tick_weapons();
+    fallTest();
+    tick_coin();
+    onSort();
+    if (playState_ == kOver) {
+        bird_->touchEnd();
+    }
+}
+
+void GameScene::lockArrival() {
+    if (screenLocked_ || bird_->getPositionY() <= lockY_ + bird_->getHeight()) {
+        return;
+    }
+    if (engagePending_) {
+        cameraY_ = std::ceil(lockY_ + cameraBase_ + 1);
+        screenLocked_ = true;
+        engagePending_ = false;
+        bird_->pauseSchedulerAndActions();
+        turnBackground(true);
+    } else if (shopLock_ == 1) {
+        cameraY_ = std::ceil(lockY_ + cameraBase_ + 1);
+        screenLocked_ = true;
+        shopLock_ = 2;
+        bird_->pauseSchedulerAndActions();
+    }
+}
+
+void GameScene::releaseLines() {
+    const float half = bird_->getHeight() / 2;
+    if (forceReleaseLine_ > 0 && bird_->getPositionY() - forceReleaseLine_ > half) {
+        eng::log("releaseStairs() actived by force_release_line.");
+        releaseStairs(forceReleaseLine_);
+        forceReleaseLine_ = -1;
+    }
+    if (releaseLine_ > 0 && bird_->getPositionY() - releaseLine_ > half) {
+        eng::log("releaseStairs() actived by release_line.");
+        releaseStairs(-1);
+        releaseLine_ = -1;
+    }
+}
+
+void GameScene::speedBoostClock() {
+    frameCounter_ -= 1;
+    if (frameCounter_ > 0) {
+        return;
+    }
+    frameCounter_ = 60;
+    if (speedBoost_ > 1) {
+        speedBoostSeconds_ -= 1;
+        if (speedBoostSeconds_ <= 0) {
+            speedBoost_ = 1;
+            speedBoostSeconds_ = 0;
+        }
+    }
+}
+
+void GameScene::abilityStep() {
+    int now = millisecondNow();
+    if (now - abilityStepMs_ <= 100) {
+        return;
+    }
+    // Pulling coins in and freezing nearby birds come with the coin and non-player bird code.
+    abilityStepMs_ = now;
+}
+
+void GameScene::fallTest() {
+    const float s = bird_->getPositionY() + scrollOffset_;
+    if (s < 3 * kFloorHeight + kDeathLine) {
+        monkeyShowIn();
+    } else if (s >= GlobalData::screenHeight() / 2) {
+        monkeyShowOut();
+    }
+    if (s >= kDeathLine) {
+        return;
+    }
+    monkeyShowOut();
+    const int cost = bird_->getVampire() ? 2 : 1;
+    if (bird_->getHp() <= cost) {
+        bird_->setHp(0);
+        gameOver(false);
+    } else {
+        bird_->setHp(bird_->getHp() - cost);
+        finalAnswer();
+    }
+    updateHpBox();
+}
+
+// Depth: the lower an object stands, the nearer it is drawn.
+void GameScene::onSort() {
+    if (!worldLayer_) {
+        return;
+    }
+    const auto& children = worldLayer_->getChildren();
+    if (children.size() != sortedChildCount_) {
+        sortedChildCount_ = children.size();
+        sortCandidates_.clear();
+        for (eng::Node* child : children) {
+            if (auto* stair = dynamic_cast<Stair*>(child)) {
+                if (stair->getState() == STAIR_EMPTY) {
+                    continue;
+                }
+            } else if (auto* bird = dynamic_cast<Bird*>(child)) {
+                if (bird != bird_.get() && !bird->getNpcActived()) {
+                    continue;
+                }
+            }
+            sortCandidates_.emplace_back(child);
+        }
+    }
+    for (size_t last = sortCandidates_.size(); last-- > 0;) {
+        size_t lowest = 0;
+        for (size_t i = 1; i <= last; ++i) {
+            if (sortCandidates_[i]->getPositionY() <= sortCandidates_[lowest]->getPositionY()) {
+                lowest = i;
+            }
+        }
+        std::swap(sortCandidates_[lowest], sortCandidates_[last]);
+        eng::Node* node = sortCandidates_[last].get();
+        if (node->getParent() == worldLayer_.get()) {
+            worldLayer_->reorderChild(node, int(last));
+        }
+    }
+}
+
+void GameScene::pause() {
+    pausedToggle_ = !pausedToggle_;
+    if (pausedToggle_) {
+        playedMs_ += millisecondNow() - segmentStartMs_;
+    } else {
+        segmentStartMs_ = millisecondNow();
+    }
+}
+
+// Steps that the coin, hazard, boss, item, death and non-player bird code fill.
+void GameScene::updateDisplayInfo() {
+    // The counters on the screen are refreshed by the coin code.
+    if (coinLabel_) {
+        coinLabel_->setString(std::to_string(coinCount_));
+    }
+}
+void GameScene::updateHpBox() {
+    // The hearts of the HUD are drawn by the coin and counter code.
+}
+void GameScene::tick_bullets() {
+    // The boss battles move their bullets here.
+}
+void GameScene::tick_boss() {
+    // The boss battles fill it.
+}
+void GameScene::tick_jelly() {
+    // The field hazards move their jellies here.
+}
+void GameScene::tick_fan(Bird*) {
+    // The field hazards blow birds through fans here.
+}
+void GameScene::tick_walls() {
+    // Walls stand still: nothing to do each frame.
+}
+void GameScene::tick_drop() {
+    // The field hazards move their droppers here.
+}
+void GameScene::tick_friendbird(Bird*) {
+    // The friend birds move here.
+}
+void GameScene::tick_npcbird(Bird*) {
+    // The non-player birds move here, through the same stair test as the player.
+}
+void GameScene::tick_weapons() {
+    // The boss battles move the weapons here.
+}
+void GameScene::tick_coin() {
+    // The coin code turns and releases coins here.
+}
+void GameScene::checkBirdHitBird(Bird*, Bird*) {
+    // Birds bumping into birds belong to the non-player bird code.
+}
+void GameScene::checkBirdAndCoins(Bird*) {
+    // Eating coins belongs to the coin code.
+}
+void GameScene::checkBirdAndWeapons(Bird*) {
+    // Weapons hitting the bird belong to the boss battles.
+}
+void GameScene::checkBirdAndWalls(Bird*) {
+    // Walls pushing the bird belong to the field hazards.
+}
+void GameScene::checkBirdAndJellys(Bird*) {
+    // Jellies belong to the field hazards.
+}
+void GameScene::checkBirdAndDrops(Bird*) {
+    // Droppers belong to the field hazards.
+}
+void GameScene::monkeyShowIn() {
+    // The boss monkey's peek belongs to the boss battles.
+}
+void GameScene::monkeyShowOut() {
+    // The boss monkey's peek belongs to the boss battles.
+}
+void GameScene::gameOver(bool immediate) {
+    // The revive offer and the results belong to the death and revive code; until then the run
+    // stops in the revive-offer state.
+    eng::log("GameScene::gameOver(%s)", immediate ? "true" : "false");
+    playState_ = kReviveOffer;
+}
+void GameScene::kariGameOver() {
+    // The death and revive code shows the results here.
+    playState_ = kOver;
+}
+void GameScene::realGameOver() {
+    // The death and revive code saves the run here.
+}
+void GameScene::died_actions() {
+    // A blast that kills the bird: the death and revive code fills it.
+    if (playState_ == kRunning || playState_ == kReady) {
+        gameOver(false);
+    }
+}
+void GameScene::boss_over_callback() {
+    // The boss battles fill it.
+}
+void GameScene::switch_cannon() {
+    // The boss battles fill it.
+}
+void GameScene::story010_end_loop() {
+    if (auto* effect = dynamic_cast<RoleAnimationLayer*>(avatarEffect_.get())) {
+        effect->run(23);
+    }
+}
+void GameScene::kill_all_npcbird() {
+    // The non-player bird code sends every bird away here.
+}

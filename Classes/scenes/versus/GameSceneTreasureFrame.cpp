@@ -1,0 +1,322 @@
+#include "scenes/versus/GameSceneTreasure.h"
+
+#include "actors/Bird.h"
+#include "actors/Coin.h"
+#include "actors/Stair.h"
+#include "actors/TreasureFactory.h"
+#include "actors/Wall.h"
+#include "core/GlobalData.h"
+#include "core/MathUtil.h"
+#include "engine/LabelBMFont.h"
+#include "engine/ProgressTimer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr int kClockStepMs = 1000;
+constexpr int kTimeUpEffectAt = 4;
+constexpr int kBellAt = 2;
+constexpr int kRaisedCoinValue = 5;
+} // namespace
+
+void GameSceneTreasure::tick(float) {
+    if (versusState_ != kStateRunning) {
+        return;
+    }
+    int now = MathUtil::shareMathUtil()->millisecondNow();
+    if (now - clockMs_ >= kClockStepMs) {
+        clockMs_ += kClockStepMs;
+        stepClock();
+        if (versusState_ != kStateRunning) {
+            return;
+        }
+    }
+    checkAddCoin();
+    for (Slot& s : slots_) {
+        if (s.bird) {
+            tick_bird(s.bird.get());
+        }
+    }
+    for (int a = 0; a < kSlots; ++a) {
+        for (int b = a + 1; b < kSlots; ++b) {
+            checkBirdHitBird(slots_[size_t(a)].bird.get(), slots_[size_t(b)].bird.get());
+        }
+    }
+    onSort();
+}
+
+void GameSceneTreasure::stepClock() {
+    if (secondsLeft_ < 1) {
+        endMatch();
+        return;
+    }
+    if (secondsLeft_ == kTimeUpEffectAt) {
+        playEffect("timeUp", {GlobalData::screenWidth() / 2, 0.6f * GlobalData::screenHeight()}, this);
+    } else if (secondsLeft_ == kBellAt) {
+        playSound("material/sounds/timeUpBell.wav");
+    }
+    if (secondsLeft_ != secondsTotal_ && secondsLeft_ % kShuffleEvery == 0) {
+        refreshStairs();
+    }
+    secondsLeft_ -= 1;
+    timer_->setPercentage(float(secondsLeft_) * 100 / float(secondsTotal_));
+}
+
+void GameSceneTreasure::checkAddCoin() {
+    if (coins_.size() < size_t(kMaxCoins)) {
+        int row = int(std::lround(3 * randomDraw()));
+        int column = int(std::lround(11 * randomDraw())) + 1;
+        bool& taken = coinGrid_[size_t(row)][size_t(column)];
+        if (!taken) {
+            eng::RefPtr<ActorList<Coin>> found =
+                TreasureFactory::shareTreasureFactory()->getTreasure(1, row, column);
+            for (const auto& coin : *found) {
+                coins_.push_back(coin);
+            }
+            taken = true;
+        }
+        return;
+    }
+    if (coins_.size() == size_t(kMaxCoins)) {
+        bool anyRaised = std::any_of(coins_.begin(), coins_.end(),
+                                     [](const eng::RefPtr<Coin>& c) { return c->getValue() > 1; });
+        if (!anyRaised) {
+            coins_[size_t(std::lround(9 * randomDraw()))]->raiseCoinValue(kRaisedCoinValue);
+        }
+    }
+}
+
+void GameSceneTreasure::tick_bird(Bird* bird) {
+    moveBird(bird);
+    keepInsideSides(bird);
+    wrapVertically(bird);
+    checkBirdAndCoins(bird, slotOf(bird));
+    checkBirdAndStairs(bird);
+    checkBirdAndWalls(bird);
+}
+
+// The bird's own step, then its speeds and gravity integrated into a new position.
+void GameSceneTreasure::moveBird(Bird* bird) {
+    bird->tick();
+    float v = 0;
+    if (!bird->getFlying()) {
+        v = bird->getRunVX() * (bird->getRunSpeed() + 1);
+    } else {
+        if (bird->isCoolJumping()) {
+            v = 1;
+        } else if (bird->getHeavyDropSequnce() >= 2) {
+            v = 0;
+        } else if (bird->getIsAssault()) {
+            v = bird->getRunVX() * 3;
+        } else {
+            v = bird->getFlyVX() * (bird->getFlySpeed() + 1);
+        }
+        if (!bird->getSpringDangerZone()) {
+            bird->setFlyVY(bird->getFlyVY() - bird->getDirectionY() * bird->getAY());
+        }
+        if (bird->getFlyVY() <= 0) {
+            bird->setFlyVY(0);
+            bird->setDirectionY(-1);
+            bird->setAY(bird->getAY0());
+            if (bird->isCoolJumping()) {
+                flyOrDrop(bird);
+            }
+            if (bird->getSpring()) {
+                flyOrDrop(bird);
+                bird->setSpring(false);
+            }
+            if (bird->getBurned()) {
+                flyOrDrop(bird);
+                bird->setBurned(false);
+            }
+            if (bird->getFanned() == 1) {
+                bird->setFanned(2);
+            } else if (bird->getFanned() == 3) {
+                flyOrDrop(bird);
+                bird->setFanned(0);
+            }
+        } else if (bird->getFanThrough() && bird->getFlyVY() > 8 * bird->getFlyVY1()) {
+            flyOrDrop(bird);
+            bird->setFanThrough(false);
+        }
+    }
+    if (bird->getSpring()) {
+        v = bird->getFlyVX() * (bird->getFlySpeed() + 1);
+    }
+    float x = bird->getPositionX() + v * bird->getDirectionX();
+    float y = bird->getPositionY() + bird->getFlyVY() * bird->getDirectionY();
+    if (bird->getFlyVY() > 0) {
+        bird->setPreFlyVy(bird->getFlyVY());
+    }
+    bird->setPosition(x, y);
+
+    // Gravity for the next frame: a held touch glides a falling bird.
+    if (bird->getHeavyDropSequnce() < 1 && bird->getFlying() && bird->getFanned() == 0 &&
+        !bird->getFanThrough()) {
+        bool falling = bird->getDirectionY() < 0;
+        if (!bird->getHold()) {
+            bird->setAY(bird->getIsAssault() ? 0 : bird->getAY0());
+        } else if (falling) {
+            if (bird->getFatLevel() == 2) {
+                bird->setAY(bird->getAY0());
+            } else {
+                bird->setFlyVY(bird->getFlyVY1());
+                bird->setAY(0);
+            }
+        } else if (bird->getIsAssault()) {
+            bird->setAY(0);
+        }
+    }
+}
+
+void GameSceneTreasure::keepInsideSides(Bird* bird) {
+    float half = bird->getWidth() / 2;
+    float left = 0;
+    float right = GlobalData::gameWidth();
+    float x = bird->getPositionX();
+    if (x >= right - half) {
+        bird->setPositionX(right - half);
+        bird->setDirectionX(-1);
+        bird->faceLeft();
+        bird->hit();
+    } else if (x <= left + half) {
+        bird->setPositionX(left + half);
+        bird->setDirectionX(1);
+        bird->faceRight();
+        bird->hit();
+    }
+}
+
+void GameSceneTreasure::wrapVertically(Bird* bird) {
+    float top = (float(rows_) + 0.5f) * kFloorHeight;
+    float bottom = 0.5f * kFloorHeight;
+    if (bird->getPositionY() > top) {
+        bird->setPositionY(bottom);
+    } else if (bird->getPositionY() < bottom) {
+        bird->setPositionY(top);
+    }
+}
+
+void GameSceneTreasure::checkBirdAndCoins(Bird* bird, int slot) {
+    eng::Vec2 at = bird->getPosition();
+    for (auto it = coins_.begin(); it != coins_.end(); ++it) {
+        Coin* coin = it->get();
+        float reach = bird->getWidth() / 2 + coin->getWidth() / 2;
+        if (MathUtil::distance(at, coin->getPosition()) >= reach) {
+            continue;
+        }
+        eng::RefPtr<Coin> eaten = *it;
+        coins_.erase(it);
+        eaten->collected(false);
+        int row = eaten->getIX();
+        int column = eaten->getIY();
+        if (row >= 0 && row < kCoinGridColumns && column >= 0 && column < kCoinGridRows) {
+            coinGrid_[size_t(row)][size_t(column)] = false;
+        }
+        eaten->setPositionX(TreasureFactory::kParkedX);
+        bird->setScore(bird->getScore() + eaten->getValue());
+        eaten->setValue(1);
+        updateScoreTxt(slot);
+        playSound("material/sounds/eat.wav");
+        return;
+    }
+}
+
+void GameSceneTreasure::updateScoreTxt(int slot) {
+    Bird* bird = getBird(slot);
+    if (!bird) {
+        return;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", bird->getScore());
+    Slot& s = slots_[size_t(slot - 1)];
+    s.shadow->setString(text);
+    s.face->setString(text);
+}
+
+void GameSceneTreasure::checkBirdAndWalls(Bird* bird) {
+    for (const auto& wall : walls_) {
+        if (wall->getHide()) {
+            continue;
+        }
+        float dx = wall->getPositionX() - bird->getPositionX();
+        float dy = wall->getPositionY() - bird->getPositionY();
+        float reachX = wall->getWidth() / 2 + bird->getWidth() / 2;
+        if (std::fabs(dy) >= bird->getHeight() / 2 + wall->getHeight() / 2 || std::fabs(dx) >= reachX) {
+            continue;
+        }
+        // Only a bird running into the wall is stopped; one already turned away walks free.
+        bool intoWall = (dx > 0 && bird->getDirectionX() > 0) || (dx < 0 && bird->getDirectionX() < 0);
+        if (!intoWall) {
+            continue;
+        }
+        bird->setDirectionX(-bird->getDirectionX());
+        if (dx > 0) {
+            bird->setPositionX(wall->getPositionX() - reachX);
+            bird->faceLeft();
+        } else {
+            bird->setPositionX(wall->getPositionX() + reachX);
+            bird->faceRight();
+        }
+        bird->hit();
+        wall->hitted(int(bird->getDirectionX()));
+        return;
+    }
+}
+
+void GameSceneTreasure::checkBirdHitBird(Bird* a, Bird* b) {
+    if (!a || !b) {
+        return;
+    }
+    float dx = b->getPositionX() - a->getPositionX();
+    float dy = b->getPositionY() - a->getPositionY();
+    if (std::fabs(dy) >= a->getHeight() || std::fabs(dx) >= a->getWidth()) {
+        return;
+    }
+    auto turn = [](Bird* bird) {
+        bird->setDirectionX(-bird->getDirectionX());
+        if (bird->getDirectionX() < 0) {
+            bird->faceLeft();
+        } else {
+            bird->faceRight();
+        }
+        bird->hit();
+    };
+    float da = a->getDirectionX();
+    float db = b->getDirectionX();
+    if (da != db) {
+        // Each in front of the other: a runs towards b and b towards a.
+        bool towards = (dx > 0 && da > 0) || (dx < 0 && da < 0);
+        if (!towards) {
+            return;
+        }
+        turn(a);
+        turn(b);
+    } else {
+        // The one behind runs into the other.
+        bool aBehind = (da > 0 && dx > 0) || (da < 0 && dx < 0);
+        turn(aBehind ? a : b);
+    }
+    playEffect("NPCdie_3", (a->getPosition() + b->getPosition()) * 0.5f);
+}
+
+// The lowest object in front: the z-order follows the height, from the top down.
+void GameSceneTreasure::onSort() {
+    std::vector<eng::Node*> nodes;
+    for (eng::Node* child : playLayer_->getChildren()) {
+        if (auto* stair = dynamic_cast<Stair*>(child); stair && stair->getState() == STAIR_EMPTY) {
+            continue;
+        }
+        nodes.push_back(child);
+    }
+    std::stable_sort(nodes.begin(), nodes.end(), [](const eng::Node* a, const eng::Node* b) {
+        return a->getPositionY() > b->getPositionY();
+    });
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i]->getZOrder() != int(i)) {
+            playLayer_->reorderChild(nodes[i], int(i));
+        }
+    }
+}
