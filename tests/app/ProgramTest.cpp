@@ -28,6 +28,8 @@ TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
         {"--verify", "/no/such/run"},
         {"--verify", "r", "--seed", "5"},
         {"--headless", "--input", "/no/such/input", "--save", "x"},
+        {"--start", "seven"},
+        {"--start"},
     };
     for (auto args : cases) {
         if (args.back() == "x") {
@@ -47,6 +49,15 @@ TEST_F(ProgramTest, HeadlessRunEndsWellAndKeepsItsSaveFolder) {
                     "--save", save()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_directory(save()));
+}
+
+TEST_F(ProgramTest, StartsStraightOnTheRoguePlayScreen) {
+    Result r = run({"--headless", "--frames", "400", "--seed", "1000", "--start", "7", "--strict-assets",
+                    "--save", save()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    Result none = run({"--headless", "--frames", "5", "--start", "5", "--save", save()});
+    EXPECT_NE(none.status, 0);
+    EXPECT_NE(none.err.find("--start 5"), std::string::npos) << none.err;
 }
 
 TEST_F(ProgramTest, FindsTheResourcesNextToTheProgram) {
