@@ -4,6 +4,7 @@
 #include "driver/SceneDumpers.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Node.h"
 #include "engine/Transition.h"
 
 #include <cstdio>
@@ -92,6 +93,7 @@ std::string StateDump::dump(uint64_t frame) const {
     GlobalData* global = GlobalData::shareGlobalData();
     out.add("nextScene", global->getNextScene());
     out.add("playMode", global->getPlayMode());
+    out.add("nodes", int64_t(eng::Node::liveNodeCount()));
     auto found = dumpers_.find(name);
     if (found != dumpers_.end()) {
         found->second(screen, out);
