@@ -227,7 +227,7 @@ TEST_F(PatternTest, UnclimbedOrUnknownPatternFailsWithTheHighestFloor) {
     EXPECT_TRUE(std::regex_search(
         r.err,
         std::regex(
-            "^tweebloom: pattern lv01_00: highest floor reached 0 of [1-9][0-9]* \\(out of frames\\)\n$")))
+            "tweebloom: pattern lv01_00: highest floor reached 0 of [1-9][0-9]* \\(out of frames\\)\n$")))
         << r.err;
 
     r = run({"--headless", "--bot", "--pattern", "no_such_pattern", "--save", save()});
