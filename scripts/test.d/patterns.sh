@@ -1,17 +1,17 @@
-#!/ bin / sh
-#Every shipped endless pattern can be climbed : the bot plays each one alone, above the start row,
-#with exactly the abilities the pattern says a bird must have.
-#$1 : the build directory.
-set - eu
+#!/bin/sh
+# Every shipped endless pattern can be climbed: the bot plays each one alone, above the start row,
+# with exactly the abilities the pattern says a bird must have.
+# $1: the build directory.
+set -eu
 
-#One pattern(run by the loop below) : prints "ok ID" or the program's one-line reason, and a
-#"MISSING" line for each asset the pattern's rows could not find. Climbing is what this step
-#checks, so a missing picture is reported here and failed by the strict soak and tests.
-    if["$1" = "--one"];
-then build = $2 work = $3 id = $4 save =
-    "$work/save-$(printf '%s' " $id
-    " | tr -c 'A-Za-z0-9_-' '_')" if "$build/tweebloom" --headless-- bot-- pattern "$id" --save
-    "$save" > "$save.out" 2 > "$save.err"; then
+# One pattern (run by the loop below): prints "ok ID" or the program's one-line reason, and a
+# "MISSING" line for each asset the pattern's rows could not find. Climbing is what this step
+# checks, so a missing picture is reported here and failed by the strict soak and tests.
+if [ "$1" = "--one" ]; then
+  build=$2 work=$3 id=$4
+  save="$work/save-$(printf '%s' "$id" | tr -c 'A-Za-z0-9_-' '_')"
+  if "$build/tweebloom" --headless --bot --pattern "$id" --save "$save" \
+    >"$save.out" 2>"$save.err"; then
     echo "ok $id"
     sed -n "s/^missing \(.*\)/MISSING $id: \1/p" "$save.err"
   else
@@ -27,23 +27,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-for file in "$data"/Inf_Stair_Patten_*.xml;
-do
-    [-e "$file"] ||
-        continue sed - n 's:.*<Id>[[:space:]]*\([^<]*[^<[:space:]]\)[[:space:]]*</Id>.*:\1:p' "$file" done >
-            "$work/ids" count = $(wc - l < "$work/ids" | tr - d ' ') if["$count" - eq 0];
-then echo "patterns: no endless patterns shipped yet; nothing to climb" exit 0 fi
+for file in "$data"/Inf_Stair_Patten_*.xml; do
+  [ -e "$file" ] || continue
+  sed -n 's:.*<Id>[[:space:]]*\([^<]*[^<[:space:]]\)[[:space:]]*</Id>.*:\1:p' "$file"
+done >"$work/ids"
+count=$(wc -l <"$work/ids" | tr -d ' ')
+if [ "$count" -eq 0 ]; then
+  echo "patterns: no endless patterns shipped yet; nothing to climb"
+  exit 0
+fi
 
-    jobs = $(nproc 2 > / dev / null || echo 2)["$jobs" - gt 8]&& jobs =
-        8 tr '\n' '\0' < "$work/ids" | xargs - 0 - P "$jobs" - I {}
-sh "$0" --one "$build"
-              "$work" {} > "$work/results"
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 8 ] && jobs=8
+tr '\n' '\0' <"$work/ids" | xargs -0 -P "$jobs" -I{} sh "$0" --one "$build" "$work" {} >"$work/results"
 
-                               if grep -
-                               q '^MISSING' "$work/results";
-then echo "patterns: assets missing in $(grep '^MISSING' " $work /
-    results " | cut -d' ' -f2 | sort -u | wc -l) patterns:"
-            "$(grep '^MISSING' " $work /
-    results " | cut -d' ' -f3- | sort -u | tr '\n' ' ')" fi failed =
-    $(grep - c '^FAIL' "$work/results" || true) grep '^FAIL' "$work/results" | sed 's/^FAIL /patterns: /' ||
-    true echo "patterns: $((count - failed)) of $count endless patterns climbed"["$failed" - eq 0]
+if grep -q '^MISSING' "$work/results"; then
+  echo "patterns: assets missing in $(grep '^MISSING' "$work/results" | cut -d' ' -f2 | sort -u | wc -l) patterns:" \
+    "$(grep '^MISSING' "$work/results" | cut -d' ' -f3- | sort -u | tr '\n' ' ')"
+fi
+failed=$(grep -c '^FAIL' "$work/results" || true)
+grep '^FAIL' "$work/results" | sed 's/^FAIL /patterns: /' || true
+echo "patterns: $((count - failed)) of $count endless patterns climbed"
+[ "$failed" -eq 0 ]
