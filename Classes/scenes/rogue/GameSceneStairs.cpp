@@ -247,6 +247,7 @@ void GameScene::chooseNextPatten() {
         g->setInShop(true);
         monkeyShowOut();
         shopArrived_ = false;
+        shopLock_ = 0;
     }
     eng::log("tick_stair(): patten #%d is %s [%s]", count + 1, kindName(kind), choice.id.c_str());
     pendingPattern_ = choice.patten;
@@ -678,6 +679,7 @@ void GameScene::shopArrival() {
     cameraY_ = std::ceil(cameraBase_ + lockY_ + 1);
     if (screenLocked_) {
         releaseScreenLock();
+        bird_->resumeSchedulerAndActions();
         bird_->roundRougeItemRefresh();
     }
 }
