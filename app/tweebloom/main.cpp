@@ -4,6 +4,7 @@
 #include "core/AppDelegate.h"
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
+#include "platform/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Director.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
         }
     });
 
+    // The desktop stands in for the phone host: no advertisements, the locale's language.
+    DesktopHost::install();
     StartingApp app(options.startCode);
     int status = 0;
     if (options.headless) {

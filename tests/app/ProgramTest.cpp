@@ -76,6 +76,9 @@ TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
         {"--headless", "--save"},
         {"--headless", "--data", "/no/such/folder", "--save", "x"},
         {"--frames", "1\nsecond line"},
+        {"--start", "seven"},
+        {"--start", "0"},
+        {"--start"},
     };
     for (auto args : cases) {
         if (args.back() == "x") {
@@ -95,6 +98,15 @@ TEST_F(ProgramTest, HeadlessRunEndsWellAndKeepsItsSaveFolder) {
                     "--save", save()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_directory(save()));
+}
+
+TEST_F(ProgramTest, StartsStraightOnTheRoguePlayScreen) {
+    Result r = run({"--headless", "--frames", "400", "--seed", "1000", "--start", "7", "--strict-assets",
+                    "--save", save()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    Result none = run({"--headless", "--frames", "5", "--start", "5", "--save", save()});
+    EXPECT_NE(none.status, 0);
+    EXPECT_NE(none.err.find("--start 5"), std::string::npos) << none.err;
 }
 
 TEST_F(ProgramTest, FindsTheResourcesNextToTheProgram) {

@@ -8,6 +8,7 @@
 #include "core/GlobalData.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
+#include "data/InstructionDto.h"
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -17,6 +18,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 #include <cstdio>
 
@@ -70,6 +72,15 @@ bool GameScene::init() {
         return false;
     }
     setViews();
+    // Hints limited per run start counting again.
+    if (auto* instructions = GlobalData::shareGlobalData()->getInstructions()) {
+        SavedKeys::Group group;
+        for (const auto& [id, record] : *instructions) {
+            if (record && record->getShowType() == 2) {
+                SavedKeys::setInstructionCount(id, 0);
+            }
+        }
+    }
     offerInstruction("info_battle_1");
     return true;
 }
@@ -129,6 +140,7 @@ eng::Layer* GameScene::makeLayer(int z) {
 
 void GameScene::realSetViews() {
     frameCounter_ = 60;
+    segmentStartMs_ = abilityStepMs_ = millisecondNow();
     const float screenW = GlobalData::screenWidth();
     const float screenH = GlobalData::screenHeight();
 
@@ -304,11 +316,11 @@ void GameScene::turnBackground(bool boss) {
     }
     for (auto& tile : nearTiles_) {
         if (tile->getTag() < 900 || tile->getTag() > 902) {
-            tile->setTexture(eng::Sprite::create(tileFor(0, bossStage_))->getTexture());
+            tile->setTexture(eng::TextureCache::getInstance()->addImage(tileFor(0, bossStage_)));
         }
     }
     for (auto& tile : farTiles_) {
-        tile->setTexture(eng::Sprite::create(tileFor(1, bossStage_))->getTexture());
+        tile->setTexture(eng::TextureCache::getInstance()->addImage(tileFor(1, bossStage_)));
     }
     if (GlobalData::shareGlobalData()->getIsBgm()) {
         eng::Audio::get()->playBackgroundMusic("material/sounds/normalStage1.mp3", true);

@@ -221,7 +221,10 @@ void GameSceneTreasure::addStair(int row) {
 
 void GameSceneTreasure::initBackButton() {
     auto* item = eng::MenuItemImage::create("material/btn_list_0.png", "material/btn_list_1.png",
-                                            [this](eng::Ref* sender) { retry_callback(sender); });
+                                            [this](eng::Ref* sender) {
+                                                playSound("material/sounds/tap.wav");
+                                                retry_callback(sender);
+                                            });
     item->setAnchorPoint({0, 1});
     item->setPosition(margin_ - 20, GlobalData::screenHeight() + 40);
     backItem_ = item;

@@ -77,6 +77,8 @@ TEST_F(AppDelegateTest, SoundOffSilencesEverythingFromTheStart) {
 }
 
 TEST_F(AppDelegateTest, BackgroundAndForegroundFollowTheSwitches) {
+    // A bare title: the real one changes the switches on a first run.
+    registerScene(NextSceneCode::kLoading, &titleScene);
     struct Case {
         bool bgm, sound, canResume;
         std::vector<std::string> background, foreground;
