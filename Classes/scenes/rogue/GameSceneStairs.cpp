@@ -242,7 +242,8 @@ void GameScene::chooseNextPatten() {
     if (choice.filtersetChanged) {
         firstBlood_ = false;
     }
-    if (kind == PattenCycle::Kind::Shop || kind == PattenCycle::Kind::SecondShop) {
+    // A shop that is not in the catalogue is not entered: the run would wait in it for good.
+    if ((kind == PattenCycle::Kind::Shop || kind == PattenCycle::Kind::SecondShop) && choice.patten) {
         secondShop_ = kind == PattenCycle::Kind::SecondShop;
         g->setInShop(true);
         monkeyShowOut();
