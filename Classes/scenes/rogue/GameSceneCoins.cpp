@@ -90,9 +90,12 @@ void GameScene::eatCoin() {
     playSound("material/sounds/eat.wav");
 }
 
-// A coin picture with its label that rises and fades.
+// The star coin with its label rises and fades.
 void GameScene::floatUpLabel(eng::Vec2 at, const std::string& text) {
-    eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("gold01.png");
+    eng::Node* coin = createEffect("gold01", EffectPlay::Repeat);
+    if (!coin) {
+        coin = eng::Node::create();
+    }
     coin->setPosition(at);
     eng::LabelBMFont* label = eng::LabelBMFont::create(text, "material/Font/BC_txt_01.fnt");
     label->setScale(0.55f);
