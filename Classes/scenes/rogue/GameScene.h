@@ -2,13 +2,13 @@
 
 #include "actors/ActorList.h"
 #include "actors/ActorSceneHost.h"
+#include "actors/BirdSceneHost.h"
 #include "actors/Coin.h"
 #include "actors/Dropper.h"
 #include "actors/Fan.h"
 #include "actors/Jelly.h"
 #include "actors/Wall.h"
 #include "actors/Weapon.h"
-#include "actors/BirdSceneHost.h"
 #include "core/BasicScene.h"
 #include "core/RougeDefDisplay.h"
 #include "data/ItemDto.h"
@@ -356,8 +356,8 @@ private:
 
     // Stair generation.
     void chooseNextPatten();
-    void layFloor(PattenDto* patten, int i, const std::string& floorText, const std::string& speedText, float h,
-                  int level, bool fadeIn);
+    void layFloor(PattenDto* patten, int i, const std::string& floorText, const std::string& speedText,
+                  float h, int level, bool fadeIn);
     Stair* layStair(int column, char code, char rowKind, char speed, bool mirrored, float h, int level);
     void layFan(int direction, bool doubled, float x, float y);
     void layWall(char code, float x, float h, int level);

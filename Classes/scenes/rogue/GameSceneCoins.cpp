@@ -150,7 +150,8 @@ void GameScene::checkBirdAndCoins(Bird* bird) {
                 playWorldEffect("next", coin->getPosition(), false);
                 std::string text = g->getLocalStageClear();
                 const size_t bar = text.find('|');
-                std::string shown = text.substr(0, bar) + " " + std::to_string(pattenCycle_.getSegmentCount()) + " ";
+                std::string shown =
+                    text.substr(0, bar) + " " + std::to_string(pattenCycle_.getSegmentCount()) + " ";
                 if (bar != std::string::npos) {
                     shown += text.substr(bar + 1);
                 }
@@ -229,7 +230,8 @@ void GameScene::checkBirdAndCoins(Bird* bird) {
         default: {
             eatCoin();
             if (player) {
-                const bool twice = bird_->getRDoubleCoin() || MathUtil::shareMathUtil()->random01() < bird_->getCoinRate();
+                const bool twice =
+                    bird_->getRDoubleCoin() || MathUtil::shareMathUtil()->random01() < bird_->getCoinRate();
                 const int worth = twice ? 2 : 1;
                 if (worth == 2) {
                     floatUpLabel(coin->getPosition(), "+2");
@@ -301,7 +303,8 @@ void GameScene::updateHpBox() {
     while (int(hpFrames_.size()) < maxHp) {
         eng::Sprite* frame = eng::Sprite::create("material/HP_0.png");
         frame->setAnchorPoint({0, 0.5f});
-        frame->setPosition(leftMargin_ + kHeartSpacing * float(hpFrames_.size()), GlobalData::screenHeight() - 120);
+        frame->setPosition(leftMargin_ + kHeartSpacing * float(hpFrames_.size()),
+                           GlobalData::screenHeight() - 120);
         hudLayer_->addChild(frame);
         hpFrames_.emplace_back(frame);
     }

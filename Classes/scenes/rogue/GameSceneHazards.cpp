@@ -57,13 +57,14 @@ void GameScene::tick_fan(Bird* bird) {
             }
             continue;
         }
-        const float half = fan->getImg() ? fan->getImg()->getContentSize().height / 2 : fan->getContentSize().height / 2;
+        const float half =
+            fan->getImg() ? fan->getImg()->getContentSize().height / 2 : fan->getContentSize().height / 2;
         if (std::fabs(fan->getPositionY() - b.y) > half) {
             continue;
         }
         const float dx = b.x - fan->getPositionX();
-        const bool inside = direction == FAN_RIGHT ? dx > 0 && dx < fan->getFanRangeX()
-                                                   : dx < 0 && -dx < fan->getFanRangeX();
+        const bool inside =
+            direction == FAN_RIGHT ? dx > 0 && dx < fan->getFanRangeX() : dx < 0 && -dx < fan->getFanRangeX();
         if (!inside) {
             continue;
         }
@@ -158,8 +159,8 @@ void GameScene::checkBirdAndJellys(Bird* bird) {
     const float bw = bird->getWidth();
     for (auto& held : jellys_->snapshot()) {
         Jelly* jelly = held.get();
-        if (jelly->getHide() ||
-            std::fabs(jelly->getPositionY() - bird->getPositionY()) >= bird->getHeight() / 2 + jelly->getHeight() / 2) {
+        if (jelly->getHide() || std::fabs(jelly->getPositionY() - bird->getPositionY()) >=
+                                    bird->getHeight() / 2 + jelly->getHeight() / 2) {
             continue;
         }
         const float x = bird->getPositionX();

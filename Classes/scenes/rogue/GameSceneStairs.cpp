@@ -440,7 +440,8 @@ void GameScene::layFan(int direction, bool doubled, float x, float h) {
         fan->doubleFanRange();
     }
     fan->setDirection(FanDirection(direction));
-    const float height = fan->getImg() ? fan->getImg()->getContentSize().height : fan->getContentSize().height;
+    const float height =
+        fan->getImg() ? fan->getImg()->getContentSize().height : fan->getContentSize().height;
     fan->setAnchorPoint({0.5f, 0.5f});
     fan->setPosition(x, h + height / 2);
     worldLayer_->addChild(fan);
@@ -459,7 +460,8 @@ void GameScene::layWall(char code, float x, float h, int level) {
 
 // A coin, a box or a weapon standing on the stair.
 void GameScene::standOnStair(Coin* coin, Stair* stair) {
-    coin->setPosition(stair->getPositionX(), stair->getPositionY() + coin->getHeight() / 2 + stair->getHeight() / 2);
+    coin->setPosition(stair->getPositionX(),
+                      stair->getPositionY() + coin->getHeight() / 2 + stair->getHeight() / 2);
     coin->setPX(stair->getPositionX());
     coin->setPY(stair->getPositionY());
     coin->setSStair(stair);
@@ -547,8 +549,8 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
     case 'B': {
         Weapon* bomb = Weapon::create();
         bomb->initBomb("material/bomb0.png");
-        bomb->setPosition(stair->getPositionX(), stair->getPositionY() + bomb->getContentSize().height / 2 +
-                                                     stair->getHeight() / 2);
+        bomb->setPosition(stair->getPositionX(),
+                          stair->getPositionY() + bomb->getContentSize().height / 2 + stair->getHeight() / 2);
         bomb->setWalls(walls_.get());
         bomb->setWeapons(weapons_.get());
         bomb->setTag(kBombTag);
@@ -563,7 +565,8 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
     case 'b': {
         Weapon* banana = Weapon::create();
         banana->initBomb("material/banana0.png");
-        banana->setPosition(stair->getPositionX(), stair->getPositionY() + banana->getContentSize().height / 2 +
+        banana->setPosition(stair->getPositionX(), stair->getPositionY() +
+                                                       banana->getContentSize().height / 2 +
                                                        stair->getHeight() / 2);
         banana->setTag(kBananaTag);
         stair->setWWeapon(banana);
@@ -627,7 +630,8 @@ void GameScene::topUpNpcBirds(bool finished) {
 
 void GameScene::trick_npc(float height, int count) {
     // The non-player birds fill their slots here.
-    eng::log("GameScene::trick_npc(): %d bird(s) at %.0f wait for the non-player birds", count, double(height));
+    eng::log("GameScene::trick_npc(): %d bird(s) at %.0f wait for the non-player birds", count,
+             double(height));
 }
 
 void GameScene::set_npc(MonsterDto* monster, Stair* stair, bool switcher) {
@@ -687,7 +691,8 @@ void GameScene::shopArrival() {
 
 // A price tag fades out while it grows.
 void GameScene::dropPriceTag(Coin* coin) {
-    auto it = std::find_if(priceTags_.begin(), priceTags_.end(), [coin](const auto& t) { return t.first == coin; });
+    auto it =
+        std::find_if(priceTags_.begin(), priceTags_.end(), [coin](const auto& t) { return t.first == coin; });
     if (it == priceTags_.end()) {
         return;
     }
@@ -743,7 +748,8 @@ void GameScene::releaseWorld(float y) {
     stairs_ = std::move(kept);
     n = 0;
     for (auto& coin : coins_->snapshot()) {
-        if ((coin->getCoinType() == ROGUE_ITEM || coin->getCoinType() == GIFT_BOX) && coin->getPositionY() < y) {
+        if ((coin->getCoinType() == ROGUE_ITEM || coin->getCoinType() == GIFT_BOX) &&
+            coin->getPositionY() < y) {
             coins_->remove(coin.get());
             dropPriceTag(coin.get());
             coin->direct_dispear(float(n++));
@@ -751,7 +757,8 @@ void GameScene::releaseWorld(float y) {
     }
     n = 0;
     for (auto& fan : fans_->snapshot()) {
-        if ((fan->getDirection() == FAN_LEFT || fan->getDirection() == FAN_RIGHT) && fan->getPositionY() < y) {
+        if ((fan->getDirection() == FAN_LEFT || fan->getDirection() == FAN_RIGHT) &&
+            fan->getPositionY() < y) {
             fans_->remove(fan.get());
             fan->direct_dispear(float(n++));
         }

@@ -140,7 +140,8 @@ TEST_F(CoinInPlayTest, TheHpBoxFollowsTheHearts) {
     struct Case {
         int maxHp, hp, frames, hearts;
     };
-    for (const Case& c : {Case{3, 3, 3, 3}, Case{3, 1, 3, 1}, Case{5, 4, 5, 4}, Case{2, 0, 2, 0}, Case{4, 4, 4, 4}}) {
+    for (const Case& c :
+         {Case{3, 3, 3, 3}, Case{3, 1, 3, 1}, Case{5, 4, 5, 4}, Case{2, 0, 2, 0}, Case{4, 4, 4, 4}}) {
         bird->setMaxHp(c.maxHp, false);
         bird->setHp(c.hp);
         game->updateHpBox();

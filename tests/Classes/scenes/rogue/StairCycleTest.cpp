@@ -71,7 +71,8 @@ TEST_F(StairCycleTest, AfterTheSixthBossOnlyFinalStagesFollow) {
     EXPECT_EQ(run[53], "BOSS_MONKEY_NEW_PHASE_999");
     EXPECT_EQ(cycle.getBossStage(), PattenCycle::kFinalBossStage);
     EXPECT_FLOAT_EQ(cycle.getFollowRate(), 1.0f);
-    const std::set<std::string> finals = {"final_stage001", "final_stage002", "final_stage003", "final_stage004"};
+    const std::set<std::string> finals = {"final_stage001", "final_stage002", "final_stage003",
+                                          "final_stage004"};
     for (const std::string& id : ids(20)) {
         EXPECT_TRUE(finals.count(id)) << id;
     }
@@ -82,7 +83,7 @@ TEST_F(StairCycleTest, FinalStagesFromTheDraw) {
     const struct {
         float r;
         const char* id;
-    } cases[] = {{0.0f, "final_stage001"}, {0.16f, "final_stage001"}, {0.17f, "final_stage002"},
+    } cases[] = {{0.0f, "final_stage001"},  {0.16f, "final_stage001"}, {0.17f, "final_stage002"},
                  {0.49f, "final_stage002"}, {0.5f, "final_stage003"},  {0.83f, "final_stage003"},
                  {0.84f, "final_stage004"}, {0.999f, "final_stage004"}};
     for (const auto& c : cases) {

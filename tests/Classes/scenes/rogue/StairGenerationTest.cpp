@@ -168,7 +168,8 @@ TEST_F(StairGenerationTest, ATappingPlayerClimbsThroughTheFirstEightPatterns) {
         }
         step();
         mostStairs = std::max(mostStairs, game->getStairs().size());
-        ASSERT_EQ(game->getPlayState() == GameScene::kRunning || game->getPlayState() == GameScene::kReady, true)
+        ASSERT_EQ(game->getPlayState() == GameScene::kRunning || game->getPlayState() == GameScene::kReady,
+                  true)
             << "the run ended at frame " << frames;
     }
     ASSERT_EQ(game->getPattenCycle().getPatternCount(), 9) << "after " << frames << " frames";
