@@ -36,8 +36,9 @@ bool parseSigned(const std::string& text, int64_t& out) {
 } // namespace
 
 const char* LaunchOptions::usage() {
-    return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--data DIR] [--save DIR] "
-           "[--start CODE] [--strict-assets]";
+    return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
+           "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
+           "[--data DIR] [--save DIR] [--bot [--pattern ID]] [--strict-assets] | --verify FILE";
 }
 
 bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -49,15 +50,34 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
                 return false;
             }
             out = argv[++i];
+            if (out.empty()) {
+                error = option + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        auto count = [&](uint64_t& out, bool zeroAllowed) {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            if (!parseUnsigned(text, out) || (!zeroAllowed && out == 0)) {
+                error = option + " needs a whole number" + (zeroAllowed ? "" : " from 1") + ", not '" + text +
+                        "'";
+                return false;
+            }
             return true;
         };
         std::string text;
+        bool ok = true;
         if (option == "--help" || option == "-h") {
             help = true;
         } else if (option == "--headless") {
             headless = true;
         } else if (option == "--strict-assets") {
             strictAssets = true;
+        } else if (option == "--bot") {
+            bot = true;
         } else if (option == "--frames") {
             if (!value(text)) {
                 return false;
@@ -76,35 +96,61 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             }
             hasSeed = true;
         } else if (option == "--start") {
+            uint64_t code = 0;
             if (!value(text)) {
                 return false;
             }
-            uint64_t code = 0;
             if (!parseUnsigned(text, code) || code == 0 || code > 99) {
                 error = "--start needs a screen code (1 to 99), not '" + text + "'";
                 return false;
             }
             startCode = int(code);
+        } else if (option == "--dump-every") {
+            ok = count(dumpEvery, false);
+        } else if (option == "--screenshot-every") {
+            ok = count(screenshotEvery, false);
         } else if (option == "--data") {
-            if (!value(dataDir)) {
-                return false;
-            }
-            if (dataDir.empty()) {
-                error = "--data needs a folder";
-                return false;
-            }
+            ok = value(dataDir);
         } else if (option == "--save") {
-            if (!value(saveDir)) {
-                return false;
-            }
-            if (saveDir.empty()) {
-                error = "--save needs a folder";
-                return false;
-            }
+            ok = value(saveDir);
+        } else if (option == "--input") {
+            ok = value(inputFile);
+        } else if (option == "--record") {
+            ok = value(recordFile);
+        } else if (option == "--dump") {
+            ok = value(dumpFile);
+        } else if (option == "--screenshot") {
+            ok = value(screenshotDir);
+        } else if (option == "--pattern") {
+            ok = value(pattern);
+        } else if (option == "--verify") {
+            ok = value(verifyFile);
         } else {
             error = "unknown option '" + option + "'";
             return false;
         }
+        if (!ok) {
+            return false;
+        }
     }
-    return true;
+    return check(error);
+}
+
+bool LaunchOptions::check(std::string& error) const {
+    if (dumpEvery && dumpFile.empty()) {
+        error = "--dump-every needs --dump FILE";
+    } else if (screenshotEvery && screenshotDir.empty()) {
+        error = "--screenshot-every needs --screenshot DIR";
+    } else if (!pattern.empty() && !bot) {
+        error = "--pattern needs --bot";
+    } else if (!headless && verifyFile.empty() &&
+               (!inputFile.empty() || !dumpFile.empty() || !screenshotDir.empty() || bot)) {
+        error = "--input, --dump, --screenshot and --bot need --headless";
+    } else if (!verifyFile.empty() &&
+               (bot || !inputFile.empty() || !recordFile.empty() || hasSeed || startCode)) {
+        error = "--verify replays the run file's own seed, start and input";
+    } else {
+        return true;
+    }
+    return false;
 }

@@ -20,8 +20,26 @@ public:
     // The next-scene code of the screen to build right after start-up, skipping the title; 0 for none.
     int startCode = 0;
 
+    // Touches to play in (headless), and the run file to write (window or headless).
+    std::string inputFile;
+    std::string recordFile;
+    // State dumps: one at the end, or every `dumpEvery` frames as JSON lines.
+    std::string dumpFile;
+    uint64_t dumpEvery = 0;
+    // PNG frames (headless): after the last frame, or every `screenshotEvery` frames.
+    std::string screenshotDir;
+    uint64_t screenshotEvery = 0;
+    // The built-in player; with `pattern`, it climbs just that endless pattern.
+    bool bot = false;
+    std::string pattern;
+    // A run file to replay and check.
+    std::string verifyFile;
+
     // Reads argv[1..argc-1]. On a bad option returns false with a one-line message in `error`.
     bool parse(int argc, const char* const* argv, std::string& error);
 
     static const char* usage();
+
+private:
+    bool check(std::string& error) const;
 };

@@ -1,15 +1,18 @@
 #include "GameSetup.h"
 #include "LaunchOptions.h"
+#include "RunDriver.h"
+#include "StartingApp.h"
 
-#include "core/AppDelegate.h"
-#include "core/GlobalData.h"
-#include "core/SceneRegistry.h"
+#include "driver/RunFile.h"
 #include "platform/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Director.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -25,28 +28,34 @@ int fail(std::string message, int status) {
     return status;
 }
 
-// The game's entry, then, when asked, straight to one screen by its next-scene code.
-class StartingApp : public AppDelegate {
+// A fresh save folder holding the store a run file started from; removed when the replay ends.
+class ReplaySave {
 public:
-    explicit StartingApp(int startCode) : startCode_(startCode) {}
-    bool applicationDidFinishLaunching() override {
-        if (!AppDelegate::applicationDidFinishLaunching()) {
+    ~ReplaySave() {
+        if (!path_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path_, ec);
+        }
+    }
+    bool create(const std::string& store, std::string& error) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tweebloom-verify-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a folder for the replay's store";
             return false;
         }
-        if (startCode_ > 0) {
-            GlobalData::shareGlobalData()->setNextScene(startCode_);
-            eng::Scene* scene = SceneRegistry::shareSceneRegistry()->build(startCode_);
-            if (!scene) {
-                std::fprintf(stderr, "tweebloom: --start %d: no screen has that code\n", startCode_);
-                return false;
-            }
-            eng::Director::getInstance()->replaceScene(scene);
+        path_ = pattern;
+        std::ofstream out(path_ + "/store.kv", std::ios::binary);
+        out << store;
+        if (!out) {
+            error = "cannot write the replay's store";
+            return false;
         }
         return true;
     }
+    const std::string& path() const { return path_; }
 
 private:
-    int startCode_;
+    std::string path_;
 };
 
 } // namespace
@@ -61,7 +70,42 @@ int main(int argc, char** argv) {
         std::printf("%s\n", LaunchOptions::usage());
         return 0;
     }
+
+    RunFile replay;
+    ReplaySave replaySave;
+    bool verifying = !options.verifyFile.empty();
+    if (verifying) {
+        if (!replay.load(options.verifyFile, error) || !replaySave.create(replay.store, error)) {
+            return fail(error, 2);
+        }
+        options.headless = true;
+        options.hasSeed = true;
+        options.seedMs = replay.seedMs;
+        options.startCode = replay.startCode;
+        options.frames = replay.frames;
+        options.saveDir = replaySave.path();
+    }
     if (!GameSetup::apply(options, error)) {
+        return fail(error, 2);
+    }
+    if (verifying) {
+        std::string here = RunFile::hashDataFiles(GameSetup::resourceRoot(options));
+        if (here != replay.dataHash) {
+            return fail(options.verifyFile + ": recorded with other data files (data " + replay.dataHash +
+                            ", these are " + here + ")",
+                        4);
+        }
+    }
+    if (!options.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.screenshotDir, ec);
+        if (!std::filesystem::is_directory(options.screenshotDir, ec)) {
+            return fail("--screenshot: cannot make the folder " + options.screenshotDir, 2);
+        }
+    }
+
+    RunDriver driver;
+    if (!driver.prepare(options, verifying ? &replay : nullptr, error)) {
         return fail(error, 2);
     }
 
@@ -72,6 +116,7 @@ int main(int argc, char** argv) {
         if (missing.empty()) {
             missing = kind + " " + path;
             eng::Director::getInstance()->stopAnimation();
+            eng::Application::requestQuit(3);
         }
     });
 
@@ -82,13 +127,40 @@ int main(int argc, char** argv) {
     if (options.headless) {
         eng::HeadlessOptions headless;
         headless.frames = options.frames;
+        headless.screenshotDir = options.screenshotDir;
+        headless.screenshotEvery = options.screenshotEvery;
+        headless.beforeStep = [&driver](uint64_t frame) { driver.beforeStep(frame); };
+        headless.afterStep = [&driver](uint64_t frame) { driver.afterStep(frame); };
         status = eng::Application::runHeadless(app, headless);
     } else {
+        eng::Director::getInstance()->setPostStepHook(
+            [&driver] { driver.afterStep(eng::Director::getInstance()->getFrameCount()); });
         status = eng::Application::runWindow(app, eng::WindowOptions{});
+        eng::Director::getInstance()->setPostStepHook(nullptr);
     }
     eng::Assets::setStrictHandler(nullptr);
+    bool written = driver.finish(driver.lastFrame(), error);
     if (!missing.empty()) {
         return fail("missing asset: " + missing, 3);
     }
-    return status;
+    if (!written) {
+        return fail(error, 2);
+    }
+    if (status != 0) {
+        return status;
+    }
+    if (verifying) {
+        if (driver.mismatchFrame()) {
+            return fail(options.verifyFile + ": frame " + std::to_string(driver.mismatchFrame()) +
+                            ": the state differs from the recorded run",
+                        1);
+        }
+        if (driver.lastFrame() != replay.frames) {
+            return fail(options.verifyFile + ": the replay stopped at frame " +
+                            std::to_string(driver.lastFrame()) + " of " + std::to_string(replay.frames),
+                        1);
+        }
+        std::printf("verified %llu frames\n", static_cast<unsigned long long>(replay.frames));
+    }
+    return 0;
 }

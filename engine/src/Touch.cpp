@@ -4,7 +4,9 @@
 
 namespace eng {
 
-Touch* Touch::create(int id, Vec2 location) { return createRef<Touch>(id, location); }
+Touch* Touch::create(int id, Vec2 location) {
+    return createRef<Touch>(id, location);
+}
 
 bool Touch::init(int id, Vec2 location) {
     id_ = id;
@@ -80,8 +82,10 @@ void TouchDispatcher::setPriority(const void* handler, int priority) {
 }
 
 bool TouchDispatcher::hasHandler(const void* handler) const {
-    return std::any_of(targeted_.begin(), targeted_.end(), [&](const Targeted& t) { return t.handler == handler && !t.dead; }) ||
-           std::any_of(multi_.begin(), multi_.end(), [&](const Multi& m) { return m.handler == handler && !m.dead; });
+    return std::any_of(targeted_.begin(), targeted_.end(),
+                       [&](const Targeted& t) { return t.handler == handler && !t.dead; }) ||
+           std::any_of(multi_.begin(), multi_.end(),
+                       [&](const Multi& m) { return m.handler == handler && !m.dead; });
 }
 
 void TouchDispatcher::sortHandlers() {
@@ -98,9 +102,11 @@ void TouchDispatcher::sortHandlers() {
 }
 
 void TouchDispatcher::compact() {
-    targeted_.erase(std::remove_if(targeted_.begin(), targeted_.end(), [](const Targeted& t) { return t.dead; }),
-                    targeted_.end());
-    multi_.erase(std::remove_if(multi_.begin(), multi_.end(), [](const Multi& m) { return m.dead; }), multi_.end());
+    targeted_.erase(
+        std::remove_if(targeted_.begin(), targeted_.end(), [](const Targeted& t) { return t.dead; }),
+        targeted_.end());
+    multi_.erase(std::remove_if(multi_.begin(), multi_.end(), [](const Multi& m) { return m.dead; }),
+                 multi_.end());
 }
 
 Touch* TouchDispatcher::findTouch(int id) const {
@@ -112,10 +118,30 @@ Touch* TouchDispatcher::findTouch(int id) const {
     return nullptr;
 }
 
-void TouchDispatcher::touchesBegan(const std::vector<TouchPoint>& points) { dispatch(Phase::Began, points); }
-void TouchDispatcher::touchesMoved(const std::vector<TouchPoint>& points) { dispatch(Phase::Moved, points); }
-void TouchDispatcher::touchesEnded(const std::vector<TouchPoint>& points) { dispatch(Phase::Ended, points); }
-void TouchDispatcher::touchesCancelled(const std::vector<TouchPoint>& points) { dispatch(Phase::Cancelled, points); }
+void TouchDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
+    if (feedObserver_) {
+        feedObserver_(0, points);
+    }
+    dispatch(Phase::Began, points);
+}
+void TouchDispatcher::touchesMoved(const std::vector<TouchPoint>& points) {
+    if (feedObserver_) {
+        feedObserver_(1, points);
+    }
+    dispatch(Phase::Moved, points);
+}
+void TouchDispatcher::touchesEnded(const std::vector<TouchPoint>& points) {
+    if (feedObserver_) {
+        feedObserver_(2, points);
+    }
+    dispatch(Phase::Ended, points);
+}
+void TouchDispatcher::touchesCancelled(const std::vector<TouchPoint>& points) {
+    if (feedObserver_) {
+        feedObserver_(3, points);
+    }
+    dispatch(Phase::Cancelled, points);
+}
 
 void TouchDispatcher::cancelAll() {
     std::vector<TouchPoint> points;
@@ -157,7 +183,8 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
         for (Targeted& h : targeted_) {
             if (phase == Phase::Ended || phase == Phase::Cancelled) {
                 for (const auto& t : touches) {
-                    h.claimed.erase(std::remove(h.claimed.begin(), h.claimed.end(), t->getId()), h.claimed.end());
+                    h.claimed.erase(std::remove(h.claimed.begin(), h.claimed.end(), t->getId()),
+                                    h.claimed.end());
                 }
             }
         }

@@ -1,68 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+#include "ProgramFixture.h"
 
 namespace {
 
+using ProgramTest = program::ProgramFixture;
+using program::Result;
 namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tweebloom-program-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Result run(const std::vector<std::string>& args) const {
-        std::string command = quoted(TWEEBLOOM_BIN);
-        for (const auto& a : args) {
-            command += " " + quoted(a);
-        }
-        command += " >" + quoted((dir / "out").string()) + " 2>" + quoted((dir / "err").string());
-        int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = readAll(dir / "out");
-        r.err = readAll(dir / "err");
-        return r;
-    }
-    std::string save() const { return (dir / "save").string(); }
-
-    fs::path dir;
-};
 
 TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
     std::vector<std::vector<std::string>> cases = {
@@ -76,8 +18,17 @@ TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
         {"--headless", "--save"},
         {"--headless", "--data", "/no/such/folder", "--save", "x"},
         {"--frames", "1\nsecond line"},
-        {"--start", "seven"},
+        {"--headless", "--dump-every", "5"},
+        {"--headless", "--screenshot-every", "5"},
+        {"--headless", "--dump-every", "0", "--dump", "x"},
         {"--start", "0"},
+        {"--bot", "--pattern", "1"},
+        {"--headless", "--pattern", "1"},
+        {"--dump", "d.json"},
+        {"--verify", "/no/such/run"},
+        {"--verify", "r", "--seed", "5"},
+        {"--headless", "--input", "/no/such/input", "--save", "x"},
+        {"--start", "seven"},
         {"--start"},
     };
     for (auto args : cases) {

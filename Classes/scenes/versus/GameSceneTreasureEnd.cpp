@@ -209,23 +209,16 @@ void GameSceneTreasure::openResultOverlay() {
     if (!overlay) {
         return;
     }
-    // The layout's own buttons stay hidden; the overlay's menu is the one shown.
-    if (auto* layer = dynamic_cast<GameOverLayer*>(overlay)) {
-        for (eng::Node* member : {layer->getPlayBtn(), layer->getShareBtn(), layer->getRankingBtn(),
-                                  layer->getAdBtn(), layer->getSoundOnBtn(), layer->getSoundOffBtn()}) {
-            if (member) {
-                member->setVisible(false);
-            }
-        }
-    }
     overlay->setPosition(playLayer_->getPositionX(), 0);
     addChild(overlay, kOverlayZ);
     resultOverlay_ = overlay;
+    if (auto* layer = dynamic_cast<GameOverLayer*>(overlay)) {
+        layer->initDatas();
+    }
 }
 
 void GameSceneTreasure::showResultMenu() {
-    if (!resultOverlay_) {
-        return;
+    if (auto* layer = dynamic_cast<GameOverLayer*>(resultOverlay_.get())) {
+        layer->showMenu();
     }
-    resultOverlay_->setVisible(true);
 }

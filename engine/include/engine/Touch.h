@@ -3,6 +3,7 @@
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
+#include <functional>
 #include <vector>
 
 namespace eng {
@@ -75,6 +76,11 @@ public:
     void touchesMoved(const std::vector<TouchPoint>& points);
     void touchesEnded(const std::vector<TouchPoint>& points);
     void touchesCancelled(const std::vector<TouchPoint>& points);
+    // Sees every event fed in through the four calls above, before it is delivered (the driver
+    // records runs with it); `kind` is 0 began, 1 moved, 2 ended, 3 cancelled. Null to stop.
+    void setFeedObserver(std::function<void(int kind, const std::vector<TouchPoint>&)> observer) {
+        feedObserver_ = std::move(observer);
+    }
     // Ends every touch still down (the window lost focus, a scene was replaced).
     void cancelAll();
     size_t activeTouchCount() const { return active_.size(); }
@@ -107,6 +113,7 @@ private:
     bool enabled_ = true;
     bool dispatching_ = false;
     bool needsSort_ = false;
+    std::function<void(int, const std::vector<TouchPoint>&)> feedObserver_;
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #include "VersusTestSupport.h"
 
+#include "Layers/GameOverLayer.h"
 #include "actors/Coin.h"
 #include "core/MathUtil.h"
 #include "engine/Application.h"
@@ -150,6 +151,15 @@ TEST_F(VersusTest, TwoPlayersPlayAFullMatchAndThePodiumShowsTheCoinsEachAte) {
     std::string shot = (std::filesystem::path(screenshotDir()) / "versus-end.png").string();
     EXPECT_TRUE(eng::Application::saveScreenshot(shot));
     EXPECT_TRUE(std::filesystem::exists(shot));
+
+    // The overlay's menu wakes after the crown; its retry button starts another match.
+    auto* overlay = dynamic_cast<GameOverLayer*>(versus->getResultOverlay());
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isMenuEnabled());
+    ASSERT_NE(overlay->getRetryButton(), nullptr);
+    ASSERT_NE(overlay->getListButton(), nullptr);
+    overlay->shareBtnCallback(nullptr);
+    EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), 2);
 }
 
 TEST_F(VersusTest, AThirdPlayerJoinsDuringTheReadyCountAndPlaysWithPadThree) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Bird;
+class GameScene;
+
+// A built-in player for rogue play. Before each step it looks at the scene as a person would (the
+// stairs on screen, where the bird is heading) and taps the screen: to start, to jump when a jump
+// lands on a higher row, and to jump again in the air when that reaches a row the current arc
+// misses. Taps go through the engine's touch dispatcher like any other touch, so a recorded run
+// holds them as ordinary input.
+class Bot {
+public:
+    // A predicted arc: where it lands (world height of the stair's top), or nothing.
+    struct Landing {
+        bool lands = false;
+        int stairId = -1;
+        float stairY = 0;
+        float birdY = 0;
+        int frames = 0;
+    };
+
+    void beforeStep(uint64_t frame);
+
+    int taps() const { return taps_; }
+    // The highest row (stair level) the bird has stood on.
+    int bestLevel() const { return bestLevel_; }
+
+    // Follows the bird's arc from its state after one more push (`jumpNow`: the speed a jump gives)
+    // until it lands or falls off the screen.
+    static Landing predict(const GameScene* scene, const Bird* bird, bool jumpNow);
+
+private:
+    void play(GameScene* scene);
+    void tap();
+
+    bool holding_ = false;
+    int cooldown_ = 0;
+    int taps_ = 0;
+    int bestLevel_ = -1;
+};

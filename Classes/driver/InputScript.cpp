@@ -1,0 +1,174 @@
+#include "driver/InputScript.h"
+
+#include "driver/JsonWriter.h"
+#include "engine/Director.h"
+#include "engine/Touch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool readWhole(const std::string& word, uint64_t& out) {
+    if (word.empty() || word[0] < '0' || word[0] > '9') {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(word.c_str(), &end, 10);
+    out = v;
+    return errno == 0 && *end == '\0';
+}
+
+bool readFloat(const std::string& word, float& out) {
+    char* end = nullptr;
+    errno = 0;
+    float v = std::strtof(word.c_str(), &end);
+    out = v;
+    return !word.empty() && errno == 0 && *end == '\0' && std::isfinite(v);
+}
+
+} // namespace
+
+const char* InputScript::phaseName(Phase phase) {
+    switch (phase) {
+    case Phase::Down:
+        return "down";
+    case Phase::Move:
+        return "move";
+    case Phase::Up:
+        return "up";
+    case Phase::Cancel:
+        return "cancel";
+    }
+    return "up";
+}
+
+bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent, std::string& error) {
+    std::string line = raw.substr(0, raw.find('#'));
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) {
+        words.push_back(w);
+    }
+    isEvent = !words.empty();
+    if (!isEvent) {
+        return true;
+    }
+    if (words.size() < 4 || words.size() > 5) {
+        error = "expected 'FRAME down|move|up X Y [ID]'";
+        return false;
+    }
+    Event e;
+    if (!readWhole(words[0], e.frame) || e.frame == 0) {
+        error = "frame must be a whole number from 1, not '" + words[0] + "'";
+        return false;
+    }
+    const std::string& phase = words[1];
+    if (phase == "down") {
+        e.phase = Phase::Down;
+    } else if (phase == "move") {
+        e.phase = Phase::Move;
+    } else if (phase == "up") {
+        e.phase = Phase::Up;
+    } else if (phase == "cancel") {
+        e.phase = Phase::Cancel;
+    } else {
+        error = "unknown touch '" + phase + "' (down, move or up)";
+        return false;
+    }
+    if (!readFloat(words[2], e.x) || !readFloat(words[3], e.y)) {
+        error = "X and Y must be numbers";
+        return false;
+    }
+    if (words.size() == 5) {
+        uint64_t id = 0;
+        if (!readWhole(words[4], id) || id > 1000000) {
+            error = "touch id must be a whole number, not '" + words[4] + "'";
+            return false;
+        }
+        e.id = int(id);
+    }
+    event = e;
+    return true;
+}
+
+std::string InputScript::formatLine(const Event& e) {
+    return std::to_string(e.frame) + " " + phaseName(e.phase) + " " + JsonWriter::number(e.x) + " " +
+           JsonWriter::number(e.y) + " " + std::to_string(e.id);
+}
+
+bool InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot read";
+        return false;
+    }
+    return parse(text.str(), path, error);
+}
+
+bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
+    events_.clear();
+    next_ = 0;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        Event e;
+        bool isEvent = false;
+        std::string why;
+        if (!parseLine(line, e, isEvent, why)) {
+            error = name + ":" + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (isEvent) {
+            events_.push_back(e);
+        }
+    }
+    sortByFrame();
+    return true;
+}
+
+void InputScript::sortByFrame() {
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    next_ = 0;
+}
+
+void InputScript::deliver(const Event& e) {
+    eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
+    std::vector<eng::TouchPoint> points{eng::TouchPoint{e.id, eng::Vec2(e.x, e.y)}};
+    switch (e.phase) {
+    case Phase::Down:
+        touches->touchesBegan(points);
+        break;
+    case Phase::Move:
+        touches->touchesMoved(points);
+        break;
+    case Phase::Up:
+        touches->touchesEnded(points);
+        break;
+    case Phase::Cancel:
+        touches->touchesCancelled(points);
+        break;
+    }
+}
+
+void InputScript::deliver(uint64_t frame) {
+    while (next_ < events_.size() && events_[next_].frame < frame) {
+        ++next_; // a frame already past (the run started later than the script)
+    }
+    while (next_ < events_.size() && events_[next_].frame == frame) {
+        deliver(events_[next_++]);
+    }
+}

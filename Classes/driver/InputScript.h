@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Touches to play into the game, one event a line: `FRAME down|move|up X Y [ID]`, in design units
+// with Y up and the origin at the bottom-left of the visible screen. An event of frame F is delivered
+// just before step F runs (frames count from 1). `cancel` ends a touch the way a lost window focus
+// does. '#' starts a comment; blank lines are skipped. ID defaults to 0 (the mouse).
+class InputScript {
+public:
+    enum class Phase { Down, Move, Up, Cancel };
+    struct Event {
+        uint64_t frame = 0;
+        Phase phase = Phase::Down;
+        float x = 0;
+        float y = 0;
+        int id = 0;
+    };
+
+    // Reads one line into `event`. Returns false with a message (no file or line) when the line is
+    // not an event; `isEvent` is false for a blank or comment line.
+    static bool parseLine(const std::string& line, Event& event, bool& isEvent, std::string& error);
+    // The line that parseLine reads back as the same event (coordinates keep every bit of a float).
+    static std::string formatLine(const Event& event);
+    static const char* phaseName(Phase phase);
+
+    // Reads a whole script. On failure, `error` is "FILE:LINE: message" (or "FILE: cannot read").
+    bool load(const std::string& path, std::string& error);
+    bool parse(const std::string& text, const std::string& name, std::string& error);
+
+    const std::vector<Event>& events() const { return events_; }
+    void addEvent(const Event& event) { events_.push_back(event); }
+    // Puts the events in frame order, keeping the order of those of one frame.
+    void sortByFrame();
+
+    // Delivers, through the engine's touch dispatcher, every event of `frame` (in file order).
+    void deliver(uint64_t frame);
+    static void deliver(const Event& event);
+
+private:
+    std::vector<Event> events_; // in frame order (a stable sort of the file order)
+    size_t next_ = 0;
+};

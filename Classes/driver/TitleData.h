@@ -1,0 +1,12 @@
+#pragma once
+
+// What the title screen loads and sets before it hands over to a mode's first screen, for a program
+// that starts on that screen directly (the headless driver's --start, benchmarks).
+class TitleData {
+public:
+    // The data files and values of the mode that leads to screen `nextSceneCode`: the global data
+    // file always; the ordinary and endless patterns and the rogue, experience and trophy records on
+    // the way to rogue play; patterns and rogue items on the way to stage mode (the stage files are read by
+    // the stage screens).
+    static void loadFor(int nextSceneCode);
+};

@@ -1,0 +1,123 @@
+#include "RunDriver.h"
+
+#include "GameSetup.h"
+
+#include "driver/StateDump.h"
+#include "engine/Director.h"
+#include "engine/KeyValueStore.h"
+
+RunDriver::~RunDriver() {
+    eng::Director::getInstance()->getTouchDispatcher()->setFeedObserver(nullptr);
+    if (dump_) {
+        std::fclose(dump_);
+    }
+}
+
+bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std::string& error) {
+    replay_ = replay;
+    if (replay) {
+        input_ = replay->input;
+        hasInput_ = true;
+    } else if (!options.inputFile.empty()) {
+        if (!input_.load(options.inputFile, error)) {
+            return false;
+        }
+        hasInput_ = true;
+    }
+    if (!options.dumpFile.empty()) {
+        dump_ = std::fopen(options.dumpFile.c_str(), "wb");
+        if (!dump_) {
+            error = "--dump: cannot write " + options.dumpFile;
+            return false;
+        }
+        dumpEvery_ = options.dumpEvery;
+    }
+    if (!options.recordFile.empty()) {
+        RunFile header;
+        header.seedMs = int64_t(eng::Director::getInstance()->getClockEpochMs());
+        header.startCode = options.startCode;
+        header.dataHash = RunFile::hashDataFiles(GameSetup::resourceRoot(options));
+        header.store = eng::KeyValueStore::serialize(eng::KeyValueStore::getInstance()->all());
+        if (!recorder_.open(options.recordFile, header, error)) {
+            return false;
+        }
+        // Every touch fed to the game, from the window, the script or the bot, belongs to the step
+        // that comes next.
+        eng::Director::getInstance()->getTouchDispatcher()->setFeedObserver(
+            [this](int kind, const std::vector<eng::TouchPoint>& points) {
+                for (const auto& p : points) {
+                    InputScript::Event e;
+                    e.frame = eng::Director::getInstance()->getFrameCount() + 1;
+                    e.phase = InputScript::Phase(kind);
+                    e.x = p.location.x;
+                    e.y = p.location.y;
+                    e.id = p.id;
+                    recorder_.event(e);
+                }
+            });
+    }
+    if (options.bot) {
+        bot_ = std::make_unique<Bot>();
+    }
+    return true;
+}
+
+void RunDriver::beforeStep(uint64_t frame) {
+    if (hasInput_) {
+        input_.deliver(frame);
+    }
+    if (bot_) {
+        bot_->beforeStep(frame);
+    }
+}
+
+void RunDriver::afterStep(uint64_t frame) {
+    lastFrame_ = frame;
+    bool hashDue = frame % RunFile::kHashEvery == 0 && (recorder_.isOpen() || replay_);
+    bool dumpDue = dump_ && dumpEvery_ && frame % dumpEvery_ == 0;
+    if (!hashDue && !dumpDue) {
+        return;
+    }
+    std::string state = StateDump::shareStateDump()->dump(frame);
+    if (hashDue) {
+        std::string hex = StateDump::hex(StateDump::hash(state));
+        recorder_.hash(frame, hex);
+        if (replay_ && !mismatch_) {
+            auto found = replay_->hashes.find(frame);
+            if (found != replay_->hashes.end() && found->second != hex) {
+                mismatch_ = frame;
+            }
+        }
+    }
+    if (dumpDue) {
+        std::fprintf(dump_, "%s\n", state.c_str());
+        lastDumped_ = frame;
+    }
+}
+
+void RunDriver::writeDump(uint64_t frame) {
+    std::string state = StateDump::shareStateDump()->dump(frame);
+    std::fprintf(dump_, "%s\n", state.c_str());
+    lastDumped_ = frame;
+}
+
+bool RunDriver::finish(uint64_t framesRun, std::string& error) {
+    eng::Director::getInstance()->getTouchDispatcher()->setFeedObserver(nullptr);
+    bool ok = true;
+    if (dump_) {
+        if (!dumpEvery_) {
+            writeDump(framesRun);
+        }
+        ok = std::fflush(dump_) == 0;
+        ok = std::fclose(dump_) == 0 && ok;
+        dump_ = nullptr;
+        if (!ok) {
+            error = "--dump: the dump could not be written";
+        }
+    }
+    if (recorder_.isOpen() && !recorder_.finish(framesRun)) {
+        error = "--record: the run file could not be written";
+        ok = false;
+    }
+    return ok;
+}

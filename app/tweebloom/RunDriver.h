@@ -1,0 +1,48 @@
+#pragma once
+
+#include "LaunchOptions.h"
+
+#include "driver/Bot.h"
+#include "driver/InputScript.h"
+#include "driver/RunFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+// What the program does around the game's own frames: plays touches in from a script or a run file,
+// lets the bot play, writes state dumps and the run file, and checks a replay's state hashes.
+class RunDriver {
+public:
+    ~RunDriver();
+
+    // After the game's setup (resources, store, clock). `replay` is the run file being verified, if
+    // any. False with a one-line message when a file cannot be read or written.
+    bool prepare(const LaunchOptions& options, const RunFile* replay, std::string& error);
+
+    // Around step `frame` (1-based). Headless runs call both; the window only records (afterStep).
+    void beforeStep(uint64_t frame);
+    void afterStep(uint64_t frame);
+    // After the last step that ran; writes the final dump and closes the run file.
+    bool finish(uint64_t framesRun, std::string& error);
+
+    // Verifying: the first frame whose state hash differs from the run file's (0 while none does).
+    uint64_t mismatchFrame() const { return mismatch_; }
+    uint64_t lastFrame() const { return lastFrame_; }
+
+private:
+    void writeDump(uint64_t frame);
+
+    InputScript input_;
+    bool hasInput_ = false;
+    const RunFile* replay_ = nullptr;
+    uint64_t mismatch_ = 0;
+    uint64_t lastFrame_ = 0;
+    uint64_t lastDumped_ = 0;
+
+    FILE* dump_ = nullptr;
+    uint64_t dumpEvery_ = 0;
+    RunRecorder recorder_;
+    std::unique_ptr<Bot> bot_;
+};

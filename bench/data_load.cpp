@@ -1,0 +1,102 @@
+// Loading every data file as the game does on the way from the title to rogue play (the global
+// data file, the instruction, monster and achievement catalogues, the ordinary and endless patterns,
+// the rogue items, experience and trophy records, each turned into records), against tinyxml2
+// parsing the same bytes into documents and doing nothing else. The game can load only once per
+// process, so each of its rounds runs in a fresh child process; the best round of each side counts.
+// Goal: within 1.5 times the parser's floor.
+//
+//   bench_data_load [rounds]   (default 15)
+
+#include "GameBench.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <tinyxml2.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files that loading reads: the stage files belong to stage mode and are not among them.
+std::vector<std::string> filesRead() {
+    std::vector<std::string> bytes;
+    fs::path root = TWEEBLOOM_RESOURCES;
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(root / "data")) {
+        std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".xml" && name.rfind("Stage_", 0) != 0) {
+            paths.push_back(entry.path());
+        }
+    }
+    paths.push_back(root / "material/instructions/i_data.xml");
+    for (const auto& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        bytes.push_back(s.str());
+    }
+    return bytes;
+}
+
+double gameRound() {
+    int out[2];
+    if (pipe(out) != 0) {
+        return -1;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        bench::setUp();
+        auto start = bench::Clock::now();
+        TitleData::loadFor(NextSceneCode::kGame);
+        double ms = bench::msSince(start);
+        ssize_t written = write(out[1], &ms, sizeof ms);
+        _exit(written == sizeof ms ? 0 : 1);
+    }
+    close(out[1]);
+    double ms = -1;
+    if (read(out[0], &ms, sizeof ms) != sizeof ms) {
+        ms = -1;
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = int(bench::framesArgument(argc, argv, 15));
+    std::vector<std::string> files = filesRead();
+    size_t total = 0;
+    for (const auto& f : files) {
+        total += f.size();
+    }
+
+    double parser = 1e9;
+    for (int r = 0; r < rounds * 2; ++r) {
+        auto start = bench::Clock::now();
+        for (const auto& f : files) {
+            tinyxml2::XMLDocument doc;
+            doc.Parse(f.data(), f.size());
+        }
+        parser = std::min(parser, bench::msSince(start));
+    }
+    double game = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        double ms = gameRound();
+        if (ms < 0) {
+            std::fprintf(stderr, "bench_data_load: a loading round failed\n");
+            return 1;
+        }
+        game = std::min(game, ms);
+    }
+    std::printf("data loading, title to rogue play: %zu files, %.1f KB\n", files.size(),
+                double(total) / 1024.0);
+    std::printf("  game (read, parse, records): %.3f ms\n", game);
+    std::printf("  tinyxml2 parse only:         %.3f ms\n", parser);
+    std::printf("  ratio %.2f (goal 1.5)\n", game / parser);
+    return 0;
+}

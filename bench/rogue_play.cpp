@@ -1,0 +1,44 @@
+// Rogue play as the headless driver runs it: the bot plays, each frame is stepped and drawn into
+// the null renderer. Prints the mean and 99th-percentile time per frame, the real-time factor and
+// the peak memory, each with its ratio to the goal.
+// Goals: 99th percentile under 0.25 ms per frame; peak memory under 150 MB.
+//
+//   bench_rogue_play [frames]   (default 36000: ten minutes of play)
+
+#include "GameBench.h"
+
+#include "engine/Renderer.h"
+
+int main(int argc, char** argv) {
+    const uint64_t frames = bench::framesArgument(argc, argv, 36000);
+    bench::setUp();
+    AppDelegate app;
+    if (!bench::startRoguePlay(app)) {
+        std::fprintf(stderr, "bench_rogue_play: rogue play cannot start\n");
+        return 1;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    eng::NullRenderer renderer;
+    bench::RoguePlay play;
+    std::vector<double> perFrame;
+    perFrame.reserve(frames);
+    for (uint64_t i = 1; i <= frames; ++i) {
+        auto start = bench::Clock::now();
+        play.beforeStep(i);
+        director->step();
+        director->drawScene(renderer);
+        perFrame.push_back(bench::msSince(start));
+    }
+    bench::Spread s = bench::spread(perFrame);
+    double played = double(frames) / 60.0 * 1000.0;
+    std::printf("rogue play, bot, null renderer: %llu frames (%d restarts)\n",
+                static_cast<unsigned long long>(frames), play.restarts());
+    std::printf("  mean %.4f ms, median %.4f ms, p99 %.4f ms, max %.3f ms per frame\n", s.mean, s.p50, s.p99,
+                s.max);
+    std::printf("  p99 / goal 0.25 ms = %.2f\n", s.p99 / 0.25);
+    std::printf("  real-time factor %.0f (%.1f s of play in %.2f s)\n", played / s.total, played / 1000.0,
+                s.total / 1000.0);
+    double peak = bench::peakMemoryMb();
+    std::printf("  peak memory %.1f MB; / goal 150 MB = %.2f\n", peak, peak / 150.0);
+    return 0;
+}

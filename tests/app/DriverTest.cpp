@@ -1,0 +1,200 @@
+#include "ProgramFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace fs = std::filesystem;
+using program::readAll;
+using program::Result;
+
+const std::string kSeed = "1429980005000";
+const std::string kScript = std::string(TWEEBLOOM_TEST_FIXTURES) + "/app/start-and-hop.txt";
+
+class DriverTest : public program::ProgramFixture {
+protected:
+    // A rogue run from a fresh store, with the given extra options.
+    Result play(const std::string& frames, std::vector<std::string> extra,
+                const std::string& saveName = "save") {
+        std::vector<std::string> args = {"--headless",
+                                         "--frames",
+                                         frames,
+                                         "--seed",
+                                         kSeed,
+                                         "--start",
+                                         "7",
+                                         "--save",
+                                         (dir / saveName).string(),
+                                         "--strict-assets"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    static void writeFile(const fs::path& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+    }
+};
+
+TEST_F(DriverTest, DumpHoldsTheRoguePlayValuesAndTheStore) {
+    Result r = play("600", {"--input", kScript, "--dump", path("end.json")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string dump = readAll(dir / "end.json");
+    ASSERT_EQ(std::count(dump.begin(), dump.end(), '\n'), 1) << "one object at the end";
+    EXPECT_EQ(dump.rfind("{\"frame\":600,\"scene\":\"GameScene\",\"nextScene\":7,\"playMode\":2,", 0), 0u)
+        << dump;
+    for (const char* key : {"playState",
+                            "introDone",
+                            "scrollOffset",
+                            "cameraY",
+                            "worldTop",
+                            "lockY",
+                            "maxFloor",
+                            "coinCount",
+                            "landPhase",
+                            "screenLocked",
+                            "speedBoost",
+                            "stairs",
+                            "bird",
+                            "x",
+                            "y",
+                            "width",
+                            "height",
+                            "hp",
+                            "maxHp",
+                            "fatLevel",
+                            "displayState",
+                            "flying",
+                            "directionX",
+                            "directionY",
+                            "flyVY",
+                            "AY",
+                            "secJump",
+                            "triJump",
+                            "hold",
+                            "spring",
+                            "canFly",
+                            "canDoubleJump",
+                            "canTribleJump",
+                            "currentStair",
+                            "store",
+                            "ava_100001"}) {
+        EXPECT_NE(dump.find("\"" + std::string(key) + "\":"), std::string::npos) << key;
+    }
+    // The first touch started the run.
+    EXPECT_NE(dump.find("\"playState\":1,"), std::string::npos) << dump;
+}
+
+TEST_F(DriverTest, DumpEveryKWritesJsonLinesAndOtherScreensShowTheCommonValues) {
+    Result r = run({"--headless", "--frames", "10", "--seed", kSeed, "--save", save(), "--dump",
+                    path("d.jsonl"), "--dump-every", "4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(readAll(dir / "d.jsonl"));
+    std::vector<std::string> dumps;
+    for (std::string line; std::getline(lines, line);) {
+        dumps.push_back(line);
+    }
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0].rfind("{\"frame\":4,\"scene\":", 0), 0u) << dumps[0];
+    EXPECT_EQ(dumps[1].rfind("{\"frame\":8,\"scene\":", 0), 0u) << dumps[1];
+    EXPECT_EQ(dumps[1].find("\"playState\""), std::string::npos) << "only a play scene has play values";
+    EXPECT_NE(dumps[1].find("\"store\":{"), std::string::npos);
+}
+
+TEST_F(DriverTest, SameSeedAndInputGiveTheSameDumpsByteForByte) {
+    std::vector<std::string> runs;
+    for (const char* name : {"a", "b"}) {
+        Result r = play(
+            "660", {"--input", kScript, "--dump", path(std::string(name) + ".jsonl"), "--dump-every", "30"},
+            std::string("save-") + name);
+        ASSERT_EQ(r.status, 0) << r.err;
+        runs.push_back(readAll(dir / (std::string(name) + ".jsonl")));
+    }
+    EXPECT_EQ(std::count(runs[0].begin(), runs[0].end(), '\n'), 22);
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(DriverTest, RecordedRunVerifies) {
+    Result r = play("900", {"--bot", "--record", path("bot.run")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = readAll(dir / "bot.run");
+    EXPECT_EQ(file.rfind("tweebloom-run 1\nseed " + kSeed + "\nstart 7\ndata ", 0), 0u)
+        << file.substr(0, 200);
+    EXPECT_NE(file.find(" down 427 260 0\n"), std::string::npos) << "the bot's touches are recorded";
+    EXPECT_NE(file.find("\nhash 900 "), std::string::npos);
+    EXPECT_NE(file.find("\nend 900\n"), std::string::npos);
+
+    Result v = run({"--verify", path("bot.run")});
+    EXPECT_EQ(v.status, 0) << v.err;
+    EXPECT_NE(v.out.find("verified 900 frames"), std::string::npos) << v.out;
+}
+
+TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
+    Result r = play("600", {"--input", kScript, "--record", path("run")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = readAll(dir / "run");
+    // The run now starts 40 frames later: the states part at frame 330, checked at 360.
+    size_t at = file.find("\n330 down ");
+    ASSERT_NE(at, std::string::npos) << file;
+    file.replace(at, 4, "\n370");
+    writeFile(dir / "changed.run", file);
+
+    Result v = run({"--verify", path("changed.run")});
+    EXPECT_EQ(v.status, 1);
+    EXPECT_NE(v.err.find("frame 360: the state differs"), std::string::npos) << v.err;
+}
+
+TEST_F(DriverTest, RunFileFromAnotherVersionOrOtherDataSaysSoInOneLine) {
+    Result r = play("120", {"--record", path("run")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = readAll(dir / "run");
+
+    std::string later = file;
+    later.replace(0, 15, "tweebloom-run 2");
+    writeFile(dir / "later.run", later);
+    Result v = run({"--verify", path("later.run")});
+    EXPECT_NE(v.status, 0);
+    EXPECT_NE(v.err.find("format version 2"), std::string::npos) << v.err;
+    EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
+
+    // The same game with one data file changed.
+    fs::path other = dir / "resources";
+    fs::create_directories(other);
+    fs::create_directory_symlink(fs::path(TWEEBLOOM_RESOURCES) / "material", other / "material");
+    fs::copy(fs::path(TWEEBLOOM_RESOURCES) / "data", other / "data");
+    writeFile(other / "data" / "Extra_Notes.xml", "<notes/>\n");
+    v = run({"--verify", path("run"), "--data", other.string()});
+    EXPECT_NE(v.status, 0);
+    EXPECT_NE(v.err.find("recorded with other data files"), std::string::npos) << v.err;
+    EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
+
+    std::string cut = file.substr(0, file.find("end "));
+    writeFile(dir / "cut.run", cut);
+    v = run({"--verify", path("cut.run")});
+    EXPECT_NE(v.status, 0);
+    EXPECT_NE(v.err.find("no end line"), std::string::npos) << v.err;
+}
+
+TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"10 down 1 2\n12 press 1 2\n", ":2: unknown touch 'press'"},
+        {"# comment\n\n0 down 1 2\n", ":3: frame must be a whole number from 1"},
+        {"5 down one 2\n", ":1: X and Y must be numbers"},
+        {"5 up 1\n", ":1: expected 'FRAME down|move|up X Y [ID]'"},
+        {"5 up 1 2 -1\n", ":1: touch id must be a whole number"},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir / "input.txt", c.text);
+        Result r = play("5", {"--input", path("input.txt")});
+        EXPECT_EQ(r.status, 2) << c.text;
+        EXPECT_NE(r.err.find("input.txt" + std::string(c.message)), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+} // namespace
