@@ -396,4 +396,6 @@ private:
     eng::RefPtr<ActorList<Jelly>> jellys_;
     eng::RefPtr<ActorList<Dropper>> drops_;
     eng::RefPtr<ActorList<Weapon>> weapons_;
+    // The birds a bomb on a stair hurts: the player.
+    eng::RefPtr<ActorList<eng::Node>> bombTargets_;
 };

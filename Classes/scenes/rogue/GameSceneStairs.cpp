@@ -164,13 +164,15 @@ const char* kindName(PattenCycle::Kind kind) {
 // The start row: four unbreakable stones at height 80 where the bird first lands.
 void GameScene::initStairs() {
     stairs_.clear();
-    for (auto* list : {&fans_}) {
-        *list = ActorList<Fan>::create();
-    }
+    fans_ = ActorList<Fan>::create();
     walls_ = ActorList<Wall>::create();
     jellys_ = ActorList<Jelly>::create();
     drops_ = ActorList<Dropper>::create();
     weapons_ = ActorList<Weapon>::create();
+    bombTargets_ = ActorList<eng::Node>::create();
+    if (bird_) {
+        bombTargets_->add(bird_.get());
+    }
     if (!coins_) {
         coins_ = ActorList<Coin>::create();
     }
@@ -553,6 +555,7 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
                           stair->getPositionY() + bomb->getContentSize().height / 2 + stair->getHeight() / 2);
         bomb->setWalls(walls_.get());
         bomb->setWeapons(weapons_.get());
+        bomb->setTargets(bombTargets_.get());
         bomb->setTag(kBombTag);
         bomb->setNoCountDown(true);
         bomb->setActived(true);
