@@ -179,6 +179,7 @@ public:
     void setGenerationOpen(bool v) { generationOpen_ = v; }
     void setLandPhase(int v) { landPhase_ = v; }
     void setScrollOffset(float v) { scrollOffset_ = v; }
+    void setRowBudget(int v) { rowBudget_ = v; }
 
     // Coins and counters (GameSceneCoins.cpp).
     bool checkAddCoin(Stair* stair, bool force, int revival);

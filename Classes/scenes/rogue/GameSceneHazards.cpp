@@ -128,8 +128,9 @@ void GameScene::checkBirdAndWalls(Bird* bird) {
             continue;
         }
         const eng::Vec2 p = stair->getWallPointPosOfNode(worldLayer_.get());
-        const float barHalf = 40; // half the bar's height and width
-        if (std::fabs(bird->getPositionY() - p.y) >= bh / 2 + barHalf) {
+        // The open bar stands upright: the gate's wall marker has its size.
+        const eng::Size bar = stair->getWall() ? stair->getWall()->getContentSize() : eng::Size(12, 80);
+        if (std::fabs(bird->getPositionY() - p.y) >= bh / 2 + bar.height / 2) {
             continue;
         }
         const float ahead = (p.x - bird->getPositionX()) * bird->getDirectionX();
@@ -138,7 +139,7 @@ void GameScene::checkBirdAndWalls(Bird* bird) {
         }
         const int turned = bird->getDirectionX() > 0 ? -1 : 1;
         bird->setDirectionX(float(turned));
-        bird->setPositionX(p.x + float(turned) * (barHalf / 4 + bw / 2));
+        bird->setPositionX(p.x + float(turned) * (bar.width / 2 + bw / 2));
         if (turned > 0) {
             bird->faceRight();
         } else {

@@ -157,6 +157,41 @@ TEST_F(StairGenerationTest, ReleaseBelowTheScreenTakesEveryKind) {
     EXPECT_FALSE(game->getStairs().empty());
 }
 
+// The shipped patterns are laid with all their pictures, sounds and actors.
+TEST_F(StairGenerationTest, EveryShippedPatternLays) {
+    GlobalData::purgeGlobalData();
+    eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
+    GlobalData* g = GlobalData::shareGlobalData();
+    g->setLanguage("ENG");
+    XMLLoader::shareXMLLoader()->setLanguage("ENG");
+    XMLLoader::shareXMLLoader()->loadGlobalData();
+    XMLLoader::shareXMLLoader()->loadMonsterData();
+    g->initRougeItems();
+    g->initInfPattens();
+    ASSERT_GT(g->getInfPattens()->size(), 100u);
+    // The specials, and every fourth pattern of the levels (each level mixes all of its kinds), one
+    // of two of them mirrored.
+    int laid = 0;
+    const auto& all = *g->getInfPattens();
+    for (size_t k = 0; k < all.size(); ++k) {
+        PattenDto* p = all[k].get();
+        if (p->getLevel() > 0 && k % 4 != 0) {
+            continue;
+        }
+        p->setIsFlip(k % 8 == 0);
+        p->setCurId(0);
+        for (int tries = 0; tries < 3 && !game->addStairPatten(p, true); ++tries) {
+            game->setRowBudget(1);
+        }
+        EXPECT_EQ(p->getCurId(), 0) << p->getId() << " was not laid to its end";
+        game->releaseStairs(float(game->getFloorCount()) * GameScene::kFloorHeight);
+        game->setRowBudget(1);
+        ++laid;
+    }
+    EXPECT_GT(laid, 60);
+    EXPECT_LE(game->getStairs().size(), 4u);
+}
+
 // A player who taps whenever the bird stands, except on a row whose marker is still to be eaten.
 TEST_F(StairGenerationTest, ATappingPlayerClimbsThroughTheFirstEightPatterns) {
     playIntro();
