@@ -14,11 +14,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
-#if __has_include("scenes/rogue/GameScene.h")
-#include "scenes/rogue/GameScene.h"
-#define BENCH_HAS_GAME_SCENE 1
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -74,30 +69,15 @@ inline bool startRoguePlay(AppDelegate& app) {
     return true;
 }
 
-// Keeps rogue play going: a run that has ended for a while starts again, as a player would.
+// Rogue play played by the bot, a new run whenever one has ended.
 class RoguePlay {
 public:
-    void beforeStep(uint64_t frame) {
-        bot_.beforeStep(frame);
-#ifdef BENCH_HAS_GAME_SCENE
-        auto* scene = dynamic_cast<const GameScene*>(StateDump::currentScreen());
-        over_ = scene && scene->getPlayState() >= GameScene::kReviveOffer ? over_ + 1 : 0;
-        if (over_ > 600 || (!scene && !eng::Director::getInstance()->getNextScene())) {
-            restarts_ += 1;
-            over_ = 0;
-            eng::Director::getInstance()->replaceScene(
-                SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kGame));
-        }
-#endif
-    }
-    int restarts() const {
-        return restarts_;
-    }
+    RoguePlay() { bot_.setRetryRuns(true); }
+    void beforeStep(uint64_t frame) { bot_.beforeStep(frame); }
+    int restarts() const { return bot_.retries(); }
 
 private:
     Bot bot_;
-    int over_ = 0;
-    int restarts_ = 0;
 };
 
 struct Spread {

@@ -1,5 +1,7 @@
 #include "driver/Bot.h"
 
+#include "core/GlobalData.h"
+#include "core/SceneRegistry.h"
 #include "driver/InputScript.h"
 #include "driver/StateDump.h"
 #include "engine/Director.h"
@@ -21,6 +23,8 @@ constexpr float kTapX = 427;
 constexpr float kTapY = 260;
 constexpr int kLookAheadFrames = 240;
 constexpr float kGameWidth = 640;
+// Ten seconds on the end of a run before the next one.
+constexpr int kRetryAfterFrames = 600;
 
 } // namespace
 
@@ -51,6 +55,18 @@ void Bot::beforeStep(uint64_t) {
     }
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     auto* scene = dynamic_cast<GameScene*>(const_cast<eng::Node*>(StateDump::currentScreen()));
+    if (retryRuns_) {
+        overFrames_ = scene && scene->getPlayState() >= GameScene::kReviveOffer ? overFrames_ + 1 : 0;
+        if (overFrames_ > kRetryAfterFrames && !eng::Director::getInstance()->getNextScene()) {
+            overFrames_ = 0;
+            ++retries_;
+            GlobalData::shareGlobalData()->setNextScene(NextSceneCode::kGame);
+            if (eng::Scene* next = SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kGame)) {
+                eng::Director::getInstance()->replaceScene(next);
+            }
+            return;
+        }
+    }
     if (scene) {
         play(scene);
     }

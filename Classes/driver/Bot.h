@@ -23,6 +23,10 @@ public:
     };
 
     void beforeStep(uint64_t frame);
+    // When a run has been over for a while, start a new one (long unattended play: soaks,
+    // benchmarks). The new run does not come from a touch, so a run file cannot hold it.
+    void setRetryRuns(bool on) { retryRuns_ = on; }
+    int retries() const { return retries_; }
 
     int taps() const { return taps_; }
     // The highest row (stair level) the bird has stood on.
@@ -36,6 +40,9 @@ private:
     void play(GameScene* scene);
     void tap();
 
+    bool retryRuns_ = false;
+    int retries_ = 0;
+    int overFrames_ = 0;
     bool holding_ = false;
     int cooldown_ = 0;
     int taps_ = 0;

@@ -1,6 +1,6 @@
 #include "driver/InputScript.h"
 
-#include "driver/JsonWriter.h"
+#include "driver/JsonLine.h"
 #include "engine/Director.h"
 #include "engine/Touch.h"
 
@@ -98,8 +98,8 @@ bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent,
 }
 
 std::string InputScript::formatLine(const Event& e) {
-    return std::to_string(e.frame) + " " + phaseName(e.phase) + " " + JsonWriter::number(e.x) + " " +
-           JsonWriter::number(e.y) + " " + std::to_string(e.id);
+    return std::to_string(e.frame) + " " + phaseName(e.phase) + " " + JsonLine::number(e.x) + " " +
+           JsonLine::number(e.y) + " " + std::to_string(e.id);
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {

@@ -19,7 +19,7 @@ namespace {
         out.add(name, expr);                                                                                 \
     }
 
-void dumpBird(const Bird* bird, JsonWriter& out) {
+void dumpBird(const Bird* bird, JsonLine& out) {
     out.beginObject("bird");
     out.add("x", bird->getPositionX());
     out.add("y", bird->getPositionY());
@@ -46,7 +46,7 @@ void dumpBird(const Bird* bird, JsonWriter& out) {
     out.endObject();
 }
 
-template <class Scene> void dumpGameScene(const Scene* s, JsonWriter& out) {
+template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
     DUMP_IF("playState", s->getPlayState())
     DUMP_IF("introDone", s->getIntroDone())
     DUMP_IF("scrollOffset", s->getScrollOffset())
@@ -85,7 +85,7 @@ template <class Scene> void dumpGameScene(const Scene* s, JsonWriter& out) {
     }
 }
 
-void dumpRoguePlay(const eng::Node* screen, JsonWriter& out) {
+void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
     if (auto* scene = dynamic_cast<const GameScene*>(screen)) {
         dumpGameScene(scene, out);
     }

@@ -4,6 +4,7 @@
 #include "driver/SceneDumpers.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Node.h"
 #include "engine/Transition.h"
 
 #include <cstdio>
@@ -27,15 +28,15 @@ std::string storeValue(const eng::KeyValueStore::Value& value) {
         double number = std::strtod(value.text.c_str(), &end);
         if (end != value.text.c_str() && *end == '\0') {
             return value.type == Type::Int     ? std::to_string(std::strtoll(value.text.c_str(), nullptr, 10))
-                   : value.type == Type::Float ? JsonWriter::number(float(number))
-                                               : JsonWriter::number(number);
+                   : value.type == Type::Float ? JsonLine::number(float(number))
+                                               : JsonLine::number(number);
         }
-        return JsonWriter::quote(value.text);
+        return JsonLine::quote(value.text);
     }
     case Type::Text:
         break;
     }
-    return JsonWriter::quote(value.text);
+    return JsonLine::quote(value.text);
 }
 
 } // namespace
@@ -83,7 +84,7 @@ std::string StateDump::className(const eng::Node* node) {
 }
 
 std::string StateDump::dump(uint64_t frame) const {
-    JsonWriter out;
+    JsonLine out;
     out.beginObject();
     out.add("frame", int64_t(frame));
     const eng::Node* screen = currentScreen();
@@ -92,6 +93,7 @@ std::string StateDump::dump(uint64_t frame) const {
     GlobalData* global = GlobalData::shareGlobalData();
     out.add("nextScene", global->getNextScene());
     out.add("playMode", global->getPlayMode());
+    out.add("nodes", int64_t(eng::Node::liveNodeCount()));
     auto found = dumpers_.find(name);
     if (found != dumpers_.end()) {
         found->second(screen, out);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/JsonWriter.h"
+#include "driver/JsonLine.h"
 
 #include <cstdint>
 #include <map>
@@ -16,7 +16,7 @@ class Node;
 // dumper shows only the common values.
 class StateDump {
 public:
-    using Dumper = void (*)(const eng::Node* screen, JsonWriter& out);
+    using Dumper = void (*)(const eng::Node* screen, JsonLine& out);
 
     static StateDump* shareStateDump();
 

@@ -38,7 +38,7 @@ bool parseSigned(const std::string& text, int64_t& out) {
 const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
-           "[--data DIR] [--save DIR] [--bot [--pattern ID]] [--strict-assets] | --verify FILE";
+           "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] | --verify FILE";
 }
 
 bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -78,6 +78,8 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             strictAssets = true;
         } else if (option == "--bot") {
             bot = true;
+        } else if (option == "--bot-retry") {
+            botRetry = true;
         } else if (option == "--frames") {
             if (!value(text)) {
                 return false;
@@ -141,8 +143,10 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--dump-every needs --dump FILE";
     } else if (screenshotEvery && screenshotDir.empty()) {
         error = "--screenshot-every needs --screenshot DIR";
-    } else if (!pattern.empty() && !bot) {
-        error = "--pattern needs --bot";
+    } else if ((!pattern.empty() || botRetry) && !bot) {
+        error = "--pattern and --bot-retry need --bot";
+    } else if (botRetry && !recordFile.empty()) {
+        error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
     } else if (!headless && verifyFile.empty() &&
                (!inputFile.empty() || !dumpFile.empty() || !screenshotDir.empty() || bot)) {
         error = "--input, --dump, --screenshot and --bot need --headless";

@@ -31,6 +31,8 @@ public:
     uint64_t screenshotEvery = 0;
     // The built-in player; with `pattern`, it climbs just that endless pattern.
     bool bot = false;
+    // The bot starts a new run when one has ended (unattended play; not recordable).
+    bool botRetry = false;
     std::string pattern;
     // A run file to replay and check.
     std::string verifyFile;

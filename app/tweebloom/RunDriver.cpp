@@ -3,6 +3,7 @@
 #include "GameSetup.h"
 
 #include "driver/StateDump.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 
@@ -58,6 +59,10 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
     }
     if (options.bot) {
         bot_ = std::make_unique<Bot>();
+        bot_->setRetryRuns(options.botRetry);
+    }
+    if (!options.pattern.empty()) {
+        trial_ = std::make_unique<PatternTrial>(options.pattern);
     }
     return true;
 }
@@ -66,6 +71,9 @@ void RunDriver::beforeStep(uint64_t frame) {
     if (hasInput_) {
         input_.deliver(frame);
     }
+    if (trial_) {
+        trial_->beforeStep();
+    }
     if (bot_) {
         bot_->beforeStep(frame);
     }
@@ -73,6 +81,12 @@ void RunDriver::beforeStep(uint64_t frame) {
 
 void RunDriver::afterStep(uint64_t frame) {
     lastFrame_ = frame;
+    if (trial_) {
+        trial_->afterStep();
+        if (trial_->done()) {
+            eng::Application::requestQuit(0);
+        }
+    }
     bool hashDue = frame % RunFile::kHashEvery == 0 && (recorder_.isOpen() || replay_);
     bool dumpDue = dump_ && dumpEvery_ && frame % dumpEvery_ == 0;
     if (!hashDue && !dumpDue) {

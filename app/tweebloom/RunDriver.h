@@ -4,6 +4,7 @@
 
 #include "driver/Bot.h"
 #include "driver/InputScript.h"
+#include "driver/PatternTrial.h"
 #include "driver/RunFile.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     // Verifying: the first frame whose state hash differs from the run file's (0 while none does).
     uint64_t mismatchFrame() const { return mismatch_; }
     uint64_t lastFrame() const { return lastFrame_; }
+    // The pattern trial of --bot --pattern, if any.
+    const PatternTrial* trial() const { return trial_.get(); }
 
 private:
     void writeDump(uint64_t frame);
@@ -45,4 +48,5 @@ private:
     uint64_t dumpEvery_ = 0;
     RunRecorder recorder_;
     std::unique_ptr<Bot> bot_;
+    std::unique_ptr<PatternTrial> trial_;
 };

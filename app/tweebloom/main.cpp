@@ -4,10 +4,10 @@
 #include "StartingApp.h"
 
 #include "driver/RunFile.h"
-#include "platform/DesktopHost.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Director.h"
+#include "platform/DesktopHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +85,11 @@ int main(int argc, char** argv) {
         options.frames = replay.frames;
         options.saveDir = replaySave.path();
     }
+    if (!options.pattern.empty()) {
+        // A pattern is climbed in rogue play; two minutes are plenty for any one pattern.
+        options.startCode = options.startCode ? options.startCode : 7;
+        options.frames = options.frames ? options.frames : 7200;
+    }
     if (!GameSetup::apply(options, error)) {
         return fail(error, 2);
     }
@@ -148,6 +153,12 @@ int main(int argc, char** argv) {
     }
     if (status != 0) {
         return status;
+    }
+    if (const PatternTrial* trial = driver.trial()) {
+        if (!trial->passed()) {
+            return fail(trial->done() ? trial->message() : trial->progress() + " (out of frames)", 5);
+        }
+        std::printf("%s\n", trial->message().c_str());
     }
     if (verifying) {
         if (driver.mismatchFrame()) {

@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace {
 
@@ -195,6 +196,43 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
         EXPECT_NE(r.err.find("input.txt" + std::string(c.message)), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+} // namespace
+
+namespace {
+
+using PatternTest = DriverTest;
+
+TEST_F(PatternTest, BotClimbsOnePatternAloneAndReportsTheTop) {
+    Result r = run({"--headless", "--bot", "--pattern", "lv01_00", "--save", save(), "--strict-assets",
+                    "--dump", path("end.json")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch top;
+    ASSERT_TRUE(
+        std::regex_search(r.out, top, std::regex("pattern lv01_00: stood on floor ([0-9]+) of ([0-9]+)")))
+        << r.out;
+    EXPECT_EQ(top[1], top[2]);
+    // The run stops once the bird stands on the top: long before the two minutes it may take.
+    std::string dump = readAll(dir / "end.json");
+    EXPECT_EQ(dump.find("{\"frame\":7200,"), std::string::npos) << dump.substr(0, 80);
+    EXPECT_NE(dump.find("\"canDoubleJump\":false"), std::string::npos)
+        << "no ability the pattern does not ask for";
+}
+
+TEST_F(PatternTest, UnclimbedOrUnknownPatternFailsWithTheHighestFloor) {
+    // Thirty frames end before the intro does: the bird never leaves the start row.
+    Result r = run({"--headless", "--bot", "--pattern", "lv01_00", "--frames", "30", "--save", save()});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_TRUE(std::regex_search(
+        r.err,
+        std::regex(
+            "tweebloom: pattern lv01_00: highest floor reached 0 of [1-9][0-9]* \\(out of frames\\)\n$")))
+        << r.err;
+
+    r = run({"--headless", "--bot", "--pattern", "no_such_pattern", "--save", save()});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_NE(r.err.find("tweebloom: no endless pattern 'no_such_pattern'"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "driver/JsonWriter.h"
+#include "driver/JsonLine.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,7 +20,7 @@ template <class T> std::string shortest(T value) {
 
 } // namespace
 
-void JsonWriter::key(const char* name) {
+void JsonLine::key(const char* name) {
     if (!first_) {
         out_ += ',';
     }
@@ -31,7 +31,7 @@ void JsonWriter::key(const char* name) {
     }
 }
 
-void JsonWriter::beginObject(const char* name) {
+void JsonLine::beginObject(const char* name) {
     if (name || !out_.empty()) {
         key(name);
     }
@@ -39,55 +39,55 @@ void JsonWriter::beginObject(const char* name) {
     first_ = true;
 }
 
-void JsonWriter::endObject() {
+void JsonLine::endObject() {
     out_ += '}';
     first_ = false;
 }
 
-void JsonWriter::add(const char* name, bool value) {
+void JsonLine::add(const char* name, bool value) {
     key(name);
     out_ += value ? "true" : "false";
 }
 
-void JsonWriter::add(const char* name, int value) {
+void JsonLine::add(const char* name, int value) {
     key(name);
     out_ += std::to_string(value);
 }
 
-void JsonWriter::add(const char* name, int64_t value) {
+void JsonLine::add(const char* name, int64_t value) {
     key(name);
     out_ += std::to_string(value);
 }
 
-void JsonWriter::add(const char* name, float value) {
+void JsonLine::add(const char* name, float value) {
     key(name);
     out_ += number(value);
 }
 
-void JsonWriter::add(const char* name, double value) {
+void JsonLine::add(const char* name, double value) {
     key(name);
     out_ += number(value);
 }
 
-void JsonWriter::add(const char* name, const std::string& value) {
+void JsonLine::add(const char* name, const std::string& value) {
     key(name);
     out_ += quote(value);
 }
 
-void JsonWriter::addRaw(const char* name, const std::string& json) {
+void JsonLine::addRaw(const char* name, const std::string& json) {
     key(name);
     out_ += json;
 }
 
-std::string JsonWriter::number(float value) {
+std::string JsonLine::number(float value) {
     return shortest(value);
 }
 
-std::string JsonWriter::number(double value) {
+std::string JsonLine::number(double value) {
     return shortest(value);
 }
 
-std::string JsonWriter::quote(const std::string& text) {
+std::string JsonLine::quote(const std::string& text) {
     std::string q = "\"";
     for (char c : text) {
         unsigned char u = static_cast<unsigned char>(c);

@@ -6,7 +6,7 @@
 // Writes one JSON object on one line, members in the order they are added. Floats are printed with
 // the fewest digits that read back as the same float (and doubles likewise), so the same state always
 // gives the same bytes; NaN and infinities, which JSON cannot hold, are written as null.
-class JsonWriter {
+class JsonLine {
 public:
     void beginObject(const char* key = nullptr);
     void endObject();
