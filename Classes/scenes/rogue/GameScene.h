@@ -1,19 +1,31 @@
 #pragma once
 
+#include "actors/ActorList.h"
 #include "actors/ActorSceneHost.h"
 #include "actors/BirdSceneHost.h"
+#include "actors/Coin.h"
+#include "actors/Dropper.h"
+#include "actors/Fan.h"
+#include "actors/Jelly.h"
+#include "actors/Wall.h"
+#include "actors/Weapon.h"
 #include "core/BasicScene.h"
 #include "core/RougeDefDisplay.h"
+#include "data/ItemDto.h"
+#include "data/PattenDto.h"
+#include "scenes/rogue/PattenCycle.h"
 
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 class Bird;
 class Bullet;
+class MonsterDto;
 class Stair;
 class RoleAnimationLayer;
 namespace eng {
@@ -144,6 +156,59 @@ public:
     void addBullet(Bullet* bullet) override;
     // RougeDefDisplay: the item panel shows a bird's own abilities as they are put on.
     bool displayRougeDef(RogueItemType type, eng::Vec2 from, bool count) override;
+
+    // Stair generation (GameSceneStairs.cpp). `addStairPatten` lays the rows of a pattern from its
+    // bottom floor up, and returns false when the row budget stopped it (it goes on next frame).
+    bool addStairPatten(PattenDto* patten, bool fadeIn);
+    // The least the shop needs on arrival until the rogue item draw owns it: the lock is released
+    // and the camera held at the lock line.
+    void shopArrival();
+    // True when the shop being laid or visited is the second shop.
+    bool getSecondShop() const { return secondShop_; }
+    // Steps of the non-player birds, the rogue item draw and the bosses that the generator calls.
+    void trick_npc(float height, int count);
+    int role_a_item(int mode, int kinds);
+    void set_npc(MonsterDto* monster, Stair* stair, bool switcher);
+    const PattenCycle& getPattenCycle() const { return pattenCycle_; }
+    PattenDto* getPendingPattern() const { return pendingPattern_.get(); }
+    int getFloorCount() const { return floorCount_; }
+    int getRowBudget() const { return rowBudget_; }
+    int getTotalStairs() const { return totalStairs_; }
+    float getReleaseLine() const { return releaseLine_; }
+    float getForceReleaseLine() const { return forceReleaseLine_; }
+    void setGenerationOpen(bool v) { generationOpen_ = v; }
+    void setLandPhase(int v) { landPhase_ = v; }
+    void setScrollOffset(float v) { scrollOffset_ = v; }
+    void setRowBudget(int v) { rowBudget_ = v; }
+
+    // Coins and counters (GameSceneCoins.cpp).
+    bool checkAddCoin(Stair* stair, bool force, int revival);
+    void eatCoin();
+    void addItem(const char* url, const char* id);
+    ItemDto* getItemById(const char* id) const;
+    void countItemEaten(eng::Ref* item) override;
+    int getCoinsEarned() const { return coinsEarned_; }
+    int getCrystalGain() const { return crystalGain_; }
+    int getItemBuyCount(int type) const;
+    void setCoinCount(int v) { coinCount_ = v; }
+    Coin* getTvCoin() const { return tvCoin_.get(); }
+    // The HP box: heart frames shown and full hearts among them.
+    int getHpFrameCount() const { return int(hpFrames_.size()); }
+    int getHeartCount() const;
+    // The final boss is beaten: stage-win markers no longer open the next pattern. The boss battles
+    // answer it; until they exist no boss is ever beaten.
+    bool finalBossBeaten() const { return false; }
+
+    // Field hazards (GameSceneHazards.cpp).
+    void stone_meltdown();
+
+    // The actor lists.
+    ActorList<Coin>* getCoins() const { return coins_.get(); }
+    ActorList<Fan>* getFans() const { return fans_.get(); }
+    ActorList<Wall>* getWalls() const { return walls_.get(); }
+    ActorList<Jelly>* getJellys() const { return jellys_.get(); }
+    ActorList<Dropper>* getDrops() const { return drops_.get(); }
+    ActorList<Weapon>* getWeapons() const { return weapons_.get(); }
 
     // State, read by tests and the state dump.
     int getPlayState() const { return playState_; }
@@ -289,4 +354,49 @@ private:
     size_t sortedChildCount_ = size_t(-1);
 
     std::vector<std::string> offeredInstructions_;
+
+    // Stair generation.
+    void chooseNextPatten();
+    void layFloor(PattenDto* patten, int i, const std::string& floorText, const std::string& speedText,
+                  float h, int level, bool fadeIn);
+    Stair* layStair(int column, char code, char rowKind, char speed, bool mirrored, float h, int level);
+    void layFan(int direction, bool doubled, float x, float y);
+    void layWall(char code, float x, float h, int level);
+    void layItem(PattenDto* patten, Stair* stair, char code, int value);
+    void standOnStair(Coin* coin, Stair* stair);
+    void topUpNpcBirds(bool finished);
+    void releaseWorld(float y);
+    PattenCycle pattenCycle_;
+    eng::RefPtr<PattenDto> pendingPattern_;
+    int rowBudget_ = 1;
+    int fadeCount_ = 0;
+    int drawnGoods_[3] = {0, 0, 0};
+    int drawnGoodsCount_ = 0;
+    float stageWinTop_ = -1;
+    bool firstBlood_ = false;
+    bool secondShop_ = false;
+    // Price tags stand beside hidden goods in the world layer.
+    std::vector<std::pair<eng::RefPtr<Coin>, eng::RefPtr<eng::Node>>> priceTags_;
+    void dropPriceTag(Coin* coin);
+
+    // Coins and counters.
+    int crystalGain_ = 0;
+    std::array<int, 65> itemBuyCounts_{};
+    eng::RefPtr<Coin> tvCoin_;
+    int adCoinMs_ = 0;
+    std::vector<eng::RefPtr<ItemDto>> items_;
+    std::vector<eng::RefPtr<eng::Sprite>> hpFrames_;
+    void floatUpLabel(eng::Vec2 at, const std::string& text);
+
+    // Field hazards.
+    void breakJelly(Jelly* jelly, Stair* stair);
+
+    eng::RefPtr<ActorList<Coin>> coins_;
+    eng::RefPtr<ActorList<Fan>> fans_;
+    eng::RefPtr<ActorList<Wall>> walls_;
+    eng::RefPtr<ActorList<Jelly>> jellys_;
+    eng::RefPtr<ActorList<Dropper>> drops_;
+    eng::RefPtr<ActorList<Weapon>> weapons_;
+    // The birds a bomb on a stair hurts: the player.
+    eng::RefPtr<ActorList<eng::Node>> bombTargets_;
 };

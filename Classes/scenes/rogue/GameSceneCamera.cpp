@@ -13,6 +13,10 @@ void GameScene::tick_layer() {
         return;
     }
     // The boss area and the shop hold the camera by their own rules once the lock line is on screen.
+    if (GlobalData::shareGlobalData()->getInShop() && std::fabs(scrollOffset_) >= lockY_) {
+        shopArrival();
+        return;
+    }
     if (std::fabs(scrollOffset_) >= worldTop_) {
         return;
     }

@@ -230,32 +230,11 @@ void GameScene::pause() {
 }
 
 // Steps that the coin, hazard, boss, item, death and non-player bird code fill.
-void GameScene::updateDisplayInfo() {
-    // The counters on the screen are refreshed by the coin code.
-    if (coinLabel_) {
-        coinLabel_->setString(std::to_string(coinCount_));
-    }
-}
-void GameScene::updateHpBox() {
-    // The hearts of the HUD are drawn by the coin and counter code.
-}
 void GameScene::tick_bullets() {
     // The boss battles move their bullets here.
 }
 void GameScene::tick_boss() {
     // The boss battles fill it.
-}
-void GameScene::tick_jelly() {
-    // The field hazards move their jellies here.
-}
-void GameScene::tick_fan(Bird*) {
-    // The field hazards blow birds through fans here.
-}
-void GameScene::tick_walls() {
-    // Walls stand still: nothing to do each frame.
-}
-void GameScene::tick_drop() {
-    // The field hazards move their droppers here.
 }
 void GameScene::tick_friendbird(Bird*) {
     // The friend birds move here.
@@ -266,26 +245,11 @@ void GameScene::tick_npcbird(Bird*) {
 void GameScene::tick_weapons() {
     // The boss battles move the weapons here.
 }
-void GameScene::tick_coin() {
-    // The coin code turns and releases coins here.
-}
 void GameScene::checkBirdHitBird(Bird*, Bird*) {
     // Birds bumping into birds belong to the non-player bird code.
 }
-void GameScene::checkBirdAndCoins(Bird*) {
-    // Eating coins belongs to the coin code.
-}
 void GameScene::checkBirdAndWeapons(Bird*) {
     // Weapons hitting the bird belong to the boss battles.
-}
-void GameScene::checkBirdAndWalls(Bird*) {
-    // Walls pushing the bird belong to the field hazards.
-}
-void GameScene::checkBirdAndJellys(Bird*) {
-    // Jellies belong to the field hazards.
-}
-void GameScene::checkBirdAndDrops(Bird*) {
-    // Droppers belong to the field hazards.
 }
 void GameScene::monkeyShowIn() {
     // The boss monkey's peek belongs to the boss battles.

@@ -1,16 +1,42 @@
 #include "scenes/rogue/GameScene.h"
 
 #include "actors/Bird.h"
+#include "actors/Coin.h"
+#include "actors/Dropper.h"
+#include "actors/Fan.h"
+#include "actors/Jelly.h"
 #include "actors/Stair.h"
+#include "actors/Wall.h"
+#include "actors/Weapon.h"
+#include "core/GlobalData.h"
+#include "core/MathUtil.h"
+#include "core/RougeItemDto.h"
+#include "core/SavedKeys.h"
+#include "data/FloorDto.h"
+#include "data/ItemDto.h"
+#include "data/MonsterDto.h"
+#include "data/PattenDto.h"
+#include "scenes/rogue/FloorMirror.h"
 
+#include "platform/HostBridge.h"
+
+#include "engine/Action.h"
+#include "engine/LabelTTF.h"
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
-// The stair columns of a floor text.
-constexpr size_t kStairPositions[] = {3, 5, 7, 9};
+constexpr float kReleaseBelowScreen = -800;
+constexpr int kReseedEvery = 50;
+constexpr size_t kItemCodes = 10;
+constexpr size_t kItemValues = 14;
+constexpr int kRootBird = 100101;
+constexpr int kBombTag = 1002;
+constexpr int kBananaTag = 1001;
 
 struct StairCode {
     int state = STAIR_NORMAL;
@@ -21,7 +47,18 @@ struct StairCode {
     bool open = false;
     bool trap = false;
     int stickDirection = -1;
+    int fan = -1; // a vertical fan carried by the cloud: FAN_UP or FAN_DOWN
 };
+
+StairCode gate(bool open, bool trap, int direction) {
+    StairCode code;
+    code.state = STAIR_STICK;
+    code.gate = true;
+    code.open = open;
+    code.trap = trap;
+    code.stickDirection = direction;
+    return code;
+}
 
 // What a character of a still row ("-" or "@") builds.
 StairCode stillStair(char c) {
@@ -44,33 +81,30 @@ StairCode stillStair(char c) {
         code.state = STAIR_DISAPPEAR;
         break;
     case 'O':
-        code = {STAIR_STICK, 0, false, false, true, false, false, -1};
-        break;
+        return gate(false, false, -1);
     case 'Q':
-        code = {STAIR_STICK, 0, false, false, true, false, false, 1};
-        break;
+        return gate(false, false, 1);
     case 'o':
-        code = {STAIR_STICK, 0, false, false, true, true, false, -1};
-        break;
+        return gate(true, false, -1);
     case 'q':
-        code = {STAIR_STICK, 0, false, false, true, true, false, 1};
-        break;
+        return gate(true, false, 1);
     case 'I':
-        code = {STAIR_STICK, 0, false, false, true, false, true, 1};
-        break;
+        return gate(false, true, 1);
     case 'V':
-        code = {STAIR_STICK, 0, false, false, true, false, true, -1};
-        break;
+        return gate(false, true, -1);
     case 'i':
-        code = {STAIR_STICK, 0, false, false, true, true, true, 1};
-        break;
+        return gate(true, true, 1);
     case 'v':
-        code = {STAIR_STICK, 0, false, false, true, true, true, -1};
-        break;
+        return gate(true, true, -1);
     case 'S':
         code.colorCloud = true;
         break;
-    // Clouds carrying a vertical fan are laid by the field hazards with their fan.
+    case 'U':
+        code.fan = FAN_UP;
+        break;
+    case 'D':
+        code.fan = FAN_DOWN;
+        break;
     default:
         code.stairType = c >= '0' ? c - '0' : '0' - c;
         break;
@@ -78,11 +112,73 @@ StairCode stillStair(char c) {
     return code;
 }
 
+// A moving row ("+" turns at the edges, "$" wraps around).
+StairCode movingStair(char c, char rowKind) {
+    StairCode code;
+    if (c != 'm' && c != 's' && c != 'u' && c != 'd') {
+        code.state = STAIR_EMPTY;
+        return code;
+    }
+    code.state = rowKind == '+' ? STAIR_MOVE_TURN : STAIR_MOVE_WRAP;
+    code.colorCloud = c == 's';
+    code.fan = c == 'u' ? FAN_UP : (c == 'd' ? FAN_DOWN : -1);
+    return code;
+}
+
+// The speed character of a moving cloud: the shift (0 keeps the cloud's own speed) and direction.
+int speedShiftOf(char sp, int& direction) {
+    switch (sp) {
+    case '>':
+    case '?':
+    case '@':
+        direction = 1;
+        return sp == '>' ? 1 : (sp == '?' ? 2 : 3);
+    case '<':
+    case ';':
+    case ':':
+        direction = -1;
+        return sp == '<' ? 1 : (sp == ';' ? 2 : 3);
+    default:
+        return 0;
+    }
+}
+
+const char* kindName(PattenCycle::Kind kind) {
+    switch (kind) {
+    case PattenCycle::Kind::Normal:
+        return "normal";
+    case PattenCycle::Kind::SecondShop:
+        return "second shop";
+    case PattenCycle::Kind::Shop:
+        return "shop";
+    case PattenCycle::Kind::Boss:
+        return "boss";
+    case PattenCycle::Kind::Final:
+        return "final stage";
+    }
+    return "";
+}
+
 } // namespace
 
 // The start row: four unbreakable stones at height 80 where the bird first lands.
 void GameScene::initStairs() {
     stairs_.clear();
+    fans_ = ActorList<Fan>::create();
+    walls_ = ActorList<Wall>::create();
+    jellys_ = ActorList<Jelly>::create();
+    drops_ = ActorList<Dropper>::create();
+    weapons_ = ActorList<Weapon>::create();
+    bombTargets_ = ActorList<eng::Node>::create();
+    if (bird_) {
+        bombTargets_->add(bird_.get());
+    }
+    if (!coins_) {
+        coins_ = ActorList<Coin>::create();
+    }
+    if (!getItemById("coin_type_star")) {
+        addItem("gold01", "coin_type_star");
+    }
     for (int column = 0; column < 4; ++column) {
         Stair* stair = Stair::create();
         stair->initStair(column, kFloorHeight, 0);
@@ -95,8 +191,13 @@ void GameScene::initStairs() {
         stairs_.emplace_back(stair);
     }
     totalStairs_ = 4;
+    rowBudget_ = 1;
     floorCount_ = 1;
+    pendingPattern_ = nullptr;
     generationOpen_ = false;
+    // The boss test starts the cycle at its boss stage, six difficulty steps per stage on.
+    const int bossTest = GlobalData::shareGlobalData()->getBossTest();
+    pattenCycle_.reset(bossTest > 0 ? bossTest - 1 : 0, bossTest > 0 ? 6 * (bossTest - 1) : 0);
 }
 
 void GameScene::tick_stair() {
@@ -108,7 +209,107 @@ void GameScene::tick_stair() {
     for (auto& stair : stairs) {
         stair->tick();
     }
-    // Choosing and laying the next pattern once generation is open belongs to the row generator.
+    if (GlobalData::shareGlobalData()->getInShop() || landPhase_ < 1 || !generationOpen_) {
+        return;
+    }
+    rowBudget_ = int(std::ceil(float(stairs_.size()) * 0.25f));
+    if (rowBudget_ >= kRowLimit) {
+        return;
+    }
+    if (!pendingPattern_) {
+        chooseNextPatten();
+        lockY_ = kFloorHeight * float(floorCount_);
+        if (landPhase_ > 1) {
+            forceReleaseLine_ = lockY_ + kFloorHeight;
+        }
+    }
+    // The boss, once there is one, is told the pattern being laid here.
+    if (!pendingPattern_) {
+        return;
+    }
+    if (addStairPatten(pendingPattern_.get(), true)) {
+        pendingPattern_ = nullptr;
+        generationOpen_ = false;
+    }
+}
+
+void GameScene::chooseNextPatten() {
+    GlobalData* g = GlobalData::shareGlobalData();
+    const int count = pattenCycle_.getPatternCount();
+    const PattenCycle::Kind kind = PattenCycle::kindFor(count, pattenCycle_.getBossStage());
+    if (kind == PattenCycle::Kind::Normal && pattenCycle_.getLastLevel() == 1) {
+        SavedKeys::setPendingCrystals(crystalGain_);
+    }
+    PattenCycle::Choice choice = pattenCycle_.next(bird_.get(), firstBlood_);
+    if (choice.filtersetChanged) {
+        firstBlood_ = false;
+    }
+    // A shop that is not in the catalogue is not entered: the run would wait in it for good.
+    if ((kind == PattenCycle::Kind::Shop || kind == PattenCycle::Kind::SecondShop) && choice.patten) {
+        secondShop_ = kind == PattenCycle::Kind::SecondShop;
+        g->setInShop(true);
+        monkeyShowOut();
+        shopArrived_ = false;
+        shopLock_ = 0;
+    }
+    eng::log("tick_stair(): patten #%d is %s [%s]", count + 1, kindName(kind), choice.id.c_str());
+    pendingPattern_ = choice.patten;
+    bossStage_ = pattenCycle_.getBossStage();
+    followRate_ = pattenCycle_.getFollowRate();
+    difficultyLevel_ = pattenCycle_.getDifficultyLevel();
+    if (devLabel_) {
+        devLabel_->setString(pattenCycle_.describe(choice));
+    }
+    fadeCount_ = 0;
+}
+
+bool GameScene::addStairPatten(PattenDto* patten, bool fadeIn) {
+    drawnGoodsCount_ = 0;
+    stageWinTop_ = -1;
+    const auto& floors = patten->getFloors();
+    int i = int(floors.size()) - patten->getCurId() - 1;
+    float lastHeight = -1;
+    while (i >= 0) {
+        if (landPhase_ == 1) {
+            // The start row stands in for the first row laid after the first landing.
+            landPhase_ = 2;
+            patten->setCurId(patten->getCurId() + 1);
+            --i;
+            continue;
+        }
+        if (patten->getSwallow() == 0 && rowBudget_ >= kRowLimit) {
+            eng::log("Patten to be continued, paused at id(%d)", i);
+            break;
+        }
+        ++rowBudget_;
+        ++floorCount_;
+        const float h = float(floorCount_) * kFloorHeight;
+        if (floorCount_ % kReseedEvery == 0) {
+            MathUtil::shareMathUtil()->initSeed();
+        }
+        std::string floorText = floors[size_t(i)]->getFloorPatten();
+        const std::string speedText = floors[size_t(i)]->getStairSpeed();
+        eng::log("addStairPatten() : [%s]", floorText.c_str());
+        if (patten->getIsFlip()) {
+            floorText = FloorMirror::mirror(floorText);
+        }
+        layFloor(patten, i, floorText, speedText, h, floorCount_ - 1, fadeIn);
+        lastHeight = h;
+        patten->setCurId(patten->getCurId() + 1);
+        --i;
+    }
+    if (lastHeight >= 0) {
+        worldTop_ = stageWinTop_ >= 0 ? stageWinTop_ : lastHeight;
+    }
+    if (i < 0) {
+        eng::log("addStairPatten() return true");
+        patten->setCurId(0);
+        topUpNpcBirds(true);
+        return true;
+    }
+    eng::log("addStairPatten() return false");
+    topUpNpcBirds(false);
+    return false;
 }
 
 int GameScene::addStairRow(int level, const std::string& floorText, const std::string& speedText) {
@@ -117,83 +318,473 @@ int GameScene::addStairRow(int level, const std::string& floorText, const std::s
                  floorText.c_str());
         return 0;
     }
-    const char kind = floorText[2];
-    const bool still = kind == '-' || kind == '@';
-    const bool moving = kind == '+' || kind == '$';
-    if (!still && !moving) {
-        return 0;
+    const size_t before = stairs_.size();
+    const std::string speed = speedText.empty() ? std::string(10, '=') : speedText;
+    layFloor(nullptr, -1, floorText, speed, float(level + 1) * kFloorHeight, level, false);
+    floorCount_ = std::max(floorCount_, level + 1);
+    return int(stairs_.size() - before);
+}
+
+// One row at height h: side fans, the boundaries, then the four stair columns with their items.
+void GameScene::layFloor(PattenDto* patten, int i, const std::string& floorText, const std::string& speedText,
+                         float h, int level, bool fadeIn) {
+    const bool mirrored = patten && patten->getIsFlip();
+    const float width = GlobalData::gameWidth();
+    for (size_t p = 0; p < 2 && p < floorText.size(); ++p) {
+        if (floorText[p] == '1' || floorText[p] == '2') {
+            layFan(p == 0 ? FAN_RIGHT : FAN_LEFT, floorText[p] == '2', p == 0 ? 0 : width, h);
+        }
     }
-    const float height = float(level + 1) * kFloorHeight;
-    int laid = 0;
-    for (int column = 0; column < 4; ++column) {
-        const size_t p = kStairPositions[column];
+    const char rowKind = floorText[2];
+    const bool still = rowKind == '-' || rowKind == '@';
+    const bool moving = rowKind == '+' || rowKind == '$';
+    const bool firstRow = patten && i == int(patten->getFloors().size()) - 1;
+    bool engaged = false;
+    for (size_t p = 3; p < 10; ++p) {
+        const float x = -160 + 80 * float(p);
         const char c = floorText[p];
-        Stair* stair = Stair::create();
-        StairCode code;
-        if (still) {
-            code = stillStair(c);
-        } else if (c == 'm' || c == 's' || c == 'u' || c == 'd') {
-            code.state = kind == '+' ? STAIR_MOVE_TURN : STAIR_MOVE_WRAP;
-            code.colorCloud = c == 's';
+        if (p % 2 == 0) {
+            if (c == 'Y' || c == 'y') {
+                layWall(c, x, h, level);
+            } else if (c == 'L' || c == 'R') {
+                const bool left = (c == 'L') != mirrored;
+                layFan(left ? FAN_LEFT : FAN_RIGHT, false, x, h);
+            }
+            continue;
+        }
+        if (!still && !moving) {
+            continue;
+        }
+        const int column = int(p - 3) / 2;
+        if (still && patten && patten->getEngage() && firstRow && !engaged) {
+            engaged = true;
+            engagePending_ = true;
+            bossAreaActive_ = true;
+            monkeyShowOut();
+            eng::log("!!!!!! READY FOR ENGAGE !!!!!!");
+        }
+        const char speed = p < speedText.size() ? speedText[p] : '=';
+        Stair* stair = layStair(column, c, rowKind, speed, mirrored, h, level);
+        if (fadeIn) {
+            stair->fadeInDelay(++fadeCount_);
+        }
+        if (floorText.size() > kItemCodes + size_t(column)) {
+            const char item = floorText[kItemCodes + size_t(column)];
+            int value = 0;
+            if (floorText.size() > kItemValues + size_t(column)) {
+                const char v = floorText[kItemValues + size_t(column)];
+                value = v >= '0' && v <= '9' ? v - '0' : 0;
+            }
+            if (patten) {
+                layItem(patten, stair, item, value);
+            } else {
+                PattenDto* none = PattenDto::create();
+                layItem(none, stair, item, value);
+            }
         } else {
-            code.state = STAIR_EMPTY;
+            checkAddCoin(stair, false, 0);
         }
-        stair->initStair(column, height, code.stairType);
-        stair->setLevel(level);
-        stair->setMagma(code.magma);
-        stair->setState(code.state);
-        if (code.gate) {
-            stair->setStickDirection(code.stickDirection);
-            stair->setStickTrap(code.trap);
-            if (code.open) {
-                stair->stickOpen();
-            }
-        }
-        if (code.colorCloud) {
-            stair->setColorCloud(true);
-        }
-        if (moving && p < speedText.size()) {
-            const char sp = speedText[p];
-            const int shift =
-                sp == '>' || sp == '<' ? 1 : (sp == '?' || sp == ';' ? 2 : (sp == '@' || sp == ':' ? 3 : 0));
-            if (shift > 0) {
-                stair->setSpeedShift(shift);
-                stair->setDirection(sp == '>' || sp == '?' || sp == '@' ? 1 : -1);
-            }
-        }
-        stair->setId(int(stairs_.size()));
-        stair->setTotalId(totalStairs_++);
-        worldLayer_->addChild(stair);
-        stairs_.emplace_back(stair);
-        ++laid;
     }
-    if (kind == '@') {
+    if (rowKind == '@') {
         releaseLine_ = float(level) * kFloorHeight;
         eng::log("addStairPatten() release_line set = %f", double(releaseLine_));
     }
-    floorCount_ = std::max(floorCount_, level + 1);
-    return laid;
 }
 
+Stair* GameScene::layStair(int column, char c, char rowKind, char speed, bool mirrored, float h, int level) {
+    const bool moving = rowKind == '+' || rowKind == '$';
+    StairCode code = moving ? movingStair(c, rowKind) : stillStair(c);
+    Stair* stair = Stair::create();
+    stair->initStair(column, h, code.stairType);
+    stair->setLevel(level);
+    stair->setMagma(code.magma);
+    stair->setState(code.state);
+    if (code.magma) {
+        offerInstruction("info_magma_1");
+    }
+    if (code.gate) {
+        stair->setStickDirection(code.stickDirection);
+        stair->setStickTrap(code.trap);
+        stair->setState(STAIR_STICK);
+        if (code.open) {
+            stair->stickOpen();
+        }
+    }
+    if (code.colorCloud) {
+        stair->setColorCloud(true);
+    }
+    if (moving && code.state != STAIR_EMPTY) {
+        int direction = 1;
+        if (int shift = speedShiftOf(speed, direction); shift > 0) {
+            stair->setSpeedShift(shift);
+            stair->setDirection(mirrored ? -direction : direction);
+        }
+    }
+    stair->setId(int(stairs_.size()));
+    stair->setTotalId(totalStairs_++);
+    worldLayer_->addChild(stair);
+    stairs_.emplace_back(stair);
+    if (code.fan >= 0) {
+        Fan* fan = Fan::create();
+        fan->setDirection(FanDirection(code.fan));
+        fan->setPosition(stair->getWidth() / 2, stair->getHeight() / 2);
+        fan->setAnchorPoint({0.5f, 0.5f});
+        stair->addChild(fan);
+        stair->setFFan(fan);
+        fans_->add(fan);
+    }
+    return stair;
+}
+
+void GameScene::layFan(int direction, bool doubled, float x, float h) {
+    Fan* fan = Fan::create();
+    if (doubled) {
+        fan->doubleFanRange();
+    }
+    fan->setDirection(FanDirection(direction));
+    const float height =
+        fan->getImg() ? fan->getImg()->getContentSize().height : fan->getContentSize().height;
+    fan->setAnchorPoint({0.5f, 0.5f});
+    fan->setPosition(x, h + height / 2);
+    worldLayer_->addChild(fan);
+    fans_->add(fan);
+}
+
+void GameScene::layWall(char code, float x, float h, int level) {
+    Wall* wall = Wall::create();
+    wall->setWallHigh(code == 'y');
+    wall->setAnchorPoint({0.5f, 0.5f});
+    wall->setPosition(x, h + wall->getContentSize().height / 2);
+    wall->setLevel(level);
+    worldLayer_->addChild(wall);
+    walls_->add(wall);
+}
+
+// A coin, a box or a weapon standing on the stair.
+void GameScene::standOnStair(Coin* coin, Stair* stair) {
+    coin->setPosition(stair->getPositionX(),
+                      stair->getPositionY() + coin->getHeight() / 2 + stair->getHeight() / 2);
+    coin->setPX(stair->getPositionX());
+    coin->setPY(stair->getPositionY());
+    coin->setSStair(stair);
+    stair->setCCoin(coin);
+    worldLayer_->addChild(coin);
+    coins_->add(coin);
+}
+
+void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
+    GlobalData* g = GlobalData::shareGlobalData();
+    auto typedCoin = [&](CoinsType type, int id) {
+        Coin* coin = Coin::create();
+        coin->initData(type, id);
+        standOnStair(coin, stair);
+        return coin;
+    };
+    switch (code) {
+    case '1':
+        checkAddCoin(stair, true, value);
+        break;
+    case '2': {
+        Jelly* jelly = Jelly::create();
+        jelly->setPosition(stair->getPositionX(), stair->getPositionY() + jelly->getContentSize().height / 2);
+        jelly->pinPosition();
+        jelly->setWalls(walls_.get());
+        stair->setJJelly(jelly);
+        if (value == 1) {
+            jelly->setAccessory(getItemById("coin_type_star"));
+        }
+        worldLayer_->addChild(jelly);
+        jellys_->add(jelly);
+        break;
+    }
+    case '5':
+        typedCoin(CRYSTAL, 0);
+        break;
+    case 'R':
+        typedCoin(HUGE_CRYSTAL, 0);
+        break;
+    case 'r':
+        typedCoin(BIG_CRYSTAL, 0);
+        break;
+    case '6':
+        tvCoin_ = typedCoin(TV, 0);
+        HostBridge::shareHostBridge()->showAdScene(HostBridge::kPlacementAdCoin);
+        break;
+    case '7': {
+        const bool mini = std::string(patten->getId()) == "mini_store";
+        const int type = mini ? role_a_item(2, 3) : role_a_item(1, 4);
+        if (type <= 0) {
+            break;
+        }
+        if (drawnGoodsCount_ < 3) {
+            drawnGoods_[drawnGoodsCount_++] = type;
+        }
+        Coin* coin = typedCoin(ROGUE_ITEM, type);
+        if (mini) {
+            coin->setVisible(false);
+            eng::Sprite* box = eng::Sprite::create("material/giftBox.png");
+            box->setPosition(coin->getPositionX(), coin->getPositionY() + 11);
+            worldLayer_->addChild(box);
+            priceTags_.emplace_back(coin, box);
+        } else {
+            char price[32];
+            std::snprintf(price, sizeof price, "Price %d", coin->getRoguePrice());
+            eng::LabelTTF* label = eng::LabelTTF::create(price, "Helvetica", 30);
+            label->setTag(711);
+            label->setPosition(coin->getWidth() / 2, -20);
+            coin->addChild(label);
+            eng::LabelTTF* desc = eng::LabelTTF::create(coin->getDesc(), "Helvetica", 20);
+            desc->setTag(712);
+            desc->setPosition(coin->getWidth() / 2, -48);
+            coin->addChild(desc);
+        }
+        break;
+    }
+    case '8':
+        typedCoin(g->getInShop() ? BUSINESSMAN : STAGE_WIN, 0);
+        stageWinTop_ = stair->getPositionY();
+        break;
+    case '9':
+        typedCoin(GAME_WIN, 0);
+        stageWinTop_ = stair->getPositionY();
+        break;
+    case 'B': {
+        Weapon* bomb = Weapon::create();
+        bomb->initBomb("material/bomb0.png");
+        bomb->setPosition(stair->getPositionX(),
+                          stair->getPositionY() + bomb->getContentSize().height / 2 + stair->getHeight() / 2);
+        bomb->setWalls(walls_.get());
+        bomb->setWeapons(weapons_.get());
+        bomb->setTargets(bombTargets_.get());
+        bomb->setTag(kBombTag);
+        bomb->setNoCountDown(true);
+        bomb->setActived(true);
+        stair->setWWeapon(bomb);
+        worldLayer_->addChild(bomb);
+        weapons_->add(bomb);
+        offerInstruction("info_bomb_1");
+        break;
+    }
+    case 'b': {
+        Weapon* banana = Weapon::create();
+        banana->initBomb("material/banana0.png");
+        banana->setPosition(stair->getPositionX(), stair->getPositionY() +
+                                                       banana->getContentSize().height / 2 +
+                                                       stair->getHeight() / 2);
+        banana->setTag(kBananaTag);
+        stair->setWWeapon(banana);
+        worldLayer_->addChild(banana);
+        weapons_->add(banana);
+        break;
+    }
+    case 'Z':
+    case 'z': {
+        const std::string id(1, char('0' + value));
+        if (MonsterDto* monster = g->getMonsterById(id)) {
+            set_npc(monster, stair, code == 'Z');
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Non-player birds come in just above the screen when the world runs short of them.
+void GameScene::topUpNpcBirds(bool finished) {
+    if (GlobalData::shareGlobalData()->getInShop() || bossAreaActive_) {
+        return;
+    }
+    auto active = [this](int from, int to) {
+        int n = 0;
+        for (int s = from; s < to && s < int(npcBirds_.size()); ++s) {
+            n += npcBirds_[size_t(s)] && npcBirds_[size_t(s)]->getNpcActived() ? 1 : 0;
+        }
+        return n;
+    };
+    const float height = -scrollOffset_ + GlobalData::screenHeight() + 160;
+    MathUtil* m = MathUtil::shareMathUtil();
+    if (finished) {
+        if (active(30, 36) > 0) {
+            return;
+        }
+        const int a = active(0, 30);
+        if (a <= 2) {
+            const int n1 = 3 - a;
+            const int n2 = 1 + int(std::lround(m->random01()));
+            const int spawn = std::min(n1, n2);
+            eng::log("[TRUE][n1=%d][n2=%d] trick_npc_count = %d, will spawn %d.", n1, n2, a, spawn);
+            trick_npc(height, spawn);
+        }
+        return;
+    }
+    if (active(10, 16) > 0) {
+        return;
+    }
+    const int a = active(0, 10);
+    if (a <= 1 && m->random01() < 0.5f) {
+        const int n1 = 2 - a;
+        const int n2 = 1 + int(std::lround(m->random01()));
+        const int spawn = std::min(n1, n2);
+        eng::log("[FALSE][n1=%d][n2=%d] trick_npc_count = %d, will spawn %d.", n1, n2, a, spawn);
+        trick_npc(height, spawn);
+    }
+}
+
+void GameScene::trick_npc(float height, int count) {
+    // The non-player birds fill their slots here.
+    eng::log("GameScene::trick_npc(): %d bird(s) at %.0f wait for the non-player birds", count,
+             double(height));
+}
+
+void GameScene::set_npc(MonsterDto* monster, Stair* stair, bool switcher) {
+    // The non-player birds place the monster on its stair here.
+    eng::log("GameScene::set_npc(): monster %s on stair %d (switcher %d) waits for the non-player birds",
+             monster->getId(), stair->getId(), switcher ? 1 : 0);
+}
+
+int GameScene::role_a_item(int kindA, int kindB) {
+    const RecordList<RougeItemDto>* items = GlobalData::shareGlobalData()->getRougeItems();
+    if (!items) {
+        return 0;
+    }
+    auto bought = [this](const RougeItemDto* item) { return getItemBuyCount(item->getRid()) > 0; };
+    std::vector<const RougeItemDto*> eligible;
+    for (const auto& item : *items) {
+        const int type = item->getRid();
+        if (type == 0 || (item->getType() != kindA && item->getType() != kindB)) {
+            continue;
+        }
+        if (std::find(drawnGoods_, drawnGoods_ + drawnGoodsCount_, type) != drawnGoods_ + drawnGoodsCount_) {
+            continue;
+        }
+        if (getItemBuyCount(type) >= item->getMaxToken()) {
+            continue;
+        }
+        const auto& depends = item->getDepends();
+        const auto& overwrites = item->getOverwrites();
+        if (!std::all_of(depends.begin(), depends.end(), bought) ||
+            std::any_of(overwrites.begin(), overwrites.end(), bought)) {
+            continue;
+        }
+        eligible.push_back(item.get());
+    }
+    if (eligible.empty()) {
+        return 0;
+    }
+    const float r = MathUtil::shareMathUtil()->random01();
+    return eligible[size_t(std::lround(r * float(eligible.size() - 1)))]->getRid();
+}
+
+void GameScene::shopArrival() {
+    GlobalData* g = GlobalData::shareGlobalData();
+    if (!g->getInShop() || std::fabs(scrollOffset_) < lockY_ || shopLock_ != 2) {
+        return;
+    }
+    scrollOffset_ = -lockY_;
+    worldLayer_->setPositionY(scrollOffset_);
+    backLayer_->setPositionY(scrollOffset_);
+    cameraY_ = std::ceil(cameraBase_ + lockY_ + 1);
+    if (screenLocked_) {
+        releaseScreenLock();
+        bird_->resumeSchedulerAndActions();
+        bird_->roundRougeItemRefresh();
+    }
+}
+
+// A price tag fades out while it grows.
+void GameScene::dropPriceTag(Coin* coin) {
+    auto it =
+        std::find_if(priceTags_.begin(), priceTags_.end(), [coin](const auto& t) { return t.first == coin; });
+    if (it == priceTags_.end()) {
+        return;
+    }
+    it->second->runAction(eng::Sequence::create({
+        eng::Spawn::create({eng::FadeOut::create(0.5f), eng::ScaleTo::create(0.5f, 2)}),
+        eng::RemoveSelf::create(),
+    }));
+    priceTags_.erase(it);
+}
+
+// Everything strictly below y dissolves, kind by kind, one after another.
 void GameScene::releaseStairs(float y) {
     if (y <= 0) {
-        y = -800 - scrollOffset_;
+        y = kReleaseBelowScreen - scrollOffset_;
     }
-    // Stairs below the line dissolve one after another; the rest of the world's kinds are released
-    // by their own code. Ids stay equal to list positions.
-    std::vector<eng::RefPtr<Stair>> kept;
+    releaseWorld(y);
+}
+
+void GameScene::releaseWorld(float y) {
     int n = 0;
-    for (auto& stair : stairs_) {
-        if (stair->getPositionY() < y) {
-            if (stair->getState() == STAIR_EMPTY) {
-                stair->removeFromParent();
-            } else {
-                stair->direct_dispear(float(n++));
+    for (auto& weapon : weapons_->snapshot()) {
+        if (weapon->getPositionY() < y) {
+            weapons_->remove(weapon.get());
+            for (auto& stair : stairs_) {
+                if (stair->getWWeapon() == weapon.get()) {
+                    stair->setWWeapon(nullptr);
+                }
             }
-        } else {
+            weapon->direct_dispear(float(n++));
+        }
+    }
+    std::vector<eng::RefPtr<Stair>> kept;
+    n = 0;
+    for (auto& stair : stairs_) {
+        if (stair->getPositionY() >= y) {
             stair->setId(int(kept.size()));
             kept.push_back(stair);
+            continue;
+        }
+        if (Fan* fan = stair->getFFan()) {
+            fans_->remove(fan);
+            fan->removeFromParent();
+        }
+        if (Coin* coin = stair->getCCoin()) {
+            coin->setSStair(nullptr);
+        }
+        if (stair->getState() == STAIR_EMPTY) {
+            stair->removeFromParent();
+        } else {
+            stair->direct_dispear(float(n++));
         }
     }
     stairs_ = std::move(kept);
+    n = 0;
+    for (auto& coin : coins_->snapshot()) {
+        if ((coin->getCoinType() == ROGUE_ITEM || coin->getCoinType() == GIFT_BOX) &&
+            coin->getPositionY() < y) {
+            coins_->remove(coin.get());
+            dropPriceTag(coin.get());
+            coin->direct_dispear(float(n++));
+        }
+    }
+    n = 0;
+    for (auto& fan : fans_->snapshot()) {
+        if ((fan->getDirection() == FAN_LEFT || fan->getDirection() == FAN_RIGHT) &&
+            fan->getPositionY() < y) {
+            fans_->remove(fan.get());
+            fan->direct_dispear(float(n++));
+        }
+    }
+    n = 0;
+    for (auto& wall : walls_->snapshot()) {
+        if (wall->getPositionY() < y) {
+            walls_->remove(wall.get());
+            wall->direct_dispear(float(n++));
+        }
+    }
+    n = 0;
+    for (auto& drop : drops_->snapshot()) {
+        if (drop->canEat() && drop->getPositionY() < y) {
+            drops_->remove(drop.get());
+            drop->direct_dispear(float(n++));
+        }
+    }
+    n = 0;
+    for (auto& jelly : jellys_->snapshot()) {
+        if (jelly->getPositionY() < y) {
+            jellys_->remove(jelly.get());
+            jelly->direct_dispear(float(n++));
+        }
+    }
 }

@@ -15,8 +15,9 @@
 namespace {
 
 constexpr const char* kBossPattens[] = {
-    "BOSS_MONKEY_NEW_PHASE_0", "BOSS_MONKEY_NEW_PHASE_2", "BOSS_MONKEY_NEW_PHASE_4",   "BOSS_MONKEY_NEW_PHASE_6",
-    "BOSS_MONKEY_NEW_PHASE_8", "BOSS_MONKEY_NEW_PHASE_999", "BOSS_MONKEY_NEW_PHASE_9",
+    "BOSS_MONKEY_NEW_PHASE_0", "BOSS_MONKEY_NEW_PHASE_2", "BOSS_MONKEY_NEW_PHASE_4",
+    "BOSS_MONKEY_NEW_PHASE_6", "BOSS_MONKEY_NEW_PHASE_8", "BOSS_MONKEY_NEW_PHASE_999",
+    "BOSS_MONKEY_NEW_PHASE_9",
 };
 
 PattenDto* catalogueEntry(size_t index) {
@@ -114,7 +115,8 @@ void PattenCycle::updateDifficulty(const Bird* bird, bool firstBlood, Choice& ch
         lastLevel_ = level;
         choice.filtersetChanged = true;
     }
-    eng::log("tick_stair(): te_lv[%d] patten_process[%d] difficuteLevel[%d]", row, process_, difficultyLevel_);
+    eng::log("tick_stair(): te_lv[%d] patten_process[%d] difficuteLevel[%d]", row, process_,
+             difficultyLevel_);
 }
 
 void PattenCycle::chooseNormal(const Bird* bird, bool firstBlood, Choice& choice) {
@@ -143,7 +145,8 @@ void PattenCycle::chooseNormal(const Bird* bird, bool firstBlood, Choice& choice
 void PattenCycle::blockLevel(const PattenDto& patten) {
     GlobalData* g = GlobalData::shareGlobalData();
     if (Filterset::addBlocker(g->levelBlockerCatalogue(), patten.getLevel(), patten.getLvTag())) {
-        eng::log("==================>> tick_stair(): Block Level[%d] Tag[%s]", patten.getLevel(), patten.getLvTag());
+        eng::log("==================>> tick_stair(): Block Level[%d] Tag[%s]", patten.getLevel(),
+                 patten.getLvTag());
         g->flushFiltersetByLvTag();
     }
 }
@@ -176,9 +179,9 @@ std::string PattenCycle::describe(const Choice& choice) const {
         std::snprintf(text, sizeof text, "[%s]", choice.id.c_str());
     } else {
         bool flip = choice.patten && choice.patten->getIsFlip();
-        std::snprintf(text, sizeof text, "Speed[%.1f]\nProcess[%d]:Level[%d]:Role[%d/%d]:[%s][%s]", double(followRate_),
-                      process_, difficultyLevel_, choice.index, choice.candidates, choice.id.c_str(),
-                      flip ? "MIRROR" : "NORMAL");
+        std::snprintf(text, sizeof text, "Speed[%.1f]\nProcess[%d]:Level[%d]:Role[%d/%d]:[%s][%s]",
+                      double(followRate_), process_, difficultyLevel_, choice.index, choice.candidates,
+                      choice.id.c_str(), flip ? "MIRROR" : "NORMAL");
     }
     return text;
 }

@@ -1,0 +1,5 @@
+#include "data/ItemDto.h"
+
+ItemDto* ItemDto::create() {
+    return eng::createRef<ItemDto>();
+}
