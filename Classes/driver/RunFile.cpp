@@ -108,6 +108,14 @@ bool RunFile::load(const std::string& path, std::string& error) {
             if (!fromHex(value, store)) {
                 return fail("store must be hex bytes");
             }
+        } else if (word == "screen") {
+            std::istringstream parts(value);
+            uint64_t frame = 0;
+            int width = 0, height = 0;
+            if (!(parts >> frame >> width >> height) || frame == 0 || width <= 0 || height <= 0) {
+                return fail("expected 'screen FRAME WIDTH HEIGHT'");
+            }
+            screens[frame] = {width, height};
         } else if (word == "hash") {
             std::istringstream parts(value);
             uint64_t frame = 0;
@@ -191,6 +199,12 @@ bool RunRecorder::open(const std::string& path, const RunFile& header, std::stri
 void RunRecorder::event(const InputScript::Event& event) {
     if (file_) {
         std::fprintf(file_, "%s\n", InputScript::formatLine(event).c_str());
+    }
+}
+
+void RunRecorder::screen(uint64_t frame, int width, int height) {
+    if (file_) {
+        std::fprintf(file_, "screen %llu %d %d\n", static_cast<unsigned long long>(frame), width, height);
     }
 }
 

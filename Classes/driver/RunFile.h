@@ -16,6 +16,7 @@
 //     start 7
 //     data 5be0c2a51f0e3d11
 //     store <the store file's bytes, hex>
+//     screen 1 480 640
 //     120 down 320 400 0
 //     hash 60 9ae1...
 //     end 600
@@ -31,6 +32,9 @@ public:
     std::string store; // the serialized settings store at the start
     InputScript input;
     std::map<uint64_t, std::string> hashes; // frame -> state hash (hex)
+    // The display's size in pixels from a frame on (the visible width of the design screen follows
+    // it); frame 1 is the size the game started with. None: the headless 854 x 1138.
+    std::map<uint64_t, std::pair<int, int>> screens;
     uint64_t frames = 0;
 
     // Reads a run file. A file of another format version still reads its version (and fails), so
@@ -50,6 +54,8 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     void event(const InputScript::Event& event);
     void hash(uint64_t frame, const std::string& hex);
+    // The display has this size in pixels from step `frame` on.
+    void screen(uint64_t frame, int width, int height);
     // Writes the end line and closes the file.
     bool finish(uint64_t frames);
 

@@ -83,7 +83,7 @@ std::string StateDump::className(const eng::Node* node) {
     return name;
 }
 
-std::string StateDump::dump(uint64_t frame) const {
+std::string StateDump::dump(uint64_t frame, bool withNodes) const {
     JsonLine out;
     out.beginObject();
     out.add("frame", int64_t(frame));
@@ -93,7 +93,9 @@ std::string StateDump::dump(uint64_t frame) const {
     GlobalData* global = GlobalData::shareGlobalData();
     out.add("nextScene", global->getNextScene());
     out.add("playMode", global->getPlayMode());
-    out.add("nodes", int64_t(eng::Node::liveNodeCount()));
+    if (withNodes) {
+        out.add("nodes", int64_t(eng::Node::liveNodeCount()));
+    }
     auto found = dumpers_.find(name);
     if (found != dumpers_.end()) {
         found->second(screen, out);

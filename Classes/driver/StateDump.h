@@ -29,9 +29,10 @@ public:
     // The class name of a node as written in the source ("GameScene").
     static std::string className(const eng::Node* node);
 
-    // One JSON object, no newline.
-    std::string dump(uint64_t frame) const;
-    // The state hash: FNV-1a (64 bits) of the dump.
+    // One JSON object, no newline. `nodes` (the live node count) counts the runner's own nodes too
+    // (the window's statistics, say), so the state hash leaves it out.
+    std::string dump(uint64_t frame, bool withNodes = true) const;
+    // The state hash: FNV-1a (64 bits) of a dump without `nodes`.
     static uint64_t hash(const std::string& bytes);
     static std::string hex(uint64_t value);
 

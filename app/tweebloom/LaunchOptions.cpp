@@ -147,9 +147,8 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--pattern and --bot-retry need --bot";
     } else if (botRetry && !recordFile.empty()) {
         error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
-    } else if (!headless && verifyFile.empty() &&
-               (!inputFile.empty() || !dumpFile.empty() || !screenshotDir.empty() || bot)) {
-        error = "--input, --dump, --screenshot and --bot need --headless";
+    } else if (!headless && verifyFile.empty() && (!inputFile.empty() || !screenshotDir.empty() || bot)) {
+        error = "--input, --screenshot and --bot need --headless";
     } else if (!verifyFile.empty() &&
                (bot || !inputFile.empty() || !recordFile.empty() || hasSeed || startCode)) {
         error = "--verify replays the run file's own seed, start and input";

@@ -68,6 +68,13 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
 }
 
 void RunDriver::beforeStep(uint64_t frame) {
+    if (replay_ && frame > 1) {
+        auto found = replay_->screens.find(frame);
+        if (found != replay_->screens.end()) {
+            eng::Director::getInstance()->setFrameSize(
+                eng::Size(float(found->second.first), float(found->second.second)));
+        }
+    }
     if (hasInput_) {
         input_.deliver(frame);
     }
@@ -81,6 +88,15 @@ void RunDriver::beforeStep(uint64_t frame) {
 
 void RunDriver::afterStep(uint64_t frame) {
     lastFrame_ = frame;
+    if (recorder_.isOpen()) {
+        // The width of the visible design screen follows the display; a replay needs it.
+        eng::Size size = eng::Director::getInstance()->getFrameSize();
+        if (int(size.width) != screenWidth_ || int(size.height) != screenHeight_) {
+            screenWidth_ = int(size.width);
+            screenHeight_ = int(size.height);
+            recorder_.screen(frame == 1 ? 1 : frame + 1, screenWidth_, screenHeight_);
+        }
+    }
     if (trial_) {
         trial_->afterStep();
         if (trial_->done()) {
@@ -92,9 +108,8 @@ void RunDriver::afterStep(uint64_t frame) {
     if (!hashDue && !dumpDue) {
         return;
     }
-    std::string state = StateDump::shareStateDump()->dump(frame);
     if (hashDue) {
-        std::string hex = StateDump::hex(StateDump::hash(state));
+        std::string hex = StateDump::hex(StateDump::hash(StateDump::shareStateDump()->dump(frame, false)));
         recorder_.hash(frame, hex);
         if (replay_ && !mismatch_) {
             auto found = replay_->hashes.find(frame);
@@ -104,8 +119,7 @@ void RunDriver::afterStep(uint64_t frame) {
         }
     }
     if (dumpDue) {
-        std::fprintf(dump_, "%s\n", state.c_str());
-        lastDumped_ = frame;
+        writeDump(frame);
     }
 }
 

@@ -43,6 +43,7 @@ private:
     uint64_t mismatch_ = 0;
     uint64_t lastFrame_ = 0;
     uint64_t lastDumped_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0; // the display size last recorded
 
     FILE* dump_ = nullptr;
     uint64_t dumpEvery_ = 0;

@@ -8,6 +8,9 @@
 #include <cstdio>
 
 bool StartingApp::applicationDidFinishLaunching() {
+    if (screenWidth_ > 0 && screenHeight_ > 0) {
+        eng::Director::getInstance()->setFrameSize(eng::Size(float(screenWidth_), float(screenHeight_)));
+    }
     if (!AppDelegate::applicationDidFinishLaunching()) {
         return false;
     }

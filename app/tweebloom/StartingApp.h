@@ -7,8 +7,14 @@
 class StartingApp : public AppDelegate {
 public:
     explicit StartingApp(int startCode) : startCode_(startCode) {}
+    // Starts on a display of this size in pixels instead of the runner's (a replay of a window run).
+    void setScreen(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
     bool applicationDidFinishLaunching() override;
 
 private:
     int startCode_;
+    int screenWidth_ = 0, screenHeight_ = 0;
 };

@@ -128,6 +128,9 @@ int main(int argc, char** argv) {
     // The desktop stands in for the phone host: no advertisements, the locale's language.
     DesktopHost::install();
     StartingApp app(options.startCode);
+    if (verifying && replay.screens.count(1)) {
+        app.setScreen(replay.screens[1].first, replay.screens[1].second);
+    }
     int status = 0;
     if (options.headless) {
         eng::HeadlessOptions headless;

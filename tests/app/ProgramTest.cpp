@@ -24,7 +24,7 @@ TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
         {"--start", "0"},
         {"--bot", "--pattern", "1"},
         {"--headless", "--pattern", "1"},
-        {"--dump", "d.json"},
+        {"--input", "in.txt"},
         {"--verify", "/no/such/run"},
         {"--verify", "r", "--seed", "5"},
         {"--headless", "--input", "/no/such/input", "--save", "x"},
