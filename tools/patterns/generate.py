@@ -7,7 +7,9 @@ The layouts are drawn from a fixed seed, level by level, and every pattern is ch
 is written: a bird that has only the abilities the pattern's Musthave names (a single jump
 otherwise) must reach the stage-win marker at the top from a lone cloud in any column of the row
 below. The check is deliberately stricter than play (see `climbable`), so a pattern that passes is
-climbable in the game.
+climbable in the game. On top of it the layouts are kept fair: every still row has two clouds,
+the rows around a moving cloud and under the marker are wide, and stone ceilings stay away from
+the top. The driver's bot (scripts/test.d/patterns.sh) then climbs each pattern in the game itself.
 
 File 0000 holds the shops (entries 0 and 1 of the catalogue), the mini store, the boss arenas and
 the final stages; files 0001-0016 the patterns of each level (level 9 is made of every bird's own
