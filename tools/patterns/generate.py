@@ -250,9 +250,9 @@ LEVELS = {
 MONSTERS = "123456"
 
 
-def random_row(rng, spec, difficulty, below):
-    kinds = spec["kinds"]
-    moving = spec.get("moving", "")
+def random_row(rng, style, difficulty, below):
+    kinds = style["kinds"]
+    moving = style.get("moving", "")
     if moving and not below.moving() and rng.random() < 0.18:
         kind = rng.choice(moving)
         cells = ["h"] * 4
@@ -263,29 +263,29 @@ def random_row(rng, spec, difficulty, below):
         return Row(cells, kind=kind, speeds=speeds)
     cells = []
     for c in range(4):
-        if rng.random() < spec["gaps"]:
+        if rng.random() < style["gaps"]:
             cells.append("h")
         else:
             cells.append(rng.choice(kinds))
-    if spec.get("fans") and rng.random() < 0.2:
+    if style.get("fans") and rng.random() < 0.2:
         c = rng.randrange(4)
         cells[c] = rng.choice("UUD")
-    if spec.get("traps") and rng.random() < 0.15:
+    if style.get("traps") and rng.random() < 0.15:
         c = rng.randrange(4)
         cells[c] = rng.choice("IViv")
-    if spec.get("gates") and rng.random() < 0.2:
+    if style.get("gates") and rng.random() < 0.2:
         c = rng.randrange(4)
         cells[c] = rng.choice("oq")
     seps = ["n"] * 3
     for b in range(3):
-        if spec["seps"] and rng.random() < 0.12 + 0.15 * difficulty:
-            seps[b] = rng.choice(spec["seps"])
+        if style["seps"] and rng.random() < 0.12 + 0.15 * difficulty:
+            seps[b] = rng.choice(style["seps"])
     row = Row(cells, seps, kind="@" if rng.random() < 0.1 else "-")
-    if spec.get("side") and rng.random() < 0.15:
+    if style.get("side") and rng.random() < 0.15:
         row.side = rng.choice(["L", "R", "LR", "L2", "R2"])
     for c in range(4):
         if row.cells[c] in LANDABLE and rng.random() < 0.35:
-            item = rng.choice(spec["items"])
+            item = rng.choice(style["items"])
             if item in "Zz":
                 row.values[c] = rng.choice(MONSTERS[: 2 + int(difficulty * 4)])
             row.items[c] = item
@@ -303,13 +303,13 @@ def finish(pattern, rng, marker="8"):
 
 
 def make_level_pattern(rng, level, index, musthave=(), tag="", bird=0):
-    spec = LEVELS[level]
+    style = LEVELS[level]
     difficulty = (level - 1) / 15
     for attempt in range(20000):
-        n = rng.randint(*spec["rows"])
+        n = rng.randint(*style["rows"])
         rows = [Row("0000") if level <= 2 else Row(rng.choice(["0000", "h000", "000h", "0h00", "00h0"]))]
         for _ in range(n - 2):
-            rows.append(random_row(rng, spec, difficulty, rows[-1]))
+            rows.append(random_row(rng, style, difficulty, rows[-1]))
         rows.append(Row(rng.choice(["0000", "000h", "h000", "0h00", "00h0"])))
         # A moving cloud is caught from a wide row and leaves the bird on one, and the last climb
         # to the marker starts from one: widen those rows.
