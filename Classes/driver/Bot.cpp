@@ -75,6 +75,32 @@ void Bot::beforeStep(uint64_t) {
 
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
 
+namespace {
+
+// Where a moving cloud will be in `frames` frames: it turns at the sides (state 2) or wraps around
+// the screen (state 3), as it moves itself.
+float stairXAfter(const Stair* s, int frames) {
+    int state = s->getState();
+    float x = s->getPositionX();
+    if (state != STAIR_MOVE_TURN && state != STAIR_MOVE_WRAP) {
+        return x;
+    }
+    int shift = s->getSpeedShift();
+    float step = (shift > 0 ? std::ldexp(1.0f, shift - 1) : s->getMoveVX()) * float(s->getDirection());
+    float at = x + step * float(frames);
+    if (state == STAIR_MOVE_WRAP) {
+        const float span = kGameWidth + Stair::kWidth;
+        float t = std::fmod(at + Stair::kWidth / 2, span);
+        return (t < 0 ? t + span : t) - Stair::kWidth / 2;
+    }
+    const float lo = Stair::kWidth / 2, hi = kGameWidth - Stair::kWidth / 2, run = hi - lo;
+    float t = std::fmod(at - lo, 2 * run);
+    t = t < 0 ? t + 2 * run : t;
+    return t <= run ? lo + t : hi - (t - run);
+}
+
+} // namespace
+
 Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow) {
     Landing result;
     float x = bird->getPositionX();
@@ -122,7 +148,7 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
             if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen())) {
                 continue;
             }
-            float dx = std::fabs(s->getPositionX() - x);
+            float dx = std::fabs(stairXAfter(s, k) - x);
             float sh = s->getHeight();
             float sy = s->getPositionY();
             if (dirY > 0) {

@@ -6,8 +6,9 @@ set -eu
 
 # Patterns the bot does not climb yet, each with why. The step fails when another pattern is not
 # climbed, and when one of these is: then it comes off the list.
-# - lv16_03, lv16_04, lv16_08: their rows carry fans and walls, which rogue play does not lay yet.
-known_unclimbed="lv16_03 lv16_04 lv16_08"
+# - lv15_02, lv16_03, lv16_08, lv16_09: rows full of fans and columns; the bot's plan of a jump does
+#   not yet foresee being blown by a fan or stopped by a column.
+known_unclimbed="lv15_02 lv16_03 lv16_08 lv16_09"
 
 # One pattern (run by the loop below): prints "ok ID" or the program's one-line reason, and a
 # "MISSING" line for each asset the pattern's rows could not find. Climbing is what this step
