@@ -6,6 +6,7 @@
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "core/RougeItemDto.h"
+#include "data/ItemDto.h"
 #include "engine/Audio.h"
 
 namespace {
@@ -139,10 +140,15 @@ void ActorSceneHost::birdDamaged(eng::Node* node) {
     }
 }
 
-void ActorSceneHost::countItemEaten(eng::Ref*) {}
+void ActorSceneHost::countItemEaten(eng::Ref* record) {
+    if (auto* item = dynamic_cast<ItemDto*>(record)) {
+        item->setEatCount(item->getEatCount() + 1);
+    }
+}
 
-std::string ActorSceneHost::itemEffectName(eng::Ref*) {
-    return {};
+std::string ActorSceneHost::itemEffectName(eng::Ref* record) {
+    auto* item = dynamic_cast<ItemDto*>(record);
+    return item ? item->getUrl() : "";
 }
 
 bool ActorSceneHost::findRogueItem(int id, RogueOffer& out) {

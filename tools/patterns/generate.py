@@ -7,7 +7,9 @@ The layouts are drawn from a fixed seed, level by level, and every pattern is ch
 is written: a bird that has only the abilities the pattern's Musthave names (a single jump
 otherwise) must reach the stage-win marker at the top from a lone cloud in any column of the row
 below. The check is deliberately stricter than play (see `climbable`), so a pattern that passes is
-climbable in the game.
+climbable in the game. On top of it the layouts are kept fair: every still row has two clouds,
+the rows around a moving cloud and under the marker are wide, and stone ceilings stay away from
+the top. The driver's bot (scripts/test.d/patterns.sh) then climbs each pattern in the game itself.
 
 File 0000 holds the shops (entries 0 and 1 of the catalogue), the mini store, the boss arenas and
 the final stages; files 0001-0016 the patterns of each level (level 9 is made of every bird's own
@@ -28,7 +30,7 @@ JUMP_RISE = sum(0.5 * k for k in range(1, 20))
 assert JUMP_RISE == 95 and JUMP_RISE > ROW and 2 * JUMP_RISE > 2 * ROW
 
 LANDABLE = set("0123456789SJTEOQ")  # clouds, colour clouds, springs, stones, melting clouds, closed gates
-BUMPS = set("TOQ")  # stopped from below: a bird under one cannot jump straight up onto it
+BUMPS = set("TMOQIV")  # stopped from below (stones, magma, closed gates): no jumping up through one
 MOVING = set("ms")  # moving clouds sweep the whole row
 BLOCKING_ITEMS = set("2BbZz")  # jellies, bombs, bananas and monsters stand in the way
 
@@ -129,11 +131,12 @@ class Pattern:
 
 def wall_between(rows, r, c1, c2, reach=(0,)):
     """Is the boundary between columns c1 and c2 walled at row r? A wall stands on its row; a high
-    wall also reaches the row above."""
+    wall also reaches the row above. A fan between the columns counts as a wall: its wind halves the
+    speed of a bird crossing against it."""
     b = min(c1, c2)
     for dr in reach:
         rr = r + dr
-        if 0 <= rr < len(rows) and rows[rr].seps[b] in "Yy":
+        if 0 <= rr < len(rows) and rows[rr].seps[b] in "YyLR":
             return True
         if 0 <= rr - 1 < len(rows) and rows[rr - 1].seps[b] == "Y":
             return True
@@ -169,7 +172,8 @@ def climbable(pattern, goal):
                 # Cells passed through on the way up must not stop the bird.
                 if any(cell(rr, c) in BUMPS for rr in range(r + 1, t + 1)) and dc == 0:
                     continue
-                if up == 2 and any(cell(r + 1, cc) in BUMPS for cc in {c, c2}):
+                # A double jump rises past two rows in both columns it crosses.
+                if up == 2 and any(cell(rr, cc) in BUMPS for rr in (r + 1, r + 2) for cc in {c, c2}):
                     continue
                 if dc and wall_between(rows, r, c, c2, reach=range(-1, up + 1)):
                     continue
@@ -239,16 +243,16 @@ LEVELS = {
     12: dict(kinds="000EOQ", gaps=0.4, seps="yR", items="115b", traps=True, rows=(10, 13), note="trap gates and bananas"),
     13: dict(kinds="000JT", gaps=0.4, seps="Y", items="115", fans=True, rows=(11, 13), note="fans that lift and fans that push down"),
     14: dict(kinds="000TE", gaps=0.45, seps="yY", items="115z", moving="+", rows=(11, 14), note="monsters on the clouds"),
-    15: dict(kinds="00JTEOQ", gaps=0.45, seps="YyLR", items="1155bB", moving="+$", side=True, rows=(12, 14), note="everything at once"),
-    16: dict(kinds="00JTEMOQ", gaps=0.5, seps="YyLR", items="1155rbBz", moving="+$", fans=True, traps=True, side=True, rows=(12, 15), note="the hardest climb"),
+    15: dict(kinds="00JTEOQ", gaps=0.4, seps="YyLR", items="1155bB", moving="+$", side=True, rows=(12, 14), note="everything at once"),
+    16: dict(kinds="00JTEMOQ", gaps=0.4, seps="YyLR", items="1155rbBz", moving="+$", fans=True, traps=True, side=True, rows=(12, 15), note="the hardest climb"),
 }
 
 MONSTERS = "123456"
 
 
-def random_row(rng, spec, difficulty, below):
-    kinds = spec["kinds"]
-    moving = spec.get("moving", "")
+def random_row(rng, style, difficulty, below):
+    kinds = style["kinds"]
+    moving = style.get("moving", "")
     if moving and not below.moving() and rng.random() < 0.18:
         kind = rng.choice(moving)
         cells = ["h"] * 4
@@ -259,29 +263,29 @@ def random_row(rng, spec, difficulty, below):
         return Row(cells, kind=kind, speeds=speeds)
     cells = []
     for c in range(4):
-        if rng.random() < spec["gaps"]:
+        if rng.random() < style["gaps"]:
             cells.append("h")
         else:
             cells.append(rng.choice(kinds))
-    if spec.get("fans") and rng.random() < 0.2:
+    if style.get("fans") and rng.random() < 0.2:
         c = rng.randrange(4)
         cells[c] = rng.choice("UUD")
-    if spec.get("traps") and rng.random() < 0.15:
+    if style.get("traps") and rng.random() < 0.15:
         c = rng.randrange(4)
         cells[c] = rng.choice("IViv")
-    if spec.get("gates") and rng.random() < 0.2:
+    if style.get("gates") and rng.random() < 0.2:
         c = rng.randrange(4)
         cells[c] = rng.choice("oq")
     seps = ["n"] * 3
     for b in range(3):
-        if spec["seps"] and rng.random() < 0.12 + 0.15 * difficulty:
-            seps[b] = rng.choice(spec["seps"])
+        if style["seps"] and rng.random() < 0.12 + 0.15 * difficulty:
+            seps[b] = rng.choice(style["seps"])
     row = Row(cells, seps, kind="@" if rng.random() < 0.1 else "-")
-    if spec.get("side") and rng.random() < 0.15:
+    if style.get("side") and rng.random() < 0.15:
         row.side = rng.choice(["L", "R", "LR", "L2", "R2"])
     for c in range(4):
         if row.cells[c] in LANDABLE and rng.random() < 0.35:
-            item = rng.choice(spec["items"])
+            item = rng.choice(style["items"])
             if item in "Zz":
                 row.values[c] = rng.choice(MONSTERS[: 2 + int(difficulty * 4)])
             row.items[c] = item
@@ -299,24 +303,48 @@ def finish(pattern, rng, marker="8"):
 
 
 def make_level_pattern(rng, level, index, musthave=(), tag="", bird=0):
-    spec = LEVELS[level]
+    style = LEVELS[level]
     difficulty = (level - 1) / 15
-    for attempt in range(2000):
-        n = rng.randint(*spec["rows"])
+    for attempt in range(20000):
+        n = rng.randint(*style["rows"])
         rows = [Row("0000") if level <= 2 else Row(rng.choice(["0000", "h000", "000h", "0h00", "00h0"]))]
         for _ in range(n - 2):
-            rows.append(random_row(rng, spec, difficulty, rows[-1]))
-        rows.append(Row(rng.choice(["0000", "h00h", "00hh", "hh00", "0h0h", "h0h0"])))
+            rows.append(random_row(rng, style, difficulty, rows[-1]))
+        rows.append(Row(rng.choice(["0000", "000h", "h000", "0h00", "00h0"])))
+        # A moving cloud is caught from a wide row and leaves the bird on one, and the last climb
+        # to the marker starts from one: widen those rows.
+        for j, r in enumerate(rows):
+            if not r.moving() and j != n - 1:
+                continue
+            for k in (j - 1, j + 1):
+                if 0 <= k < n and not rows[k].moving():
+                    for c in rng.sample(range(4), 4):
+                        if sum(rows[k].landable(cc) for cc in range(4)) >= 3:
+                            break
+                        if not rows[k].landable(c):
+                            rows[k].cells[c] = "0"
+                            rows[k].items[c] = "0"
+                            rows[k].values[c] = "0"
         if "JumpPlus" in musthave:
             # Two-row gaps that only a double jump crosses.
             for k in rng.sample(range(2, n - 2), min(2, n - 4)):
                 rows[k] = Row("hhhh")
         if "ThroughStones" in musthave or "BreakStones" in musthave:
-            k = rng.randrange(3, n - 1)
+            k = rng.randrange(3, n - 3)
             rows[k] = Row("TTTT")
         pattern = Pattern("lv%02d_%s%02d" % (level, "b%d_" % bird if bird else "", index), level, rows,
                           musthave, tag, bird)
         if not covers_every_column(rows[0]):
+            continue
+        # Every still row leaves the bird two clouds to choose from, unless the pattern is one of
+        # double jumps over empty rows.
+        if "JumpPlus" not in musthave and any(
+                not r.moving() and sum(r.landable(c) for c in range(4)) < 2 for r in rows):
+            continue
+        # A moving cloud is caught from a wide row and leaves the bird on one.
+        if any(r.moving() and any(0 <= k < n and not rows[k].moving() and
+                                  sum(rows[k].landable(c) for c in range(4)) < 3 for k in (j - 1, j + 1))
+               for j, r in enumerate(rows)):
             continue
         goal = finish(pattern, rng)
         if "ThroughStones" in musthave or "BreakStones" in musthave:

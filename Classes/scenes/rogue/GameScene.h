@@ -168,6 +168,7 @@ public:
     // Steps of the non-player birds, the rogue item draw and the bosses that the generator calls.
     void trick_npc(float height, int count);
     int role_a_item(int mode, int kinds);
+    int randomExchangeBird();
     void set_npc(MonsterDto* monster, Stair* stair, bool switcher);
     const PattenCycle& getPattenCycle() const { return pattenCycle_; }
     PattenDto* getPendingPattern() const { return pendingPattern_.get(); }

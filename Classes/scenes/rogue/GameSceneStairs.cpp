@@ -12,6 +12,7 @@
 #include "core/MathUtil.h"
 #include "core/RougeItemDto.h"
 #include "core/SavedKeys.h"
+#include "core/TrophyDto.h"
 #include "data/FloorDto.h"
 #include "data/ItemDto.h"
 #include "data/MonsterDto.h"
@@ -512,6 +513,13 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         break;
     case '7': {
         const bool mini = std::string(patten->getId()) == "mini_store";
+        if (mini && bird_ && bird_->getBid() == kRootBird && drawnGoodsCount_ >= 1) {
+            // The box waits for the television before it can be opened.
+            if (const int bid = randomExchangeBird(); bid > 0) {
+                typedCoin(GIFT_BOX, bid);
+            }
+            break;
+        }
         const int type = mini ? role_a_item(2, 3) : role_a_item(1, 4);
         if (type <= 0) {
             break;
@@ -674,6 +682,27 @@ int GameScene::role_a_item(int kindA, int kindB) {
     }
     const float r = MathUtil::shareMathUtil()->random01();
     return eligible[size_t(std::lround(r * float(eligible.size() - 1)))]->getRid();
+}
+
+// A bird of the ability sets to exchange the root bird for: any but the root bird itself and the
+// sets without abilities. (The draw by boss stage belongs to the global state; until it has one,
+// every such bird may come.)
+int GameScene::randomExchangeBird() {
+    const RecordList<TrophyDto>* sets = GlobalData::shareGlobalData()->getTrophys();
+    if (!sets) {
+        return 0;
+    }
+    std::vector<int> birds;
+    for (const auto& set : *sets) {
+        if (set->getBirdID() != kRootBird && set->getCount() > 0) {
+            birds.push_back(set->getBirdID());
+        }
+    }
+    if (birds.empty()) {
+        return 0;
+    }
+    const float r = MathUtil::shareMathUtil()->random01();
+    return birds[size_t(std::lround(r * float(birds.size() - 1)))];
 }
 
 void GameScene::shopArrival() {

@@ -4,10 +4,12 @@
 #include "actors/Bird.h"
 #include "actors/BirdSceneHost.h"
 #include "actors/Coin.h"
+#include "actors/Jelly.h"
 #include "actors/Stair.h"
 #include "actors/Weapon.h"
 #include "core/GlobalData.h"
 #include "core/RougeItemDto.h"
+#include "data/ItemDto.h"
 #include "engine/FileUtils.h"
 
 namespace {
@@ -113,6 +115,27 @@ TEST_F(DefaultActorHostTest, RogueItemCoinSellsTheItemOfTheGlobalList) {
     beyond->initData(ROGUE_ITEM, 4);
     EXPECT_EQ(beyond->getRougeItem(), nullptr);
     GlobalData::shareGlobalData()->rougeItemCatalogue().reset();
+}
+
+TEST_F(DefaultActorHostTest, EatenCoinCountsForItsItemAndABoxShowsItsItem) {
+    eng::RefPtr<ItemDto> item = ItemDto::create();
+    item->setUrl("crystal");
+    Coin* coin = Coin::create();
+    coin->initData(item->getUrl());
+    coin->setItem_Dto(item);
+    world->addChild(coin);
+    coin->collected(true);
+    coin->collected(false);
+    EXPECT_EQ(item->getEatCount(), 1);
+
+    Jelly* box = Jelly::create();
+    box->setAccessory(item);
+    bool shown = false;
+    for (eng::Node* child : box->getChildren()) {
+        auto* effect = dynamic_cast<RoleAnimationLayer*>(child);
+        shown = shown || (effect && effect->getZOrder() == 1);
+    }
+    EXPECT_TRUE(shown) << "the item's effect (\"crystal\") inside the box";
 }
 
 TEST_F(DefaultActorHostTest, SoundsFollowTheSoundSwitch) {

@@ -1,6 +1,8 @@
 #include "RogueSceneFixture.h"
 
 #include "actors/Coin.h"
+#include "data/FloorDto.h"
+#include "data/PattenDto.h"
 #include "platform/HostBridge.h"
 
 #include "engine/Log.h"
@@ -49,6 +51,33 @@ TEST_F(CoinInPlayTest, GoodsAreBoughtOnlyWithEnoughCoins) {
         } else {
             EXPECT_TRUE(inList(good)) << "one coin short, the bird walks through it";
             EXPECT_EQ(game->getCoinCount(), price - 1);
+        }
+    }
+}
+
+TEST_F(CoinInPlayTest, TheMiniStoreOffersTheRootBirdAnExchangeAfterItsFirstGood) {
+    GlobalData::shareGlobalData()->initTrophys();
+    PattenDto* store = PattenDto::create();
+    store->setId("mini_store");
+    FloorDto* floor = FloorDto::create();
+    floor->setFloorPatten("00-0n0n0n07770");
+    floor->setStairSpeed("==========");
+    store->addFloor(floor);
+    for (int bid : {100101, 100044}) {
+        bird->setBid(bid);
+        const size_t first = game->getStairs().size();
+        game->addStairPatten(store, false);
+        std::vector<CoinsType> kinds;
+        for (size_t i = first; i < first + 3; ++i) {
+            kinds.push_back(game->getStairs()[i]->getCCoin()->getCoinType());
+        }
+        if (bid == 100101) {
+            EXPECT_EQ(kinds, (std::vector<CoinsType>{ROGUE_ITEM, GIFT_BOX, GIFT_BOX}));
+            Coin* gift = game->getStairs()[first + 1]->getCCoin();
+            EXPECT_NE(gift->getRogueID(), 100101);
+            EXPECT_FALSE(gift->canExchange()) << "the box opens after the television";
+        } else {
+            EXPECT_EQ(kinds, (std::vector<CoinsType>{ROGUE_ITEM, ROGUE_ITEM, ROGUE_ITEM}));
         }
     }
 }

@@ -157,6 +157,22 @@ TEST_F(StairGenerationTest, ReleaseBelowTheScreenTakesEveryKind) {
     EXPECT_FALSE(game->getStairs().empty());
 }
 
+// Without its patterns the cycle moves on but never enters a shop it cannot lay.
+TEST_F(StairGenerationTest, AMissingShopIsNotEntered) {
+    GlobalData::purgeGlobalData();
+    eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
+    XMLLoader::shareXMLLoader()->loadGlobalData();
+    game->setLandPhase(2);
+    for (int k = 0; k < 5; ++k) {
+        game->setGenerationOpen(true);
+        game->tick_stair();
+        EXPECT_EQ(game->getPendingPattern(), nullptr);
+    }
+    EXPECT_EQ(game->getPattenCycle().getPatternCount(), 5);
+    EXPECT_TRUE(log.contains("tick_stair(): patten #4 is second shop []"));
+    EXPECT_FALSE(GlobalData::shareGlobalData()->getInShop());
+}
+
 // The shipped patterns are laid with all their pictures, sounds and actors.
 TEST_F(StairGenerationTest, EveryShippedPatternLays) {
     GlobalData::purgeGlobalData();
