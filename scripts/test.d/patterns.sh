@@ -6,9 +6,8 @@ set -eu
 
 # Patterns the bot does not climb yet, each with why. The step fails when another pattern is not
 # climbed, and when one of these is: then it comes off the list.
-# - lv15_02, lv16_03, lv16_08, lv16_09: rows full of fans and columns; the bot's plan of a jump does
-#   not yet foresee being blown by a fan or stopped by a column.
-known_unclimbed="lv15_02 lv16_03 lv16_08 lv16_09"
+# (none at present)
+known_unclimbed=""
 
 # One pattern (run by the loop below): prints "ok ID" or the program's one-line reason, and a
 # "MISSING" line for each asset the pattern's rows could not find. Climbing is what this step
