@@ -249,6 +249,7 @@ void InstructionLayer::setData(const std::string& id, int mode) {
                                         &InstructionLayer::ok_btn_callback);
     float d = confirm ? 0.55f * buttonWidth : 0.0f;
     ok->setPosition(0.5f * w - d, y);
+    okButton_ = ok;
     if (confirm) {
         auto [cancel, unused] =
             makeButton(returnQuestion ? global->getLocalContinue() : global->getLocalNotOK(),

@@ -61,6 +61,8 @@ public:
 
     InstructionDto* getData() const { return data_; }
     eng::Sprite* getPicture() const { return picture_; }
+    // The first button (OK, or Quit for the return question); null before setData.
+    eng::Node* getOkButton() const { return okButton_; }
     eng::Node* getWizard() const { return wizard_.get(); }
     int getPriority() const { return priority_; }
 
@@ -70,6 +72,7 @@ private:
 
     InstructionDto* data_ = nullptr; // not owned: a record of GlobalData's dictionary
     eng::Sprite* picture_ = nullptr; // a child of this layer
+    eng::Node* okButton_ = nullptr;  // a grandchild of the picture (in its menu)
     eng::RefPtr<eng::Node> wizard_;  // a child of this layer's parent while on screen
     int priority_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "driver/Bot.h"
 
+#include "Layers/InstructionLayer.h"
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
 #include "driver/InputScript.h"
@@ -28,14 +29,54 @@ constexpr int kRetryAfterFrames = 600;
 
 } // namespace
 
-void Bot::tap() {
+void Bot::tap() { tapAt(kTapX, kTapY); }
+
+void Bot::tapAt(float x, float y) {
     InputScript::Event e;
     e.phase = InputScript::Phase::Down;
-    e.x = kTapX;
-    e.y = kTapY;
+    e.x = x;
+    e.y = y;
     InputScript::deliver(e);
     holding_ = true;
+    holdX_ = x;
+    holdY_ = y;
     ++taps_;
+}
+
+namespace {
+
+InstructionLayer* findPopup(eng::Node* node) {
+    if (auto* popup = dynamic_cast<InstructionLayer*>(node)) {
+        return popup;
+    }
+    for (eng::Node* child : node->getChildren()) {
+        if (InstructionLayer* popup = findPopup(child)) {
+            return popup;
+        }
+    }
+    return nullptr;
+}
+
+// About how long a person takes to read a hint before pressing its button.
+constexpr int kPopupReadFrames = 45;
+
+} // namespace
+
+bool Bot::answerPopup() {
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    InstructionLayer* popup = running ? findPopup(running) : nullptr;
+    eng::Node* ok = popup ? popup->getOkButton() : nullptr;
+    if (!ok) {
+        popupFrames_ = 0;
+        return false;
+    }
+    if (++popupFrames_ >= kPopupReadFrames) {
+        eng::Size size = ok->getContentSize();
+        eng::Vec2 at = ok->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+        tapAt(at.x, at.y);
+        popupFrames_ = 0;
+    }
+    return true;
 }
 
 void Bot::beforeStep(uint64_t) {
@@ -43,10 +84,13 @@ void Bot::beforeStep(uint64_t) {
         // A tap is one frame long: the bird jumps on the touch and must not glide on a held one.
         InputScript::Event e;
         e.phase = InputScript::Phase::Up;
-        e.x = kTapX;
-        e.y = kTapY;
+        e.x = holdX_;
+        e.y = holdY_;
         InputScript::deliver(e);
         holding_ = false;
+        return;
+    }
+    if (answerPopup()) {
         return;
     }
     if (cooldown_ > 0) {

@@ -10,7 +10,8 @@ class GameScene;
 // stairs on screen, where the bird is heading) and taps the screen: to start, to jump when a jump
 // lands on a higher row, and to jump again in the air when that reaches a row the current arc
 // misses. Taps go through the engine's touch dispatcher like any other touch, so a recorded run
-// holds them as ordinary input.
+// holds them as ordinary input. A pop-up that asks something is read and answered with its first
+// button, as a person would.
 class Bot {
 public:
     // A predicted arc: where it lands (world height of the stair's top), or nothing.
@@ -39,12 +40,17 @@ public:
 private:
     void play(GameScene* scene);
     void tap();
+    void tapAt(float x, float y);
+    // Presses the first button of an open pop-up once it has been read; true while one is open.
+    bool answerPopup();
 
     bool retryRuns_ = false;
     int retries_ = 0;
     int overFrames_ = 0;
     bool holding_ = false;
     int cooldown_ = 0;
+    int popupFrames_ = 0;
+    float holdX_ = 0, holdY_ = 0;
     int taps_ = 0;
     int bestLevel_ = -1;
 };

@@ -1,5 +1,7 @@
 #include "scenes/rogue/GameScene.h"
 
+#include "Layers/InstructionLayer.h"
+
 #include "Animations/RoleAnimationLayer.h"
 #include "actors/Bird.h"
 #include "actors/Bullet.h"
@@ -73,14 +75,7 @@ bool GameScene::init() {
     }
     setViews();
     // Hints limited per run start counting again.
-    if (auto* instructions = GlobalData::shareGlobalData()->getInstructions()) {
-        SavedKeys::Group group;
-        for (const auto& [id, record] : *instructions) {
-            if (record && record->getShowType() == 2) {
-                SavedKeys::setInstructionCount(id, 0);
-            }
-        }
-    }
+    InstructionLayer::clearInstructionShowCount(InstructionLayer::kShowPerRun);
     offerInstruction("info_battle_1");
     return true;
 }

@@ -1,5 +1,7 @@
 #include "scenes/rogue/GameScene.h"
 
+#include "Layers/InstructionLayer.h"
+
 #include "actors/Bird.h"
 #include "core/CutinScene.h"
 #include "core/GlobalData.h"
@@ -55,4 +57,5 @@ void GameScene::instruction_cancel_callback() {
 void GameScene::offerInstruction(const std::string& id) {
     eng::log("GameScene::offerInstruction(): %s", id.c_str());
     offeredInstructions_.push_back(id);
+    InstructionLayer::showInstructionBy(id, this, true);
 }
