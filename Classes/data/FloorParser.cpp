@@ -1,9 +1,7 @@
 #include "data/FloorParser.h"
 
-#include "data/XMLLoader.h"
-
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -55,16 +53,46 @@ constexpr Keyword kSeparators[] = {
 };
 
 // Written on purpose for an empty cell; not worth a warning.
-bool isBlank(const std::string& name) {
+bool isBlank(std::string_view name) {
     return name.empty() || name == "h" || name == "n";
 }
 
-std::string trimmed(std::string text) {
-    XMLLoader::trim(text);
+// The same characters as XMLLoader::trim, without copying: pattern files hold thousands of floors.
+std::string_view trimmed(std::string_view text) {
+    auto trimmedChar = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    while (!text.empty() && trimmedChar(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && trimmedChar(text.back())) {
+        text.remove_suffix(1);
+    }
     return text;
 }
 
-char lookup(const Keyword* table, size_t count, const std::string& name, char fallback, bool* known) {
+// atoi on a piece of the line: leading blanks, a sign, then digits (kept within int).
+int toInt(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                               text[i] == '\v' || text[i] == '\f')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL) {
+            value = 2147483648LL;
+        }
+    }
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, -2147483647LL - 1, 2147483647LL));
+}
+
+char lookup(const Keyword* table, size_t count, std::string_view name, char fallback, bool* known) {
     for (size_t i = 0; i < count; ++i) {
         if (name == table[i].name) {
             if (known) {
@@ -81,15 +109,15 @@ char lookup(const Keyword* table, size_t count, const std::string& name, char fa
 
 } // namespace
 
-char FloorParser::platformCode(const std::string& name, bool* known) {
+char FloorParser::platformCode(std::string_view name, bool* known) {
     return lookup(kPlatforms, std::size(kPlatforms), name, 'h', known);
 }
 
-char FloorParser::separatorCode(const std::string& name, bool* known) {
+char FloorParser::separatorCode(std::string_view name, bool* known) {
     return lookup(kSeparators, std::size(kSeparators), name, 'n', known);
 }
 
-char FloorParser::rowKindCode(const std::string& kind) {
+char FloorParser::rowKindCode(std::string_view kind) {
     if (kind == "MV" || kind == "MOVE") {
         return '+';
     }
@@ -102,7 +130,7 @@ char FloorParser::rowKindCode(const std::string& kind) {
     return '-';
 }
 
-bool FloorParser::directionDigits(const std::string& direction, char out[2]) {
+bool FloorParser::directionDigits(std::string_view direction, char out[2]) {
     static constexpr struct {
         const char* name;
         const char* digits;
@@ -118,21 +146,22 @@ bool FloorParser::directionDigits(const std::string& direction, char out[2]) {
     return false;
 }
 
-FloorParser::Result FloorParser::parse(const std::string& line) {
+FloorParser::Result FloorParser::parse(std::string_view line) {
     Result r;
     // Fields 0 to 7 end at the first eight bars; field 8 is everything after the eighth.
-    std::vector<std::string> fields;
+    std::string_view fields[9];
     size_t start = 0;
-    while (fields.size() < 8) {
+    int count = 0;
+    while (count < 8) {
         size_t bar = line.find('|', start);
-        if (bar == std::string::npos) {
+        if (bar == std::string_view::npos) {
             break;
         }
-        fields.push_back(line.substr(start, bar - start));
+        fields[count++] = line.substr(start, bar - start);
         start = bar + 1;
     }
-    r.bars = static_cast<int>(fields.size());
-    fields.push_back(line.substr(start));
+    r.bars = count;
+    fields[count] = line.substr(start);
     if (r.bars < kMinBars) {
         return r;
     }
@@ -140,37 +169,37 @@ FloorParser::Result FloorParser::parse(const std::string& line) {
     r.floor.assign(10, '-');
     r.speed.assign(10, '=');
 
-    std::string head = trimmed(fields[0]);
-    std::string kind = head;
+    std::string_view head = trimmed(fields[0]);
+    std::string_view kind = head;
     r.floor[0] = r.floor[1] = '0';
-    if (size_t plus = head.find('+'); plus != std::string::npos) {
+    if (size_t plus = head.find('+'); plus != std::string_view::npos) {
         kind = trimmed(head.substr(0, plus));
-        std::string direction = trimmed(head.substr(plus + 1));
+        std::string_view direction = trimmed(head.substr(plus + 1));
         if (!directionDigits(direction, &r.floor[0])) {
-            r.problems.push_back("unknown direction '" + direction + "'");
+            r.problems.push_back("unknown direction '" + std::string(direction) + "'");
         }
     }
     r.floor[2] = rowKindCode(kind);
     r.engage = kind == "ENGAGE";
 
     for (int column = 0; column < 4; ++column) {
-        std::string cell = trimmed(fields[static_cast<size_t>(1 + 2 * column)]);
-        std::string name = cell;
+        std::string_view cell = trimmed(fields[static_cast<size_t>(1 + 2 * column)]);
+        std::string_view name = cell;
         int sign = 0;
         int speed = 0;
-        if (size_t plus = cell.find('+'); plus != std::string::npos) {
+        if (size_t plus = cell.find('+'); plus != std::string_view::npos) {
             name = trimmed(cell.substr(0, plus));
             sign = 1;
-            speed = std::atoi(cell.c_str() + plus + 1);
-        } else if (size_t minus = cell.find('-'); minus != std::string::npos) {
+            speed = toInt(cell.substr(plus + 1));
+        } else if (size_t minus = cell.find('-'); minus != std::string_view::npos) {
             name = trimmed(cell.substr(0, minus));
             sign = -1;
-            speed = std::atoi(cell.c_str() + minus + 1);
+            speed = toInt(cell.substr(minus + 1));
         }
         bool known = false;
         char code = platformCode(name, &known);
         if (!known) {
-            r.problems.push_back("unknown platform '" + name + "'");
+            r.problems.push_back("unknown platform '" + std::string(name) + "'");
         }
         size_t pos = static_cast<size_t>(3 + 2 * column);
         r.floor[pos] = code;
@@ -179,16 +208,15 @@ FloorParser::Result FloorParser::parse(const std::string& line) {
         }
     }
     for (int gap = 0; gap < 3; ++gap) {
-        std::string name = trimmed(fields[static_cast<size_t>(2 + 2 * gap)]);
+        std::string_view name = trimmed(fields[static_cast<size_t>(2 + 2 * gap)]);
         bool known = false;
         r.floor[static_cast<size_t>(4 + 2 * gap)] = separatorCode(name, &known);
         if (!known) {
-            r.problems.push_back("unknown separator '" + name + "'");
+            r.problems.push_back("unknown separator '" + std::string(name) + "'");
         }
     }
     if (r.bars == 8) {
-        std::string tail = trimmed(fields[8]);
-        r.floor += tail.substr(0, kTailLength);
+        r.floor += trimmed(fields[8]).substr(0, kTailLength);
     }
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Turns one floor line of a pattern file into the floor string and the speed string of a FloorDto.
@@ -20,13 +21,13 @@ public:
         std::vector<std::string> problems; // keywords outside the format; the line still parses
     };
 
-    static Result parse(const std::string& line);
+    static Result parse(std::string_view line);
 
     // Codes of the floor string; an unknown keyword gives 'h' (no platform) and 'n' (no separator).
-    static char platformCode(const std::string& name, bool* known = nullptr);
-    static char separatorCode(const std::string& name, bool* known = nullptr);
-    static char rowKindCode(const std::string& kind);
+    static char platformCode(std::string_view name, bool* known = nullptr);
+    static char separatorCode(std::string_view name, bool* known = nullptr);
+    static char rowKindCode(std::string_view kind);
     // The two direction digits; false (and "00") for a direction outside the format.
-    static bool directionDigits(const std::string& direction, char out[2]);
+    static bool directionDigits(std::string_view direction, char out[2]);
     static bool isMovingCode(char code) { return code == 'm' || code == 's' || code == 'u' || code == 'd'; }
 };

@@ -131,8 +131,10 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
     FloorDto* f = FloorDto::create();
     f->setFloorPatten(r.floor.c_str());
     f->setStairSpeed(r.speed.c_str());
-    eng::log("patten[%s]->addFloor(%s)", patten->getId(), f->getFloorPatten());
-    eng::log("patten[%s]->addFloor-StairSpeed(%s)", patten->getId(), f->getStairSpeed());
+    // Two lines for every floor of every pattern file: put together without printf.
+    const std::string prefix = std::string("patten[") + patten->getId() + "]->addFloor";
+    eng::logLine(prefix + "(" + f->getFloorPatten() + ")");
+    eng::logLine(prefix + "-StairSpeed(" + f->getStairSpeed() + ")");
     patten->addFloor(f);
 }
 

@@ -26,6 +26,10 @@ void log(const char* format, ...) {
         line.resize(size_t(n));
     }
     va_end(copy);
+    logLine(std::move(line));
+}
+
+void logLine(std::string line) {
     if (gSink) {
         gSink(line);
     } else {
