@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../GameTestEnvironment.h"
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
 #include "engine/Assets.h"
@@ -21,30 +22,10 @@
 // are put back as they were afterwards.
 class CoreSceneFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Director::getInstance()->reset();
-        eng::Director::getInstance()->setFrameSize(eng::Size(854, 1138));
-        eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
-        eng::Assets::clearMissing();
-        eng::Assets::setStrict(true);
-        eng::Assets::setStrictHandler([](const std::string& kind, const std::string& path) {
-            ADD_FAILURE() << "missing " << kind << ": " << path;
-        });
-        // Start-up writes to the store; keep that out of the working directory.
-        eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
-        savedStorePath_ = store->getPath();
-        storePath_ = (std::filesystem::temp_directory_path() /
-                      ("tweebloom-core-" + std::to_string(::getpid()) + ".kv"))
-                         .string();
-        store->open(storePath_);
-        store->clearInMemory();
-        eng::Audio::install(nullptr);
-        GlobalData::purgeGlobalData();
-    }
+    // Start-up writes to the store; the environment keeps that out of the working directory.
+    void SetUp() override { environment_.setUp(); }
     void TearDown() override {
-        eng::Director::getInstance()->reset();
-        eng::Assets::setStrict(false);
-        eng::Assets::setStrictHandler(nullptr);
+        environment_.tearDown();
         for (const auto& [code, factory] : savedFactories_) {
             if (factory) {
                 SceneRegistry::shareSceneRegistry()->add(code, factory);
@@ -52,11 +33,6 @@ protected:
                 SceneRegistry::shareSceneRegistry()->remove(code);
             }
         }
-        GlobalData::purgeGlobalData();
-        std::filesystem::remove(storePath_);
-        eng::KeyValueStore::getInstance()->open(savedStorePath_);
-        eng::KeyValueStore::getInstance()->clearInMemory();
-        eng::Audio::install(nullptr);
     }
 
     void registerScene(int code, SceneRegistry::Factory factory) {
@@ -85,6 +61,5 @@ protected:
 
 private:
     std::map<int, SceneRegistry::Factory> savedFactories_;
-    std::string storePath_;
-    std::string savedStorePath_;
+    GameTestEnvironment environment_{"core"};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../GameTestEnvironment.h"
 #include "actors/Bird.h"
 #include "actors/Stair.h"
 #include "core/GlobalData.h"
@@ -26,25 +27,9 @@ protected:
     static constexpr int kIntroFrames = 340;
 
     void SetUp() override {
+        environment_.setUp();
         eng::Director* director = eng::Director::getInstance();
-        director->reset();
-        director->setFrameSize(eng::Size(854, 1138));
         director->setDesignResolution(eng::Size(854, 1138));
-        eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
-        eng::Assets::clearMissing();
-        eng::Assets::setStrict(true);
-        eng::Assets::setStrictHandler([](const std::string& kind, const std::string& path) {
-            ADD_FAILURE() << "missing " << kind << ": " << path;
-        });
-        eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
-        savedStorePath_ = store->getPath();
-        storePath_ = (std::filesystem::temp_directory_path() /
-                      ("tweebloom-rogue-" + std::to_string(::getpid()) + ".kv"))
-                         .string();
-        store->open(storePath_);
-        store->clearInMemory();
-        eng::Audio::install(nullptr);
-        GlobalData::purgeGlobalData();
 
         eng::Scene* scene = GameScene::scene();
         director->runWithScene(scene);
@@ -54,15 +39,8 @@ protected:
     }
 
     void TearDown() override {
-        eng::Director::getInstance()->reset();
-        eng::Assets::setStrict(false);
-        eng::Assets::setStrictHandler(nullptr);
+        environment_.tearDown();
         eng::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
-        GlobalData::purgeGlobalData();
-        std::filesystem::remove(storePath_);
-        eng::KeyValueStore::getInstance()->open(savedStorePath_);
-        eng::KeyValueStore::getInstance()->clearInMemory();
-        eng::Audio::install(nullptr);
     }
 
     static void step(int frames = 1) {
@@ -121,6 +99,5 @@ protected:
     Bird* bird = nullptr;
 
 private:
-    std::string storePath_;
-    std::string savedStorePath_;
+    GameTestEnvironment environment_{"rogue"};
 };

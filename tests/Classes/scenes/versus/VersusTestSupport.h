@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../GameTestEnvironment.h"
 #include "actors/Bird.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
@@ -25,23 +26,7 @@ protected:
     static constexpr long kSeed = 20261223;
 
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        eng::Director::getInstance()->setFrameSize(eng::Size(854, 1138));
-        eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
-        eng::Assets::clearMissing();
-        eng::Assets::setStrict(true);
-        eng::Assets::setStrictHandler([](const std::string& kind, const std::string& path) {
-            ADD_FAILURE() << "missing " << kind << ": " << path;
-        });
-        eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
-        savedStorePath_ = store->getPath();
-        storePath_ = (std::filesystem::temp_directory_path() /
-                      ("tweebloom-versus-" + std::to_string(::getpid()) + ".kv"))
-                         .string();
-        store->open(storePath_);
-        store->clearInMemory();
-        eng::Audio::install(nullptr);
-        GlobalData::purgeGlobalData();
+        environment_.setUp();
         GlobalData::shareGlobalData()->setIsSound(true);
         GlobalData::shareGlobalData()->setIsBgm(true);
         MathUtil::shareMathUtil()->srand48(kSeed);
@@ -52,16 +37,7 @@ protected:
         ASSERT_NE(versus, nullptr);
     }
 
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        eng::Assets::setStrict(false);
-        eng::Assets::setStrictHandler(nullptr);
-        GlobalData::purgeGlobalData();
-        std::filesystem::remove(storePath_);
-        eng::KeyValueStore::getInstance()->open(savedStorePath_);
-        eng::KeyValueStore::getInstance()->clearInMemory();
-        eng::Audio::install(nullptr);
-    }
+    void TearDown() override { environment_.tearDown(); }
 
     static void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -97,6 +73,5 @@ protected:
     GameSceneTreasure* versus = nullptr; // owned by the running scene
 
 private:
-    std::string storePath_;
-    std::string savedStorePath_;
+    GameTestEnvironment environment_{"versus"};
 };
