@@ -117,26 +117,7 @@ void GameSceneTreasure::moveBird(Bird* bird) {
             bird->setFlyVY(bird->getFlyVY() - bird->getDirectionY() * bird->getAY());
         }
         if (bird->getFlyVY() <= 0) {
-            bird->setFlyVY(0);
-            bird->setDirectionY(-1);
-            bird->setAY(bird->getAY0());
-            if (bird->isCoolJumping()) {
-                flyOrDrop(bird);
-            }
-            if (bird->getSpring()) {
-                flyOrDrop(bird);
-                bird->setSpring(false);
-            }
-            if (bird->getBurned()) {
-                flyOrDrop(bird);
-                bird->setBurned(false);
-            }
-            if (bird->getFanned() == 1) {
-                bird->setFanned(2);
-            } else if (bird->getFanned() == 3) {
-                flyOrDrop(bird);
-                bird->setFanned(0);
-            }
+            endRise(bird);
         } else if (bird->getFanThrough() && bird->getFlyVY() > 8 * bird->getFlyVY1()) {
             flyOrDrop(bird);
             bird->setFanThrough(false);

@@ -224,7 +224,7 @@ void GameSceneTreasure::bumpStone(Bird* bird, Stair* stair) {
     bird->setPositionY(stair->getPositionY() - bird->getHeight() / 2 - stair->getHeight() / 2);
 }
 
-// The top of a rise cut short by a stone.
+// The top of a rise: reached by itself, or cut short by a stone.
 void GameSceneTreasure::endRise(Bird* bird) {
     bird->setFlyVY(0);
     bird->setDirectionY(-1);
