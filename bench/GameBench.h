@@ -8,6 +8,7 @@
 #include "core/SceneRegistry.h"
 #include "driver/Bot.h"
 #include "driver/StateDump.h"
+#include "data/XMLLoader.h"
 #include "driver/TitleData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -48,6 +49,9 @@ inline void setUp(double seedMs = 1429980005000.0) {
     eng::KeyValueStore::getInstance()->open(save + "store.kv");
     eng::Director::getInstance()->setFrameSize(eng::Size(854, 1138));
     eng::Director::getInstance()->setClockEpochMs(seedMs);
+    // The title sets the language before the data files are read; this is the desktop's default.
+    GlobalData::shareGlobalData()->setLanguage("ENG");
+    XMLLoader::shareXMLLoader()->setLanguage("ENG");
     std::atexit([] {
         std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                                     ("tweebloom-bench-" + std::to_string(::getpid())));

@@ -2,8 +2,10 @@
 // data file, the instruction, monster and achievement catalogues, the ordinary and endless patterns,
 // the rogue items, experience and trophy records, each turned into records), against tinyxml2
 // parsing the same bytes into documents and doing nothing else. The game can load only once per
-// process, so each of its rounds runs in a fresh child process; the best round of each side counts.
-// Goal: within 1.5 times the parser's floor.
+// process, so each of its rounds runs in a fresh child process; the parser's rounds do too, so both
+// sides meet the same cold heap, and the two kinds of round take turns, so both meet the same
+// machine. The best round of each side counts. Goal: within 1.5 times the parser's floor.
+// The parser repeated in one warm process is printed too, for reference.
 //
 //   bench_data_load [rounds]   (default 15)
 
@@ -39,7 +41,9 @@ std::vector<std::string> filesRead() {
     return bytes;
 }
 
-double gameRound() {
+// Runs `work` in a fresh child process and returns the milliseconds it reported, -1 on failure.
+template <typename Work>
+double childRound(Work work) {
     int out[2];
     if (pipe(out) != 0) {
         return -1;
@@ -47,10 +51,7 @@ double gameRound() {
     pid_t child = fork();
     if (child == 0) {
         close(out[0]);
-        bench::setUp();
-        auto start = bench::Clock::now();
-        TitleData::loadFor(NextSceneCode::kGame);
-        double ms = bench::msSince(start);
+        double ms = work();
         ssize_t written = write(out[1], &ms, sizeof ms);
         _exit(written == sizeof ms ? 0 : 1);
     }
@@ -65,6 +66,15 @@ double gameRound() {
     return ms;
 }
 
+double parseAll(const std::vector<std::string>& files) {
+    auto start = bench::Clock::now();
+    for (const auto& f : files) {
+        tinyxml2::XMLDocument doc;
+        doc.Parse(f.data(), f.size());
+    }
+    return bench::msSince(start);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,28 +85,32 @@ int main(int argc, char** argv) {
         total += f.size();
     }
 
-    double parser = 1e9;
+    double warm = 1e9;
     for (int r = 0; r < rounds * 2; ++r) {
-        auto start = bench::Clock::now();
-        for (const auto& f : files) {
-            tinyxml2::XMLDocument doc;
-            doc.Parse(f.data(), f.size());
-        }
-        parser = std::min(parser, bench::msSince(start));
+        warm = std::min(warm, parseAll(files));
     }
+    double parser = 1e9;
     double game = 1e9;
     for (int r = 0; r < rounds; ++r) {
-        double ms = gameRound();
-        if (ms < 0) {
+        double p = childRound([&] { return parseAll(files); });
+        double g = childRound([] {
+            bench::setUp();
+            auto start = bench::Clock::now();
+            TitleData::loadFor(NextSceneCode::kGame);
+            return bench::msSince(start);
+        });
+        if (p < 0 || g < 0) {
             std::fprintf(stderr, "bench_data_load: a loading round failed\n");
             return 1;
         }
-        game = std::min(game, ms);
+        parser = std::min(parser, p);
+        game = std::min(game, g);
     }
     std::printf("data loading, title to rogue play: %zu files, %.1f KB\n", files.size(),
                 double(total) / 1024.0);
     std::printf("  game (read, parse, records): %.3f ms\n", game);
-    std::printf("  tinyxml2 parse only:         %.3f ms\n", parser);
+    std::printf("  tinyxml2 parse only:         %.3f ms (repeated in one process: %.3f ms)\n", parser,
+                warm);
     std::printf("  ratio %.2f (goal 1.5)\n", game / parser);
     return 0;
 }

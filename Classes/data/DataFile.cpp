@@ -29,8 +29,12 @@ bool onlySpaceFrom(const char* p) {
 
 // Carriage-return / line-feed pairs and lone carriage returns become single line feeds.
 void normaliseLineEnds(std::string& text) {
-    size_t out = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t first = text.find('\r');
+    if (first == std::string::npos) {
+        return;
+    }
+    size_t out = first;
+    for (size_t i = first; i < text.size(); ++i) {
         if (text[i] == '\r') {
             text[out++] = '\n';
             if (i + 1 < text.size() && text[i + 1] == '\n') {
@@ -99,7 +103,10 @@ const char* DataFile::textOf(const XMLElement* e) {
 }
 
 const char* DataFile::text(const XMLElement* parent, const char* child, Need need) {
-    const XMLElement* e = parent->FirstChildElement(child);
+    return text(parent, parent->FirstChildElement(child), child, need);
+}
+
+const char* DataFile::text(const XMLElement* parent, const XMLElement* e, const char* child, Need need) {
     if (e == nullptr) {
         if (need == Required) {
             error(parent->GetLineNum(), "required element <%s> is missing in <%s>", child, parent->Name());
@@ -136,20 +143,25 @@ const char* DataFile::localized(const XMLElement* parent, const char* child, Nee
 }
 
 bool DataFile::readInt(const XMLElement* parent, const char* child, Need need, int& out) {
-    const char* t = text(parent, child, need);
+    return readInt(parent, parent->FirstChildElement(child), child, need, out);
+}
+
+bool DataFile::readInt(const XMLElement* parent, const XMLElement* e, const char* child, Need need, int& out) {
+    const char* t = text(parent, e, child, need);
     if (t == nullptr) {
         return false;
     }
-    out = toInt(t, parent->FirstChildElement(child)->GetLineNum(), child);
+    out = toInt(t, e->GetLineNum(), child);
     return true;
 }
 
 bool DataFile::readFloat(const XMLElement* parent, const char* child, Need need, float& out) {
-    const char* t = text(parent, child, need);
+    const XMLElement* e = parent->FirstChildElement(child);
+    const char* t = text(parent, e, child, need);
     if (t == nullptr) {
         return false;
     }
-    out = toFloat(t, parent->FirstChildElement(child)->GetLineNum(), child);
+    out = toFloat(t, e->GetLineNum(), child);
     return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include <tinyxml2.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 
 // One data file while it is read: finds and parses it, walks its records and takes values from its
 // elements by the rules every data file shares. Every problem names the file and the line:
@@ -33,6 +35,9 @@ public:
     static const char* textOf(const tinyxml2::XMLElement* e);
     // The child's text; null when the child is absent, or empty and required (with a problem).
     const char* text(const tinyxml2::XMLElement* parent, const char* child, Need need);
+    // The same for a child already found (`e`, null when the parent has none).
+    const char* text(const tinyxml2::XMLElement* parent, const tinyxml2::XMLElement* e, const char* child,
+                     Need need);
     // The child for the loader's language of a localized element; null when absent, or empty and
     // required unless `emptyAllowed`.
     const char* localized(const tinyxml2::XMLElement* parent, const char* child, Need need,
@@ -41,6 +46,26 @@ public:
     // it was. A number with trailing text is reported and keeps its leading part, as atoi would.
     bool readInt(const tinyxml2::XMLElement* parent, const char* child, Need need, int& out);
     bool readFloat(const tinyxml2::XMLElement* parent, const char* child, Need need, float& out);
+    bool readInt(const tinyxml2::XMLElement* parent, const tinyxml2::XMLElement* e, const char* child,
+                 Need need, int& out);
+
+    // The first child element of each name, found in one walk over the parent's children: a record
+    // with many children costs one pass instead of one pass per field.
+    template <size_t N>
+    static std::array<const tinyxml2::XMLElement*, N> firstChildren(const tinyxml2::XMLElement* parent,
+                                                                     const std::string_view (&names)[N]) {
+        std::array<const tinyxml2::XMLElement*, N> found{};
+        for (const tinyxml2::XMLElement* c = parent->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            std::string_view name = c->Name();
+            for (size_t i = 0; i < N; ++i) {
+                if (found[i] == nullptr && name == names[i]) {
+                    found[i] = c;
+                    break;
+                }
+            }
+        }
+        return found;
+    }
     // Same rules on a text already taken from the file; `what` names it in the problem.
     int toInt(const char* text, int line, const char* what);
     float toFloat(const char* text, int line, const char* what);

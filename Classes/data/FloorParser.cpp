@@ -6,7 +6,7 @@
 namespace {
 
 struct Keyword {
-    const char* name;
+    std::string_view name; // a view, so comparing costs no strlen: thousands of cells are looked up
     char code;
 };
 
@@ -132,7 +132,7 @@ char FloorParser::rowKindCode(std::string_view kind) {
 
 bool FloorParser::directionDigits(std::string_view direction, char out[2]) {
     static constexpr struct {
-        const char* name;
+        std::string_view name;
         const char* digits;
     } kDirections[] = {{"L", "10"}, {"R", "01"}, {"L2", "20"}, {"R2", "02"}, {"LR", "11"}, {"RL", "11"}};
     for (const auto& d : kDirections) {

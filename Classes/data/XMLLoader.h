@@ -56,4 +56,5 @@ private:
 
     char language_[8] = {};
     DataReport* report_ = nullptr; // not owned
+    std::string logBuffer_;        // reused for the two log lines of every floor
 };

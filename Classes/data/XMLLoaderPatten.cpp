@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 using tinyxml2::XMLElement;
 
@@ -58,9 +59,10 @@ void checkMonsters(DataFile& file, int line, const PattenDto* patten, const std:
     }
 }
 
-void readBossTargets(DataFile& file, const XMLElement* record, PattenDto* patten) {
+// `first` is the record's first <BossAttack>, null when it has none.
+void readBossTargets(DataFile& file, const XMLElement* first, PattenDto* patten) {
     int style = 0;
-    for (const XMLElement* attack = record->FirstChildElement("BossAttack"); attack;
+    for (const XMLElement* attack = first; attack;
          attack = attack->NextSiblingElement("BossAttack"), ++style) {
         int seq = 0;
         for (const XMLElement* pos = attack->FirstChildElement("Pos"); pos;
@@ -131,15 +133,24 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
     FloorDto* f = FloorDto::create();
     f->setFloorPatten(r.floor.c_str());
     f->setStairSpeed(r.speed.c_str());
-    // Two lines for every floor of every pattern file: put together without printf.
-    const std::string prefix = std::string("patten[") + patten->getId() + "]->addFloor";
-    eng::logLine(prefix + "(" + f->getFloorPatten() + ")");
-    eng::logLine(prefix + "-StairSpeed(" + f->getStairSpeed() + ")");
+    // Two lines for every floor of every pattern file: put together in one reused buffer.
+    std::string& line = logBuffer_;
+    line.assign("patten[").append(patten->getId()).append("]->addFloor(").append(f->getFloorPatten()).append(")");
+    eng::logLine(line);
+    line.assign("patten[").append(patten->getId()).append("]->addFloor-StairSpeed(").append(f->getStairSpeed());
+    line.append(")");
+    eng::logLine(line);
     patten->addFloor(f);
 }
 
 bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* patten, bool endless) {
-    const char* id = file.text(record, "Id", DataFile::Optional);
+    enum Field { kId, kLine, kSwallow, kLevel, kLvTag, kDropNpc, kBirdId, kMusthave, kLockId, kFloor, kBoss };
+    static constexpr std::string_view kNames[] = {"Id",     "Line",     "Swallow", "Level",
+                                                  "LvTag",  "DropNPC",  "BirdID",  "Musthave",
+                                                  "LockId", "Floor",    "BossAttack"};
+    const auto field = DataFile::firstChildren(record, kNames);
+
+    const char* id = file.text(record, field[kId], "Id", DataFile::Optional);
     if (id == nullptr || *id == '\0') {
         file.error(record->GetLineNum(),
                    "required element <Id> is missing in <Patten>; the pattern is skipped");
@@ -154,32 +165,32 @@ bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* 
     }
 
     int v = 0;
-    if (file.readInt(record, "Line", DataFile::Optional, v)) {
+    if (file.readInt(record, field[kLine], "Line", DataFile::Optional, v)) {
         patten->setLine(v);
     }
-    if (file.readInt(record, "Swallow", DataFile::Optional, v)) {
+    if (file.readInt(record, field[kSwallow], "Swallow", DataFile::Optional, v)) {
         patten->setSwallow(v);
     }
-    if (file.readInt(record, "Level", DataFile::Optional, v)) {
+    if (file.readInt(record, field[kLevel], "Level", DataFile::Optional, v)) {
         if (v < 1 || v > GlobalData::kLevelsetCount) {
-            file.error(record->FirstChildElement("Level")->GetLineNum(),
+            file.error(field[kLevel]->GetLineNum(),
                        "pattern '%s': <Level> %d is outside 1 to %d; the pattern is skipped", patten->getId(),
                        v, GlobalData::kLevelsetCount);
             return false;
         }
         patten->setLevel(v);
     }
-    if (const char* t = file.text(record, "LvTag", DataFile::Optional)) {
+    if (const char* t = file.text(record, field[kLvTag], "LvTag", DataFile::Optional)) {
         patten->setLvTag(t);
         file.noteTruncation(record->GetLineNum(), "LvTag", t, patten->getLvTag());
     }
-    if (file.readInt(record, "DropNPC", DataFile::Optional, v)) {
+    if (file.readInt(record, field[kDropNpc], "DropNPC", DataFile::Optional, v)) {
         patten->setDropNpc(v);
     }
-    if (file.readInt(record, "BirdID", DataFile::Optional, v)) {
+    if (file.readInt(record, field[kBirdId], "BirdID", DataFile::Optional, v)) {
         patten->setBirdId(v);
     }
-    if (const XMLElement* must = record->FirstChildElement("Musthave")) {
+    if (const XMLElement* must = field[kMusthave]) {
         for (const XMLElement* item = must->FirstChildElement("Item"); item;
              item = item->NextSiblingElement("Item")) {
             const char* name = DataFile::textOf(item);
@@ -193,14 +204,13 @@ bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* 
             patten->addMustHave(NumberDto::create(type));
         }
     }
-    if (file.readInt(record, "LockId", DataFile::Optional, v)) {
+    if (file.readInt(record, field[kLockId], "LockId", DataFile::Optional, v)) {
         patten->setLockId(v);
     }
-    for (const XMLElement* floor = record->FirstChildElement("Floor"); floor;
-         floor = floor->NextSiblingElement("Floor")) {
+    for (const XMLElement* floor = field[kFloor]; floor; floor = floor->NextSiblingElement("Floor")) {
         readFloor(file, floor, patten);
     }
-    readBossTargets(file, record, patten);
+    readBossTargets(file, field[kBoss], patten);
     return true;
 }
 

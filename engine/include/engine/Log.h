@@ -9,7 +9,7 @@ namespace eng {
 // One printf-style line per event. Lines go to stderr unless a sink is installed (tests capture them).
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a line already put together (no formatting: for lines logged thousands of times).
-void logLine(std::string line);
+void logLine(const std::string& line);
 
 using LogSink = std::function<void(const std::string& line)>;
 // Installs a sink and returns the previous one; an empty sink restores stderr.

@@ -28,7 +28,8 @@ protected:
         ActorTest::SetUp();
         ActorSceneHost::install(nullptr);
         savedPaths_ = eng::FileUtils::getInstance()->getSearchPaths();
-        eng::FileUtils::getInstance()->addSearchPath(TWEEBLOOM_TEST_FIXTURES "/actors", true);
+        // Only the fixtures: a search path left by another test must not bring the game's own files.
+        eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_TEST_FIXTURES "/actors/"});
         GlobalData::shareGlobalData()->setIsSound(true);
     }
     void TearDown() override {
