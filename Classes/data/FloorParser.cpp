@@ -1,12 +1,26 @@
 #include "data/FloorParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace {
 
+// Up to eight characters packed into one number, so a keyword compares in one step: the pattern
+// files hold thousands of cells.
+constexpr uint64_t packed(std::string_view text) {
+    uint64_t key = 0;
+    const size_t n = text.size() < 8 ? text.size() : 8;
+    for (size_t i = n; i-- > 0;) {
+        key = (key << 8) | static_cast<unsigned char>(text[i]);
+    }
+    return key;
+}
+
 struct Keyword {
-    std::string_view name; // a view, so comparing costs no strlen: thousands of cells are looked up
+    constexpr Keyword(std::string_view n, char c) : name(n), key(packed(n)), code(c) {}
+    std::string_view name;
+    uint64_t key;
     char code;
 };
 
@@ -53,12 +67,12 @@ constexpr Keyword kSeparators[] = {
 };
 
 // Written on purpose for an empty cell; not worth a warning.
-bool isBlank(std::string_view name) {
+inline bool isBlank(std::string_view name) {
     return name.empty() || name == "h" || name == "n";
 }
 
 // The same characters as XMLLoader::trim, without copying: pattern files hold thousands of floors.
-std::string_view trimmed(std::string_view text) {
+inline std::string_view trimmed(std::string_view text) {
     auto trimmedChar = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
     while (!text.empty() && trimmedChar(text.front())) {
         text.remove_prefix(1);
@@ -92,9 +106,18 @@ int toInt(std::string_view text) {
     return static_cast<int>(std::clamp<long long>(value, -2147483647LL - 1, 2147483647LL));
 }
 
-char lookup(const Keyword* table, size_t count, std::string_view name, char fallback, bool* known) {
+inline char lookup(const Keyword* table, size_t count, std::string_view name, char fallback, bool* known) {
+    // Empty cells are the most common of all; they need no search.
+    if (name.size() <= 1 && isBlank(name)) {
+        if (known) {
+            *known = true;
+        }
+        return fallback;
+    }
+    const uint64_t key = packed(name);
     for (size_t i = 0; i < count; ++i) {
-        if (name == table[i].name) {
+        if (table[i].key == key && table[i].name.size() == name.size() &&
+            (name.size() <= 8 || name == table[i].name)) {
             if (known) {
                 *known = true;
             }
@@ -148,28 +171,45 @@ bool FloorParser::directionDigits(std::string_view direction, char out[2]) {
 
 FloorParser::Result FloorParser::parse(std::string_view line) {
     Result r;
+    parse(line, r);
+    return r;
+}
+
+void FloorParser::parse(std::string_view line, Result& r) {
+    r.ok = false;
+    r.engage = false;
+    r.problems.clear();
     // Fields 0 to 7 end at the first eight bars; field 8 is everything after the eighth.
-    std::string_view fields[9];
-    size_t start = 0;
+    const char* text = line.data();
+    const size_t size = line.size();
+    size_t from[9];
+    size_t to[9];
     int count = 0;
-    while (count < 8) {
-        size_t bar = line.find('|', start);
-        if (bar == std::string_view::npos) {
-            break;
+    size_t start = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] == '|') {
+            from[count] = start;
+            to[count] = i;
+            start = i + 1;
+            if (++count == 8) {
+                break;
+            }
         }
-        fields[count++] = line.substr(start, bar - start);
-        start = bar + 1;
     }
+    from[count] = start;
+    to[count] = size;
     r.bars = count;
-    fields[count] = line.substr(start);
     if (r.bars < kMinBars) {
-        return r;
+        r.floor.clear();
+        r.speed.clear();
+        return;
     }
+    auto field = [&](int k) { return trimmed(std::string_view(text + from[k], to[k] - from[k])); };
     r.ok = true;
     r.floor.assign(10, '-');
     r.speed.assign(10, '=');
 
-    std::string_view head = trimmed(fields[0]);
+    std::string_view head = field(0);
     std::string_view kind = head;
     r.floor[0] = r.floor[1] = '0';
     if (size_t plus = head.find('+'); plus != std::string_view::npos) {
@@ -183,18 +223,26 @@ FloorParser::Result FloorParser::parse(std::string_view line) {
     r.engage = kind == "ENGAGE";
 
     for (int column = 0; column < 4; ++column) {
-        std::string_view cell = trimmed(fields[static_cast<size_t>(1 + 2 * column)]);
+        std::string_view cell = field(1 + 2 * column);
         std::string_view name = cell;
         int sign = 0;
         int speed = 0;
-        if (size_t plus = cell.find('+'); plus != std::string_view::npos) {
-            name = trimmed(cell.substr(0, plus));
-            sign = 1;
-            speed = toInt(cell.substr(plus + 1));
-        } else if (size_t minus = cell.find('-'); minus != std::string_view::npos) {
-            name = trimmed(cell.substr(0, minus));
-            sign = -1;
-            speed = toInt(cell.substr(minus + 1));
+        // The first "+", or when there is none the first "-", splits the name from the speed.
+        size_t split = std::string_view::npos;
+        for (size_t i = 0; i < cell.size(); ++i) {
+            if (cell[i] == '+') {
+                split = i;
+                sign = 1;
+                break;
+            }
+            if (cell[i] == '-' && sign == 0) {
+                split = i;
+                sign = -1;
+            }
+        }
+        if (split != std::string_view::npos) {
+            name = trimmed(cell.substr(0, split));
+            speed = toInt(cell.substr(split + 1));
         }
         bool known = false;
         char code = platformCode(name, &known);
@@ -208,7 +256,7 @@ FloorParser::Result FloorParser::parse(std::string_view line) {
         }
     }
     for (int gap = 0; gap < 3; ++gap) {
-        std::string_view name = trimmed(fields[static_cast<size_t>(2 + 2 * gap)]);
+        std::string_view name = field(2 + 2 * gap);
         bool known = false;
         r.floor[static_cast<size_t>(4 + 2 * gap)] = separatorCode(name, &known);
         if (!known) {
@@ -216,7 +264,6 @@ FloorParser::Result FloorParser::parse(std::string_view line) {
         }
     }
     if (r.bars == 8) {
-        r.floor += trimmed(fields[8]).substr(0, kTailLength);
+        r.floor += field(8).substr(0, kTailLength);
     }
-    return r;
 }

@@ -22,6 +22,8 @@ public:
     };
 
     static Result parse(std::string_view line);
+    // The same into a result kept by the caller, whose strings keep their room from line to line.
+    static void parse(std::string_view line, Result& r);
 
     // Codes of the floor string; an unknown keyword gives 'h' (no platform) and 'n' (no separator).
     static char platformCode(std::string_view name, bool* known = nullptr);

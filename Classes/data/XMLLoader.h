@@ -1,6 +1,11 @@
 #pragma once
 
+#include "data/FloorParser.h"
+#include "data/PattenDto.h"
+#include "engine/Ref.h"
+
 #include <string>
+#include <unordered_set>
 
 class DataReport;
 class DataFile;
@@ -52,9 +57,23 @@ private:
     XMLLoader();
 
     bool readPatten(DataFile& file, const tinyxml2::XMLElement* record, PattenDto* patten, bool endless);
+    // Whether the ordinary or endless catalogue already holds a pattern of that id.
+    bool hasPattenId(bool endless, const char* id);
     void readFloor(DataFile& file, const tinyxml2::XMLElement* floor, PattenDto* patten);
 
     char language_[8] = {};
     DataReport* report_ = nullptr; // not owned
-    std::string logBuffer_;        // reused for the two log lines of every floor
+    std::string logBuffer_;             // reused for the two log lines of every floor
+    FloorParser::Result floorScratch_;  // reused for every floor line
+
+    // The ids of a pattern catalogue, brought up to date from the catalogue before each look-up, so
+    // a duplicate id is found without comparing with every pattern read before. The last pattern
+    // indexed is held, so a catalogue made anew (or emptied) is told from the one indexed.
+    struct PattenIds {
+        const void* list = nullptr;
+        size_t indexed = 0;
+        eng::RefPtr<PattenDto> last;
+        std::unordered_set<std::string> ids;
+    };
+    PattenIds pattenIds_[2]; // ordinary, endless
 };

@@ -123,8 +123,10 @@ void XMLLoader::loadInstructionData() {
             in->setImg(img);
             file.noteTruncation(r->GetLineNum(), "Img", img, in->getImg());
         }
+        // The data tool checks the picture; in play a missing one is reported when it is shown, so
+        // start-up does not look for sixty files it may never need.
         std::string picture = std::string("material/instructions/") + in->getImg();
-        if (!eng::FileUtils::getInstance()->isFileExist(picture)) {
+        if (report_ != nullptr && !eng::FileUtils::getInstance()->isFileExist(picture)) {
             file.warning(r->GetLineNum(), "instruction '%s': the picture %s is not there", in->getId(),
                          picture.c_str());
         }

@@ -15,18 +15,6 @@ using tinyxml2::XMLElement;
 
 namespace {
 
-PattenDto* findPatten(const RecordList<PattenDto>* list, const char* id) {
-    if (list == nullptr) {
-        return nullptr;
-    }
-    for (const eng::RefPtr<PattenDto>& p : *list) {
-        if (std::strcmp(p->getId(), id) == 0) {
-            return p.get();
-        }
-    }
-    return nullptr;
-}
-
 bool hasMonster(const char* id) {
     const RecordList<MonsterDto>* monsters = GlobalData::shareGlobalData()->getMonsters();
     if (monsters == nullptr) {
@@ -92,6 +80,27 @@ void readBossTargets(DataFile& file, const XMLElement* first, PattenDto* patten)
 
 } // namespace
 
+bool XMLLoader::hasPattenId(bool endless, const char* id) {
+    GlobalData* g = GlobalData::shareGlobalData();
+    const RecordList<PattenDto>* list = endless ? g->getInfPattens() : g->getPattens();
+    PattenIds& index = pattenIds_[endless ? 1 : 0];
+    if (list == nullptr) {
+        return false;
+    }
+    const bool current = index.list == list && index.indexed <= list->size() &&
+                         (index.indexed == 0 || (*list)[index.indexed - 1] == index.last);
+    if (!current) {
+        index.list = list;
+        index.indexed = 0;
+        index.ids.clear();
+    }
+    for (; index.indexed < list->size(); ++index.indexed) {
+        index.ids.insert((*list)[index.indexed]->getId());
+    }
+    index.last = index.indexed > 0 ? (*list)[index.indexed - 1] : nullptr;
+    return index.ids.count(id) != 0;
+}
+
 void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* patten) {
     GlobalData* g = GlobalData::shareGlobalData();
     if (const XMLElement* ref = floor->FirstChildElement("InPatten")) {
@@ -116,7 +125,8 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
         return;
     }
     const char* text = DataFile::textOf(floor);
-    FloorParser::Result r = FloorParser::parse(text);
+    FloorParser::Result& r = floorScratch_;
+    FloorParser::parse(text, r);
     if (!r.ok) {
         file.error(floor->GetLineNum(), "pattern '%s': <Floor> '%s' has %d bars, at least %d needed; skipped",
                    patten->getId(), text, r.bars, FloorParser::kMinBars);
@@ -158,8 +168,7 @@ bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* 
     }
     patten->setId(id);
     file.noteTruncation(record->GetLineNum(), "Id", id, patten->getId());
-    GlobalData* g = GlobalData::shareGlobalData();
-    if (findPatten(endless ? g->getInfPattens() : g->getPattens(), patten->getId()) != nullptr) {
+    if (hasPattenId(endless, patten->getId())) {
         file.error(record->GetLineNum(), "pattern '%s': duplicate id; the first one is used",
                    patten->getId());
     }
