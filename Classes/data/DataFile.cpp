@@ -53,10 +53,8 @@ DataFile::DataFile(std::string name, const char* language, DataReport* report)
     : name_(std::move(name)), language_(language ? language : ""), report_(report) {}
 
 bool DataFile::open(bool missingIsError) {
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    std::string full = files->fullPathForFilename(name_);
     std::string text;
-    if (full.empty() || !eng::FileUtils::readFile(full, text)) {
+    if (!eng::FileUtils::getInstance()->getContents(name_, text)) {
         if (missingIsError) {
             error(0, "file not found");
         } else {

@@ -179,42 +179,54 @@ void FloorParser::parse(std::string_view line, Result& r) {
     r.ok = false;
     r.engage = false;
     r.problems.clear();
-    // Fields 0 to 7 end at the first eight bars; field 8 is everything after the eighth.
+    // One pass over the line: fields 0 to 7 end at the first eight bars, field 8 is everything
+    // after the eighth; the first "+" and the first "-" of each field are noted on the way.
+    constexpr size_t npos = std::string_view::npos;
+    struct Field {
+        size_t begin, end, plus, minus;
+    };
+    Field fields[9];
     const char* text = line.data();
     const size_t size = line.size();
-    size_t from[9];
-    size_t to[9];
     int count = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < size; ++i) {
-        if (text[i] == '|') {
-            from[count] = start;
-            to[count] = i;
-            start = i + 1;
+    Field current{0, 0, npos, npos};
+    size_t i = 0;
+    for (; i < size; ++i) {
+        const char c = text[i];
+        if (c == '|') {
+            current.end = i;
+            fields[count] = current;
+            current = Field{i + 1, 0, npos, npos};
             if (++count == 8) {
                 break;
             }
+        } else if (c == '+') {
+            if (current.plus == npos) {
+                current.plus = i;
+            }
+        } else if (c == '-' && current.minus == npos) {
+            current.minus = i;
         }
     }
-    from[count] = start;
-    to[count] = size;
+    current.end = size;
+    fields[count] = current;
     r.bars = count;
     if (r.bars < kMinBars) {
         r.floor.clear();
         r.speed.clear();
         return;
     }
-    auto field = [&](int k) { return trimmed(std::string_view(text + from[k], to[k] - from[k])); };
+    auto piece = [text](size_t from, size_t to) { return trimmed(std::string_view(text + from, to - from)); };
     r.ok = true;
     r.floor.assign(10, '-');
     r.speed.assign(10, '=');
 
-    std::string_view head = field(0);
-    std::string_view kind = head;
+    const Field& headField = fields[0];
+    std::string_view kind = piece(headField.begin, headField.end);
     r.floor[0] = r.floor[1] = '0';
-    if (size_t plus = head.find('+'); plus != std::string_view::npos) {
-        kind = trimmed(head.substr(0, plus));
-        std::string_view direction = trimmed(head.substr(plus + 1));
+    if (headField.plus != npos) {
+        kind = piece(headField.begin, headField.plus);
+        std::string_view direction = piece(headField.plus + 1, headField.end);
         if (!directionDigits(direction, &r.floor[0])) {
             r.problems.push_back("unknown direction '" + std::string(direction) + "'");
         }
@@ -223,26 +235,15 @@ void FloorParser::parse(std::string_view line, Result& r) {
     r.engage = kind == "ENGAGE";
 
     for (int column = 0; column < 4; ++column) {
-        std::string_view cell = field(1 + 2 * column);
-        std::string_view name = cell;
+        // The first "+", or when there is none the first "-", splits the name from the speed.
+        const Field& cell = fields[1 + 2 * column];
+        const size_t split = cell.plus != npos ? cell.plus : cell.minus;
+        std::string_view name = piece(cell.begin, split != npos ? split : cell.end);
         int sign = 0;
         int speed = 0;
-        // The first "+", or when there is none the first "-", splits the name from the speed.
-        size_t split = std::string_view::npos;
-        for (size_t i = 0; i < cell.size(); ++i) {
-            if (cell[i] == '+') {
-                split = i;
-                sign = 1;
-                break;
-            }
-            if (cell[i] == '-' && sign == 0) {
-                split = i;
-                sign = -1;
-            }
-        }
-        if (split != std::string_view::npos) {
-            name = trimmed(cell.substr(0, split));
-            speed = toInt(cell.substr(split + 1));
+        if (split != npos) {
+            sign = cell.plus != npos ? 1 : -1;
+            speed = toInt(std::string_view(text + split + 1, cell.end - split - 1));
         }
         bool known = false;
         char code = platformCode(name, &known);
@@ -256,7 +257,8 @@ void FloorParser::parse(std::string_view line, Result& r) {
         }
     }
     for (int gap = 0; gap < 3; ++gap) {
-        std::string_view name = field(2 + 2 * gap);
+        const Field& separator = fields[2 + 2 * gap];
+        std::string_view name = piece(separator.begin, separator.end);
         bool known = false;
         r.floor[static_cast<size_t>(4 + 2 * gap)] = separatorCode(name, &known);
         if (!known) {
@@ -264,6 +266,6 @@ void FloorParser::parse(std::string_view line, Result& r) {
         }
     }
     if (r.bars == 8) {
-        r.floor += field(8).substr(0, kTailLength);
+        r.floor += piece(fields[8].begin, fields[8].end).substr(0, kTailLength);
     }
 }

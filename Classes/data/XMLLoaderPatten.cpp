@@ -141,14 +141,14 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
         patten->setEngage(true);
     }
     FloorDto* f = FloorDto::create();
-    f->setFloorPatten(r.floor.c_str());
-    f->setStairSpeed(r.speed.c_str());
+    f->setFloorPatten(std::string_view(r.floor));
+    f->setStairSpeed(std::string_view(r.speed));
     // Two lines for every floor of every pattern file: put together in one reused buffer.
+    const std::string_view id = patten->getId();
     std::string& line = logBuffer_;
-    line.assign("patten[").append(patten->getId()).append("]->addFloor(").append(f->getFloorPatten()).append(")");
+    line.assign("patten[").append(id).append("]->addFloor(").append(r.floor).append(")");
     eng::logLine(line);
-    line.assign("patten[").append(patten->getId()).append("]->addFloor-StairSpeed(").append(f->getStairSpeed());
-    line.append(")");
+    line.assign("patten[").append(id).append("]->addFloor-StairSpeed(").append(r.speed).append(")");
     eng::logLine(line);
     patten->addFloor(f);
 }

@@ -61,22 +61,46 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::getContents(const std::string& name, std::string& out) const {
-    std::string full = fullPathForFilename(name);
-    return !full.empty() && readFile(full, out);
+    if (name.empty()) {
+        return false;
+    }
+    if (isAbsolute(name)) {
+        return readFile(name, out);
+    }
+    // Each search path is tried by opening the file there: no look-up before the read.
+    for (const std::string& dir : paths_) {
+        switch (readIfPresent(dir + name, out)) {
+        case Read::Done:
+            return true;
+        case Read::Failed:
+            return false; // the first match cannot be read
+        case Read::Absent:
+            break;
+        }
+    }
+    return false;
 }
 
 void FileUtils::setWritablePath(const std::string& path) { writable_ = withSlash(path); }
 
 bool FileUtils::readFile(const std::string& path, std::string& out) {
+    return readIfPresent(path, out) == Read::Done;
+}
+
+FileUtils::Read FileUtils::readIfPresent(const std::string& path, std::string& out) {
     // One open, one stat and reads straight into the string: data files are read on every start.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return errno == ENOENT || errno == ENOTDIR ? Read::Absent : Read::Failed;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        return false;
+        return Read::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Read::Absent; // a folder of that name is not the file
     }
     std::string text;
     // One byte more than the stat said, so the read that finds the end needs no room of its own.
@@ -93,7 +117,7 @@ bool FileUtils::readFile(const std::string& path, std::string& out) {
         }
         if (n < 0) {
             ::close(fd);
-            return false;
+            return Read::Failed;
         }
         if (n == 0) {
             break;
@@ -103,7 +127,7 @@ bool FileUtils::readFile(const std::string& path, std::string& out) {
     ::close(fd);
     text.resize(got);
     out = std::move(text);
-    return true;
+    return Read::Done;
 }
 
 bool FileUtils::createDirectories(const std::string& path) {

@@ -34,6 +34,10 @@ public:
     static std::string getUserDataDirectory(const std::string& organisation, const std::string& application);
 
 private:
+    enum class Read { Done, Absent, Failed };
+    // Reads a regular file; tells a file that is not there (or is a folder) from one that fails.
+    static Read readIfPresent(const std::string& path, std::string& out);
+
     std::vector<std::string> paths_;
     std::string writable_ = "./";
 };
