@@ -2,6 +2,7 @@
 
 #include "engine/Ref.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 // exist" until its init operation creates it. The record classes live in other folders, so the list
 // is created (and its destroy and clear operations captured) only where the record type is
 // complete; holding, passing and destroying it needs no record definition.
+// A number no catalogue has had before (shared by every kind of catalogue).
+inline uint64_t nextCatalogueGeneration() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 template <class Container> class Catalogue {
 public:
     Catalogue() = default;
@@ -18,6 +25,9 @@ public:
     ~Catalogue() { reset(); }
 
     bool exists() const { return items_ != nullptr; }
+    // Changes whenever the list is made anew, emptied or destroyed (not when records are added), so
+    // an index of its records can tell that it has to start again.
+    uint64_t generation() const { return generation_; }
     Container* get() const { return items_; }
     Container* operator->() const { return items_; }
 
@@ -25,6 +35,7 @@ public:
     Container& recreate() {
         reset();
         items_ = new Container();
+        generation_ = nextCatalogueGeneration();
         destroy_ = [](void* p) { delete static_cast<Container*>(p); };
         clear_ = [](void* p) { static_cast<Container*>(p)->clear(); };
         return *items_;
@@ -34,17 +45,20 @@ public:
     void clear() {
         if (items_) {
             clear_(items_);
+            generation_ = nextCatalogueGeneration();
         }
     }
     void reset() {
         if (items_) {
             destroy_(items_);
             items_ = nullptr;
+            generation_ = nextCatalogueGeneration();
         }
     }
 
 private:
     Container* items_ = nullptr;
+    uint64_t generation_ = nextCatalogueGeneration();
     void (*destroy_)(void*) = nullptr;
     void (*clear_)(void*) = nullptr;
 };

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "data/FloorParser.h"
-#include "data/PattenDto.h"
-#include "engine/Ref.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 
@@ -67,12 +66,10 @@ private:
     FloorParser::Result floorScratch_;  // reused for every floor line
 
     // The ids of a pattern catalogue, brought up to date from the catalogue before each look-up, so
-    // a duplicate id is found without comparing with every pattern read before. The last pattern
-    // indexed is held, so a catalogue made anew (or emptied) is told from the one indexed.
+    // a duplicate id is found without comparing with every pattern read before.
     struct PattenIds {
-        const void* list = nullptr;
+        uint64_t generation = 0; // of the catalogue indexed
         size_t indexed = 0;
-        eng::RefPtr<PattenDto> last;
         std::unordered_set<std::string> ids;
     };
     PattenIds pattenIds_[2]; // ordinary, endless

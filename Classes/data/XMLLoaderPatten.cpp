@@ -82,22 +82,20 @@ void readBossTargets(DataFile& file, const XMLElement* first, PattenDto* patten)
 
 bool XMLLoader::hasPattenId(bool endless, const char* id) {
     GlobalData* g = GlobalData::shareGlobalData();
-    const RecordList<PattenDto>* list = endless ? g->getInfPattens() : g->getPattens();
+    const RecordCatalogue<PattenDto>& catalogue = endless ? g->infPattenCatalogue() : g->pattenCatalogue();
     PattenIds& index = pattenIds_[endless ? 1 : 0];
-    if (list == nullptr) {
+    if (!catalogue.exists()) {
         return false;
     }
-    const bool current = index.list == list && index.indexed <= list->size() &&
-                         (index.indexed == 0 || (*list)[index.indexed - 1] == index.last);
-    if (!current) {
-        index.list = list;
+    const RecordList<PattenDto>& list = *catalogue.get();
+    if (index.generation != catalogue.generation() || index.indexed > list.size()) {
+        index.generation = catalogue.generation();
         index.indexed = 0;
         index.ids.clear();
     }
-    for (; index.indexed < list->size(); ++index.indexed) {
-        index.ids.insert((*list)[index.indexed]->getId());
+    for (; index.indexed < list.size(); ++index.indexed) {
+        index.ids.insert(list[index.indexed]->getId());
     }
-    index.last = index.indexed > 0 ? (*list)[index.indexed - 1] : nullptr;
     return index.ids.count(id) != 0;
 }
 

@@ -30,5 +30,11 @@ TEST(FileUtilsTest, SearchPathsAreTriedInOrderAndOneCanBePutFirst) {
     EXPECT_EQ(f.fullPathForFilename("data"), ""); // a directory is not a file
     EXPECT_EQ(f.fullPathForFilename(root + "/res/data/b.xml"), root + "/res/data/b.xml");
     EXPECT_FALSE(f.getContents("", text));
+    // A folder of the file's name in an earlier path is passed over for the file in a later one.
+    ASSERT_TRUE(FileUtils::createDirectories(root + "/update/data/b.xml"));
+    ASSERT_TRUE(f.getContents("data/b.xml", text));
+    EXPECT_EQ(text, "only here");
+    EXPECT_FALSE(f.getContents("data/none.xml", text));
+    EXPECT_FALSE(FileUtils::readFile(root + "/update/data/b.xml", text));
     ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
 }

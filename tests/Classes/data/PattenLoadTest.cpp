@@ -162,3 +162,28 @@ TEST_F(PattenLoadTest, MonstersInTheTailMustBeInTheMonsterFile) {
     EXPECT_TRUE(report.contains("Stair_Patten_0001.xml:3: pattern 'm': monster '9' of column 4 is not in"));
     EXPECT_TRUE(report.contains("Stair_Patten_0001.xml:4: pattern 'm': the monster of column 1 has no id"));
 }
+
+TEST_F(PattenLoadTest, DuplicateIdsAreFoundAcrossFilesUntilTheCatalogueIsMadeAnew) {
+    useFixture("patterns");
+    loader()->loadPattenData(7, false);
+    EXPECT_FALSE(report.contains("duplicate id"));
+    // The same file again, as a second file holding the same pattern would.
+    loader()->loadPattenData(7, false);
+    EXPECT_TRUE(report.contains("data/Stair_Patten_0007.xml:1: pattern 'seven': duplicate id"));
+    EXPECT_EQ(ids(g()->getPattens()), (std::vector<std::string>{"seven", "seven"}));
+
+    report.clear();
+    g()->pattenCatalogue().recreate();
+    loader()->loadPattenData(7, false);
+    EXPECT_FALSE(report.contains("duplicate id")) << "a new catalogue holds none of the old ids";
+    GlobalData::purgeGlobalData();
+    g()->pattenCatalogue().recreate();
+    loader()->loadPattenData(7, false);
+    EXPECT_FALSE(report.contains("duplicate id")) << "nor does the catalogue of a new GlobalData";
+    // Endless ids are kept apart from ordinary ones.
+    g()->infPattenCatalogue().recreate();
+    g()->infPattenCatalogue()->emplace_back(PattenDto::create());
+    (*g()->getInfPattens())[0]->setId("seven");
+    loader()->loadPattenData(7, false);
+    EXPECT_TRUE(report.contains("pattern 'seven': duplicate id")) << "the ordinary one loaded before";
+}
