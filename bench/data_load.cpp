@@ -5,12 +5,14 @@
 // process, so each of its rounds runs in a fresh child process; the parser's rounds do too, so both
 // sides meet the same cold heap, and the two kinds of round take turns, so both meet the same
 // machine. The best round of each side counts. Goal: within 1.5 times the parser's floor.
-// The parser repeated in one warm process is printed too, for reference.
+// Printed too, for reference: the parser repeated in one warm process, and the parser followed by
+// reading every element's name and text (what any loader must at least do with the documents).
 //
 //   bench_data_load [rounds]   (default 15)
 
 #include "GameBench.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -66,6 +68,30 @@ double childRound(Work work) {
     return ms;
 }
 
+size_t readEvery(const tinyxml2::XMLElement* parent) {
+    size_t n = 0;
+    for (const tinyxml2::XMLElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        n += std::strlen(e->Name());
+        if (const char* text = e->GetText()) {
+            n += std::strlen(text);
+        }
+        n += readEvery(e);
+    }
+    return n;
+}
+
+// Parses and reads every name and text; the count of characters read is kept so nothing is left out.
+double parseAndReadAll(const std::vector<std::string>& files, size_t* characters) {
+    auto start = bench::Clock::now();
+    for (const auto& f : files) {
+        tinyxml2::XMLDocument doc;
+        if (doc.Parse(f.data(), f.size()) == tinyxml2::XML_SUCCESS) {
+            *characters += readEvery(doc.RootElement());
+        }
+    }
+    return bench::msSince(start);
+}
+
 double parseAll(const std::vector<std::string>& files) {
     auto start = bench::Clock::now();
     for (const auto& f : files) {
@@ -90,20 +116,27 @@ int main(int argc, char** argv) {
         warm = std::min(warm, parseAll(files));
     }
     double parser = 1e9;
+    double reading = 1e9;
     double game = 1e9;
     for (int r = 0; r < rounds; ++r) {
         double p = childRound([&] { return parseAll(files); });
+        double w = childRound([&] {
+            size_t characters = 0;
+            double ms = parseAndReadAll(files, &characters);
+            return characters > 0 ? ms : -1.0;
+        });
         double g = childRound([] {
             bench::setUp();
             auto start = bench::Clock::now();
             TitleData::loadFor(NextSceneCode::kGame);
             return bench::msSince(start);
         });
-        if (p < 0 || g < 0) {
+        if (p < 0 || w < 0 || g < 0) {
             std::fprintf(stderr, "bench_data_load: a loading round failed\n");
             return 1;
         }
         parser = std::min(parser, p);
+        reading = std::min(reading, w);
         game = std::min(game, g);
     }
     std::printf("data loading, title to rogue play: %zu files, %.1f KB\n", files.size(),
@@ -111,6 +144,8 @@ int main(int argc, char** argv) {
     std::printf("  game (read, parse, records): %.3f ms\n", game);
     std::printf("  tinyxml2 parse only:         %.3f ms (repeated in one process: %.3f ms)\n", parser,
                 warm);
+    std::printf("  tinyxml2 parse, every name and text read: %.3f ms (%.2f x the parse)\n", reading,
+                reading / parser);
     std::printf("  ratio %.2f (goal 1.5)\n", game / parser);
     return 0;
 }
