@@ -1,5 +1,8 @@
 #include "engine/Audio.h"
 
+#include "engine/Assets.h"
+#include "engine/FileUtils.h"
+
 #include <algorithm>
 
 namespace eng {
@@ -17,10 +20,23 @@ void Audio::install(std::unique_ptr<Audio> b) {
     backend() = b ? std::move(b) : std::make_unique<RecordingAudio>();
 }
 
-void RecordingAudio::preloadBackgroundMusic(const std::string& path) { events_.push_back({"preloadBackgroundMusic", path}); }
+void RecordingAudio::checkFile(const char* kind, const std::string& path) {
+    if (path.empty() || !checked_.insert(path).second) {
+        return;
+    }
+    if (!FileUtils::getInstance()->isFileExist(path)) {
+        Assets::reportMissing(kind, path);
+    }
+}
+
+void RecordingAudio::preloadBackgroundMusic(const std::string& path) {
+    events_.push_back({"preloadBackgroundMusic", path});
+    checkFile("music", path);
+}
 
 void RecordingAudio::playBackgroundMusic(const std::string& path, bool loop) {
     events_.push_back({"playBackgroundMusic", path, 0, loop});
+    checkFile("music", path);
     musicPath_ = path;
     musicPlaying_ = true;
     musicPaused_ = false;
@@ -44,12 +60,16 @@ void RecordingAudio::resumeBackgroundMusic() {
     musicPaused_ = false;
 }
 
-void RecordingAudio::preloadEffect(const std::string& path) { events_.push_back({"preloadEffect", path}); }
+void RecordingAudio::preloadEffect(const std::string& path) {
+    events_.push_back({"preloadEffect", path});
+    checkFile("sound", path);
+}
 void RecordingAudio::unloadEffect(const std::string& path) { events_.push_back({"unloadEffect", path}); }
 
 unsigned RecordingAudio::playEffect(const std::string& path, bool loop) {
     unsigned id = nextId_++;
     events_.push_back({"playEffect", path, id, loop});
+    checkFile("sound", path);
     if (loop) {
         playing_.push_back({id, path, loop, false});
     }

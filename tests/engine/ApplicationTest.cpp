@@ -205,6 +205,35 @@ TEST_F(ApplicationTest, MixerSoundPlaysSilenceForMissingFilesAndKeepsIds) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(RecordingAudioTest, ASoundOrMusicThatIsNotThereIsReportedOnceAsTheMixerWould) {
+    char tmpl[] = "/tmp/tweebloom-audio-XXXXXX";
+    std::string dir = ::mkdtemp(tmpl);
+    std::fclose(std::fopen((dir + "/here.wav").c_str(), "wb"));
+    std::vector<std::string> saved = FileUtils::getInstance()->getSearchPaths();
+    FileUtils::getInstance()->setSearchPaths({dir});
+    Assets::clearMissing();
+    std::vector<std::string> strict;
+    Assets::setStrict(true);
+    Assets::setStrictHandler([&strict](const std::string& kind, const std::string& path) {
+        strict.push_back(kind + " " + path);
+    });
+
+    RecordingAudio audio;
+    audio.playEffect("here.wav", false);
+    audio.preloadEffect("gone.wav");
+    audio.playEffect("gone.wav", true);
+    audio.playBackgroundMusic("gone.mp3", true);
+    audio.preloadBackgroundMusic("gone.mp3");
+    EXPECT_EQ(strict, (std::vector<std::string>{"sound gone.wav", "music gone.mp3"}));
+    EXPECT_EQ(audio.timesPlayed("gone.wav"), 1) << "a missing sound is still a call";
+
+    Assets::setStrict(false);
+    Assets::setStrictHandler(nullptr);
+    Assets::clearMissing();
+    FileUtils::getInstance()->setSearchPaths(saved);
+    std::filesystem::remove_all(dir);
+}
+
 namespace {
 struct TouchLog : TouchHandler {
     std::vector<std::string> lines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ public:
     virtual float getEffectsVolume() const = 0;
 };
 
-// Plays nothing; records every call.
+// Plays nothing; records every call. A sound or music file that is not found through the search
+// paths is reported as missing (once per path), as the mixer would, so strict runs without sound
+// output still catch it.
 class RecordingAudio : public Audio {
 public:
     struct Event {
@@ -86,8 +89,11 @@ public:
     bool isMusicPaused() const { return musicPaused_; }
 
 private:
+    void checkFile(const char* kind, const std::string& path);
+
     std::vector<Event> events_;
     std::vector<Playing> playing_;
+    std::set<std::string> checked_;
     unsigned nextId_ = 1;
     std::string musicPath_;
     bool musicPlaying_ = false;
