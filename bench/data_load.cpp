@@ -44,8 +44,7 @@ std::vector<std::string> filesRead() {
 }
 
 // Runs `work` in a fresh child process and returns the milliseconds it reported, -1 on failure.
-template <typename Work>
-double childRound(Work work) {
+template <typename Work> double childRound(Work work) {
     int out[2];
     if (pipe(out) != 0) {
         return -1;
@@ -142,8 +141,7 @@ int main(int argc, char** argv) {
     std::printf("data loading, title to rogue play: %zu files, %.1f KB\n", files.size(),
                 double(total) / 1024.0);
     std::printf("  game (read, parse, records): %.3f ms\n", game);
-    std::printf("  tinyxml2 parse only:         %.3f ms (repeated in one process: %.3f ms)\n", parser,
-                warm);
+    std::printf("  tinyxml2 parse only:         %.3f ms (repeated in one process: %.3f ms)\n", parser, warm);
     std::printf("  tinyxml2 parse, every name and text read: %.3f ms (%.2f x the parse)\n", reading,
                 reading / parser);
     std::printf("  ratio %.2f (goal 1.5)\n", game / parser);

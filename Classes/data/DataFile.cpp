@@ -144,7 +144,8 @@ bool DataFile::readInt(const XMLElement* parent, const char* child, Need need, i
     return readInt(parent, parent->FirstChildElement(child), child, need, out);
 }
 
-bool DataFile::readInt(const XMLElement* parent, const XMLElement* e, const char* child, Need need, int& out) {
+bool DataFile::readInt(const XMLElement* parent, const XMLElement* e, const char* child, Need need,
+                       int& out) {
     const char* t = text(parent, e, child, need);
     if (t == nullptr) {
         return false;

@@ -53,7 +53,7 @@ public:
     // with many children costs one pass instead of one pass per field.
     template <size_t N>
     static std::array<const tinyxml2::XMLElement*, N> firstChildren(const tinyxml2::XMLElement* parent,
-                                                                     const std::string_view (&names)[N]) {
+                                                                    const std::string_view (&names)[N]) {
         std::array<const tinyxml2::XMLElement*, N> found{};
         for (const tinyxml2::XMLElement* c = parent->FirstChildElement(); c; c = c->NextSiblingElement()) {
             std::string_view name = c->Name();

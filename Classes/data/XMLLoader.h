@@ -61,9 +61,9 @@ private:
     void readFloor(DataFile& file, const tinyxml2::XMLElement* floor, PattenDto* patten);
 
     char language_[8] = {};
-    DataReport* report_ = nullptr; // not owned
-    std::string logBuffer_;             // reused for the two log lines of every floor
-    FloorParser::Result floorScratch_;  // reused for every floor line
+    DataReport* report_ = nullptr;     // not owned
+    std::string logBuffer_;            // reused for the two log lines of every floor
+    FloorParser::Result floorScratch_; // reused for every floor line
 
     // The ids of a pattern catalogue, brought up to date from the catalogue before each look-up, so
     // a duplicate id is found without comparing with every pattern read before.

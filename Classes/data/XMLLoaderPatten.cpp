@@ -153,9 +153,9 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
 
 bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* patten, bool endless) {
     enum Field { kId, kLine, kSwallow, kLevel, kLvTag, kDropNpc, kBirdId, kMusthave, kLockId, kFloor, kBoss };
-    static constexpr std::string_view kNames[] = {"Id",     "Line",     "Swallow", "Level",
-                                                  "LvTag",  "DropNPC",  "BirdID",  "Musthave",
-                                                  "LockId", "Floor",    "BossAttack"};
+    static constexpr std::string_view kNames[] = {"Id",     "Line",    "Swallow",   "Level",
+                                                  "LvTag",  "DropNPC", "BirdID",    "Musthave",
+                                                  "LockId", "Floor",   "BossAttack"};
     const auto field = DataFile::firstChildren(record, kNames);
 
     const char* id = file.text(record, field[kId], "Id", DataFile::Optional);

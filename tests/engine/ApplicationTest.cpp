@@ -214,9 +214,8 @@ TEST(RecordingAudioTest, ASoundOrMusicThatIsNotThereIsReportedOnceAsTheMixerWoul
     Assets::clearMissing();
     std::vector<std::string> strict;
     Assets::setStrict(true);
-    Assets::setStrictHandler([&strict](const std::string& kind, const std::string& path) {
-        strict.push_back(kind + " " + path);
-    });
+    Assets::setStrictHandler(
+        [&strict](const std::string& kind, const std::string& path) { strict.push_back(kind + " " + path); });
 
     RecordingAudio audio;
     audio.playEffect("here.wav", false);
