@@ -79,23 +79,15 @@ size_t readEvery(const tinyxml2::XMLElement* parent) {
     return n;
 }
 
-// Parses and reads every name and text; the count of characters read is kept so nothing is left out.
-double parseAndReadAll(const std::vector<std::string>& files, size_t* characters) {
+// Parses every file into a document; with `characters`, also reads every element's name and text,
+// counting the characters read so that nothing is left out.
+double parseAll(const std::vector<std::string>& files, size_t* characters = nullptr) {
     auto start = bench::Clock::now();
     for (const auto& f : files) {
         tinyxml2::XMLDocument doc;
-        if (doc.Parse(f.data(), f.size()) == tinyxml2::XML_SUCCESS) {
+        if (doc.Parse(f.data(), f.size()) == tinyxml2::XML_SUCCESS && characters != nullptr) {
             *characters += readEvery(doc.RootElement());
         }
-    }
-    return bench::msSince(start);
-}
-
-double parseAll(const std::vector<std::string>& files) {
-    auto start = bench::Clock::now();
-    for (const auto& f : files) {
-        tinyxml2::XMLDocument doc;
-        doc.Parse(f.data(), f.size());
     }
     return bench::msSince(start);
 }
@@ -121,7 +113,7 @@ int main(int argc, char** argv) {
         double p = childRound([&] { return parseAll(files); });
         double w = childRound([&] {
             size_t characters = 0;
-            double ms = parseAndReadAll(files, &characters);
+            double ms = parseAll(files, &characters);
             return characters > 0 ? ms : -1.0;
         });
         double g = childRound([] {

@@ -190,8 +190,7 @@ void FloorParser::parse(std::string_view line, Result& r) {
     const size_t size = line.size();
     int count = 0;
     Field current{0, 0, npos, npos};
-    size_t i = 0;
-    for (; i < size; ++i) {
+    for (size_t i = 0; i < size; ++i) {
         const char c = text[i];
         if (c == '|') {
             current.end = i;

@@ -10,9 +10,7 @@
 
 #include "engine/Log.h"
 
-#include <charconv>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -68,27 +66,11 @@ void GlobalData::initInfPattens() {
     for (int i = 0; i <= infPattenNum_; ++i) {
         XMLLoader::shareXMLLoader()->loadPattenData(i, true);
     }
-    // A line for every endless pattern: put together without printf.
-    std::string line;
-    auto number = [&line](int v) {
-        char digits[16];
-        auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        line.append(digits, end);
-    };
     for (int i = 0; i < kLevelsetCount; ++i) {
         const RecordList<PattenDto>& levelset = *levelsets_[static_cast<size_t>(i)].get();
-        line.assign("levelset[");
-        number(i);
-        line.append("] count ");
-        number(static_cast<int>(levelset.size()));
-        eng::logLine(line);
+        eng::log("levelset[%d] count %d", i, static_cast<int>(levelset.size()));
         for (size_t j = 0; j < levelset.size(); ++j) {
-            line.assign("levelset[");
-            number(i);
-            line.append("][");
-            number(static_cast<int>(j));
-            line.append("] id ").append(levelset[j]->getId());
-            eng::logLine(line);
+            eng::log("levelset[%d][%d] id %s", i, static_cast<int>(j), levelset[j]->getId());
         }
     }
 }
