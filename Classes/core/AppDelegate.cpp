@@ -5,6 +5,7 @@
 #include "core/MathUtil.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
+#include "data/DataRequirements.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -18,6 +19,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GlobalData* global = GlobalData::shareGlobalData();
     director->setDisplayStats(global->getIsDevVersion());
     director->setAnimationInterval(1.0 / 60.0);
+
+    // Nothing of the save is written before the data every screen needs is known to be there.
+    std::string missing = DataRequirements::missingAtStart();
+    if (!missing.empty()) {
+        DataRequirements::refuse(missing);
+        return true; // the runner ends with the refusal's status before the first frame
+    }
 
     if (SavedKeys::getSoundMuted()) {
         eng::Audio::get()->setBackgroundMusicVolume(0);

@@ -40,6 +40,7 @@ void GlobalData::initGlobal() {
     achievements_.recreate();
     loader->loadAchievementData();
     levelBlockers_.recreate();
+    loader->summary();
 }
 
 void GlobalData::initPattens() {
@@ -47,9 +48,9 @@ void GlobalData::initPattens() {
         return;
     }
     pattens_.recreate();
-    for (int i = 1; i <= pattenNum_; ++i) {
-        XMLLoader::shareXMLLoader()->loadPattenData(i, false);
-    }
+    XMLLoader* loader = XMLLoader::shareXMLLoader();
+    loader->loadNumbered("data/Stair_Patten_%04d.xml", 1, pattenNum_, "PattenNum",
+                         [loader](int i) { return loader->loadPattenData(i, false); });
 }
 
 void GlobalData::initInfPattens() {
@@ -63,9 +64,10 @@ void GlobalData::initInfPattens() {
         levelset.createIfMissing();
     }
     filterset_.createIfMissing();
-    for (int i = 0; i <= infPattenNum_; ++i) {
-        XMLLoader::shareXMLLoader()->loadPattenData(i, true);
-    }
+    XMLLoader* loader = XMLLoader::shareXMLLoader();
+    loader->loadPattenData(0, true);
+    loader->loadNumbered("data/Inf_Stair_Patten_%04d.xml", 1, infPattenNum_, "InfPattenNum",
+                         [loader](int i) { return loader->loadPattenData(i, true); });
     for (int i = 0; i < kLevelsetCount; ++i) {
         const RecordList<PattenDto>& levelset = *levelsets_[static_cast<size_t>(i)].get();
         eng::log("levelset[%d] count %d", i, static_cast<int>(levelset.size()));

@@ -2,8 +2,9 @@
 
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
+#include "data/DataRequirements.h"
 
-void TitleData::loadFor(int code) {
+std::string TitleData::loadFor(int code) {
     GlobalData* global = GlobalData::shareGlobalData();
     global->initGlobal();
     switch (code) {
@@ -30,6 +31,7 @@ void TitleData::loadFor(int code) {
         global->initRougeItems();
         break;
     default:
-        break;
+        return DataRequirements::missingFor(-1);
     }
+    return DataRequirements::missingFor(global->getPlayMode());
 }

@@ -2,7 +2,9 @@
 
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
+#include "data/DataRequirements.h"
 #include "driver/TitleData.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
 
 #include <cstdio>
@@ -14,8 +16,15 @@ bool StartingApp::applicationDidFinishLaunching() {
     if (!AppDelegate::applicationDidFinishLaunching()) {
         return false;
     }
+    if (eng::Application::isQuitRequested()) {
+        return true; // refused at the start; the runner ends with its status
+    }
     if (startCode_ > 0) {
-        TitleData::loadFor(startCode_);
+        std::string missing = TitleData::loadFor(startCode_);
+        if (!missing.empty()) {
+            DataRequirements::refuse(missing);
+            return true;
+        }
         GlobalData::shareGlobalData()->setNextScene(startCode_);
         eng::Scene* scene = SceneRegistry::shareSceneRegistry()->build(startCode_);
         if (!scene) {

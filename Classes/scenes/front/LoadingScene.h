@@ -88,6 +88,8 @@ private:
     eng::MenuItemSprite* addButton(const std::string& picture, float scale, float pressedShift,
                                    eng::MenuItem::Callback callback);
     void chooseMode(int playMode);
+    // Refuses the mode, ending the game with a message, when data it needs is missing.
+    bool refusedWithout(int playMode);
     void setStatus(const std::string& text);
     void next(void (LoadingScene::*step)());
     void leave();

@@ -20,6 +20,19 @@ public:
     // Reads a whole file found through the search paths (or an absolute path).
     bool getContents(const std::string& name, std::string& out) const;
 
+    // Why a bounded read gave nothing. A folder of the name is passed over, as by getContents; the
+    // first match that is something else decides.
+    enum class Read {
+        Done,
+        Absent,     // no file of that name on the search paths
+        NotRegular, // a pipe, device or socket: refused without opening it for reading
+        TooLarge,   // more than the bytes allowed
+        Failed,     // there, but it cannot be read
+    };
+    // Reads a whole regular file of at most `maxBytes`, found like getContents. Never waits on a
+    // pipe or a device in place of a file.
+    Read readContents(const std::string& name, std::string& out, size_t maxBytes) const;
+
     void setWritablePath(const std::string& path);
     // Ends with '/'.
     const std::string& getWritablePath() const { return writable_; }
@@ -34,9 +47,8 @@ public:
     static std::string getUserDataDirectory(const std::string& organisation, const std::string& application);
 
 private:
-    enum class Read { Done, Absent, Failed };
     // Reads a regular file; tells a file that is not there (or is a folder) from one that fails.
-    static Read readIfPresent(const std::string& path, std::string& out);
+    static Read readIfPresent(const std::string& path, std::string& out, size_t maxBytes);
 
     std::vector<std::string> paths_;
     std::string writable_ = "./";

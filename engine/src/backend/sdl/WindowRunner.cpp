@@ -23,6 +23,9 @@ namespace {
 constexpr int kMaxStepsPerFrame = 5;
 constexpr int kPlayerTouchId = 100;
 
+// The open window, for a message box over it.
+SDL_Window* gWindow = nullptr;
+
 // Keyboard stand-ins for fingers: the player's touch, and one per versus corner pad.
 struct KeyTouch {
     SDL_Keycode key;
@@ -327,6 +330,14 @@ int WindowLoop::run() {
 
 } // namespace
 
+void Application::quitWithMessage(const std::string& message, int status) {
+    std::fprintf(stderr, "tweebloom: %s\n", message.c_str());
+    if (gWindow != nullptr) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tweebloom", message.c_str(), gWindow);
+    }
+    requestQuit(status);
+}
+
 int Application::runWindow(ApplicationDelegate& app, const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("Application::runWindow(): SDL cannot start: %s", SDL_GetError());
@@ -367,7 +378,9 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
     Application::takeQuitStatus();
     {
         WindowLoop loop(app, window, sdl);
+        gWindow = window;
         status = loop.run();
+        gWindow = nullptr;
     }
     int asked = Application::takeQuitStatus();
     if (status == 0) {
