@@ -18,8 +18,8 @@ namespace {
 
 bool hasMonster(const char* id) {
     const RecordList<MonsterDto>* monsters = GlobalData::shareGlobalData()->getMonsters();
-    if (monsters == nullptr) {
-        return true; // not loaded here, so not for this loader to judge
+    if (monsters == nullptr || !XMLLoader::shareXMLLoader()->unreadable("data/Monster_Data.xml").empty()) {
+        return true; // not loaded, so not for this loader to judge
     }
     for (const eng::RefPtr<MonsterDto>& m : *monsters) {
         if (std::strcmp(m->getId(), id) == 0) {

@@ -70,11 +70,11 @@ FileUtils::Read FileUtils::readContents(const std::string& name, std::string& ou
         return Read::Absent;
     }
     if (isAbsolute(name)) {
-        return readIfPresent(name, out, maxBytes);
+        return readRegularFile(name, out, maxBytes);
     }
     // Each search path is tried by opening the file there: no look-up before the read.
     for (const std::string& dir : paths_) {
-        Read result = readIfPresent(dir + name, out, maxBytes);
+        Read result = readRegularFile(dir + name, out, maxBytes);
         if (result != Read::Absent) {
             return result; // read, or the first match cannot be
         }
@@ -87,10 +87,10 @@ void FileUtils::setWritablePath(const std::string& path) {
 }
 
 bool FileUtils::readFile(const std::string& path, std::string& out) {
-    return readIfPresent(path, out, SIZE_MAX) == Read::Done;
+    return readRegularFile(path, out, SIZE_MAX) == Read::Done;
 }
 
-FileUtils::Read FileUtils::readIfPresent(const std::string& path, std::string& out, size_t maxBytes) {
+FileUtils::Read FileUtils::readRegularFile(const std::string& path, std::string& out, size_t maxBytes) {
     // One open, one stat and reads straight into the string: data files are read on every start.
     // Opened without waiting, so a pipe in place of the file cannot hold the game.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

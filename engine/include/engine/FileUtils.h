@@ -32,6 +32,8 @@ public:
     // Reads a whole regular file of at most `maxBytes`, found like getContents. Never waits on a
     // pipe or a device in place of a file.
     Read readContents(const std::string& name, std::string& out, size_t maxBytes) const;
+    // The same for one path as it stands (no search paths); a folder there reads as Absent.
+    static Read readRegularFile(const std::string& path, std::string& out, size_t maxBytes);
 
     void setWritablePath(const std::string& path);
     // Ends with '/'.
@@ -47,9 +49,6 @@ public:
     static std::string getUserDataDirectory(const std::string& organisation, const std::string& application);
 
 private:
-    // Reads a regular file; tells a file that is not there (or is a folder) from one that fails.
-    static Read readIfPresent(const std::string& path, std::string& out, size_t maxBytes);
-
     std::vector<std::string> paths_;
     std::string writable_ = "./";
 };

@@ -7,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/MixerAudio.h"
+#include "engine/Ref.h"
 #include "text/FontLibrary.h"
 
 #include <SDL.h>
@@ -282,7 +283,10 @@ void WindowLoop::handle(const SDL_Event& e) {
 
 int WindowLoop::run() {
     updateFrameSize();
-    if (!app_.applicationDidFinishLaunching()) {
+    bool started = app_.applicationDidFinishLaunching();
+    // What the start made and nobody kept goes now, as after a frame: a run may end before its first.
+    AutoreleasePool::current().drain();
+    if (!started) {
         return 1;
     }
     if (Application::isQuitRequested()) {
