@@ -55,11 +55,20 @@ std::string DataRequirements::missingFor(int playMode) {
     if (!problem.empty()) {
         return needs(problem, "rogue play");
     }
+    // The climb itself: endless patterns past file 0, sorted into levelsets by their level.
+    int last = GlobalData::shareGlobalData()->getInfPattenNum();
+    if (last < 1) {
+        return std::string(kGlobalFile) + ": <InfPattenNum> is " + std::to_string(last) +
+               ", so no endless pattern past " + kEndlessFile +
+               " is read (rogue play cannot start without them)";
+    }
+    std::string files = "data/Inf_Stair_Patten_0001.xml to " +
+                        XMLLoader::numberedName("data/Inf_Stair_Patten_%04d.xml", last);
+    if (loader->numberedFound("InfPattenNum") == 0) {
+        return files + ": none of them is there (rogue play cannot start without them)";
+    }
     if (!anyLevelset()) {
-        int last = GlobalData::shareGlobalData()->getInfPattenNum();
-        return "data/Inf_Stair_Patten_0001.xml to " +
-               XMLLoader::numberedName("data/Inf_Stair_Patten_%04d.xml", last < 1 ? 1 : last) +
-               ": no endless pattern with a <Level> was read (rogue play cannot start without them)";
+        return files + ": no endless pattern with a <Level> was read (rogue play cannot start without them)";
     }
     return "";
 }

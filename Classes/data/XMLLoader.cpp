@@ -37,18 +37,20 @@ std::string XMLLoader::unreadable(const std::string& name) const {
     return it == unreadable_.end() ? "" : it->second;
 }
 
-void XMLLoader::loadNumbered(const char* format, int first, int last, const char* countElement,
-                             const std::function<bool(int)>& load) {
+int XMLLoader::loadNumbered(const char* format, int first, int last, const char* countElement,
+                            const std::function<bool(int)>& load) {
     last = std::min(last, kMaxFileNumber);
     int absent = 0;
+    int found = 0;
     std::string firstAbsent;
     for (int i = std::max(first, 0); i <= last; ++i) {
-        if (!load(i)) {
-            if (absent++ == 0) {
-                firstAbsent = numberedName(format, i);
-            }
+        if (load(i)) {
+            ++found;
+        } else if (absent++ == 0) {
+            firstAbsent = numberedName(format, i);
         }
     }
+    numberedFound_[countElement] = found;
     if (absent > 0) {
         auto line = countLines_.find(countElement);
         DataFile global("data/Global_Data.xml", language_, report_);
@@ -56,6 +58,12 @@ void XMLLoader::loadNumbered(const char* format, int first, int last, const char
                        "<%s> counts files up to %s; %d of them are not there, the first %s", countElement,
                        numberedName(format, last).c_str(), absent, firstAbsent.c_str());
     }
+    return found;
+}
+
+int XMLLoader::numberedFound(const char* countElement) const {
+    auto it = numberedFound_.find(countElement);
+    return it == numberedFound_.end() ? -1 : it->second;
 }
 
 void XMLLoader::summary() {

@@ -37,9 +37,12 @@ public:
     static constexpr int kMaxFileNumber = 9999;
     // Reads the numbered files `first` to `last` (at most kMaxFileNumber) through `load`, which
     // returns false for a file that is not there. The absent ones are one warning against the
-    // count `countElement` of the global data file, however many they are.
-    void loadNumbered(const char* format, int first, int last, const char* countElement,
-                      const std::function<bool(int)>& load);
+    // count `countElement` of the global data file, however many they are. Returns how many files
+    // were there, which numberedFound() tells later.
+    int loadNumbered(const char* format, int first, int last, const char* countElement,
+                     const std::function<bool(int)>& load);
+    // The files found by the last loadNumbered of that count; -1 before the first.
+    int numberedFound(const char* countElement) const;
     // Opens a data file for a loader and remembers whether it could be read (see unreadable()).
     bool openFile(DataFile& file, DataFile::Absent absent = DataFile::Absent::Error);
     // Why the file of that name could not be read the last time a loader opened it: one line
@@ -89,8 +92,9 @@ private:
     size_t summarisedWarnings_ = 0;
     std::map<std::string, std::string> unreadable_;
     std::map<std::string, int> countLines_; // the global file's line of each count element
-    std::string logBuffer_;                 // reused for the two log lines of every floor
-    FloorParser::Result floorScratch_;      // reused for every floor line
+    std::map<std::string, int> numberedFound_;
+    std::string logBuffer_;            // reused for the two log lines of every floor
+    FloorParser::Result floorScratch_; // reused for every floor line
 
     // The ids of a pattern catalogue, brought up to date from the catalogue before each look-up, so
     // a duplicate id is found without comparing with every pattern read before.

@@ -63,8 +63,6 @@ public:
     // Tells the player why the game cannot go on, in one line, and ends the run with `status`: a
     // "tweebloom: " line on stderr, and a message box over the window when one is open.
     static void quitWithMessage(const std::string& message, int status);
-
-private:
     // The status asked for, clearing the request (each run starts afresh).
     static int takeQuitStatus();
 };
