@@ -1,5 +1,6 @@
 #include "core/AppDelegate.h"
 
+#include "Layers/SaveNotice.h"
 #include "core/BasicScene.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
@@ -8,6 +9,7 @@
 #include "data/DataRequirements.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -27,6 +29,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true; // the runner ends with the refusal's status before the first frame
     }
 
+    SaveNotice::watch(eng::KeyValueStore::getInstance());
     if (SavedKeys::getSoundMuted()) {
         eng::Audio::get()->setBackgroundMusicVolume(0);
         eng::Audio::get()->setEffectsVolume(0);

@@ -1,5 +1,7 @@
 #include "driver/StateDump.h"
 
+#include "Layers/SaveNotice.h"
+
 #include "core/GlobalData.h"
 #include "driver/SceneDumpers.h"
 #include "engine/Director.h"
@@ -95,6 +97,9 @@ std::string StateDump::dump(uint64_t frame, bool withNodes) const {
     out.add("playMode", global->getPlayMode());
     if (withNodes) {
         out.add("nodes", int64_t(eng::Node::liveNodeCount()));
+        // Not in the state hash: a replay on another disk must verify all the same.
+        out.add("saveFailing", eng::KeyValueStore::getInstance()->isSaveFailing());
+        out.add("saveNotice", SaveNotice::wasShown());
     }
     auto found = dumpers_.find(name);
     if (found != dumpers_.end()) {
