@@ -1,15 +1,12 @@
 #include "core/AppDelegate.h"
 
-#include "Layers/SaveNotice.h"
 #include "core/BasicScene.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
-#include "data/DataRequirements.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -22,14 +19,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(global->getIsDevVersion());
     director->setAnimationInterval(1.0 / 60.0);
 
-    // Nothing of the save is written before the data every screen needs is known to be there.
-    std::string missing = DataRequirements::missingAtStart();
-    if (!missing.empty()) {
-        DataRequirements::refuse(missing);
-        return true; // the runner ends with the refusal's status before the first frame
-    }
-
-    SaveNotice::watch(eng::KeyValueStore::getInstance());
     if (SavedKeys::getSoundMuted()) {
         eng::Audio::get()->setBackgroundMusicVolume(0);
         eng::Audio::get()->setEffectsVolume(0);

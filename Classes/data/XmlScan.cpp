@@ -51,20 +51,46 @@ size_t utf8Length(const unsigned char* p, const unsigned char* end, uint32_t& co
     return n;
 }
 
+// Bytes that need no look: printable ASCII (but the starts of markup and references) and the
+// three white-space controls XML allows. Data files are nearly all of these.
+struct PlainBytes {
+    bool plain[256] = {};
+    constexpr PlainBytes() {
+        for (int c = 0x20; c < 0x80; ++c) {
+            plain[c] = c != '<' && c != '&';
+        }
+        plain[int('\t')] = plain[int('\n')] = plain[int('\r')] = true;
+    }
+};
+constexpr PlainBytes kPlain;
+
 class Scanner {
 public:
     Scanner(std::string& text, std::vector<XmlScan::Problem>& problems)
         : text_(text), problems_(problems), p_(reinterpret_cast<const unsigned char*>(text.data())),
-          begin_(p_), end_(p_ + text.size()) {}
+          begin_(p_), end_(p_ + text.size()), counted_(p_) {}
 
     bool run() {
+        // No element can have more attributes than the file has "=" signs: only then are tags
+        // looked into at all.
+        size_t equals = 0;
+        for (const char* q = text_.data();
+             (q = static_cast<const char*>(
+                  std::memchr(q, '=', static_cast<size_t>(text_.data() + text_.size() - q))));
+             ++q) {
+            ++equals;
+        }
+        countAttributes_ = equals > size_t(XmlScan::kMaxAttributes);
         while (p_ < end_) {
-            const unsigned char c = *p_;
-            if (c == '<') {
+            skipPlain();
+            if (p_ >= end_) {
+                break;
+            }
+            if (*p_ == '<') {
                 if (!markup()) {
                     return false;
                 }
-            } else if (c == '&') {
+            } else if (*p_ == '&') {
                 reference();
             } else {
                 byte();
@@ -77,40 +103,49 @@ public:
 private:
     enum Kind { kReference, kByte, kKinds };
 
-    // One byte of text (or of markup read as text): a line end, a control character, the start of
-    // a UTF-8 sequence, or anything else.
+    void skipPlain() {
+        while (p_ < end_ && kPlain.plain[*p_]) {
+            ++p_;
+        }
+    }
+
+    // The line of p_, counted on from where the last count stopped (problems come in order).
+    int line() {
+        for (; counted_ < p_; ++counted_) {
+            line_ += *counted_ == '\n' ? 1 : 0;
+        }
+        return line_;
+    }
+
+    // One byte that is not plain and starts no markup: a control character, or the start of a
+    // UTF-8 sequence.
     void byte() {
         const unsigned char c = *p_;
-        if (c == '\n') {
-            ++line_;
-        } else if (c < 0x20 && c != '\t') {
-            char what[64];
+        char what[64];
+        if (c < 0x80) {
+            if (kPlain.plain[c] || c == '<' || c == '&') {
+                ++p_;
+                return;
+            }
             std::snprintf(what, sizeof what, "the control character 0x%02X is not allowed in XML", c);
             mend(1, kByte, what);
             return;
-        } else if (c >= 0x80) {
-            uint32_t code = 0;
-            size_t n = utf8Length(p_, end_, code);
-            if (n == 0) {
-                char what[64];
-                std::snprintf(what, sizeof what, "the byte 0x%02X is not UTF-8", c);
-                mend(1, kByte, what);
-                return;
-            }
-            if (!isXmlChar(code)) {
-                char what[64];
-                std::snprintf(what, sizeof what, "U+%04X is not a character XML allows", code);
-                mend(n, kByte, what);
-                return;
-            }
-            p_ += n;
-            return;
         }
-        ++p_;
+        uint32_t code = 0;
+        size_t n = utf8Length(p_, end_, code);
+        if (n == 0) {
+            std::snprintf(what, sizeof what, "the byte 0x%02X is not UTF-8", c);
+            mend(1, kByte, what);
+        } else if (!isXmlChar(code)) {
+            std::snprintf(what, sizeof what, "U+%04X is not a character XML allows", code);
+            mend(n, kByte, what);
+        } else {
+            p_ += n;
+        }
     }
 
     // Comments, CDATA and processing instructions are passed over as text (references inside them
-    // are no references); a tag has its attributes counted.
+    // are no references); a tag has its attributes counted when the file could have too many.
     bool markup() {
         auto startsWith = [this](std::string_view s) {
             return static_cast<size_t>(end_ - p_) >= s.size() && std::memcmp(p_, s.data(), s.size()) == 0;
@@ -123,23 +158,32 @@ private:
             passOver(2, "?>");
         } else if (startsWith("<!")) {
             passOver(2, ">");
-        } else {
+        } else if (countAttributes_) {
             return tag();
+        } else {
+            ++p_;
         }
         return true;
     }
 
     void passOver(size_t opening, std::string_view closing) {
         p_ += opening;
-        while (p_ < end_ && !(static_cast<size_t>(end_ - p_) >= closing.size() &&
-                              std::memcmp(p_, closing.data(), closing.size()) == 0)) {
-            byte();
+        std::string_view rest(reinterpret_cast<const char*>(p_), static_cast<size_t>(end_ - p_));
+        size_t at = rest.find(closing);
+        const unsigned char* stop = at == std::string_view::npos ? end_ : p_ + at;
+        while (p_ < stop) {
+            while (p_ < stop && (kPlain.plain[*p_] || *p_ == '<' || *p_ == '&')) {
+                ++p_;
+            }
+            if (p_ < stop) {
+                byte();
+            }
         }
-        p_ = p_ < end_ ? p_ + closing.size() : end_;
+        p_ = stop < end_ ? stop + closing.size() : end_;
     }
 
     bool tag() {
-        const int tagLine = line_;
+        const int tagLine = line();
         int attributes = 0;
         unsigned char quote = 0;
         ++p_;
@@ -166,7 +210,11 @@ private:
             } else if (c == '>' || c == '<') {
                 break;
             }
-            byte();
+            if (kPlain.plain[c]) {
+                ++p_;
+            } else {
+                byte();
+            }
         }
         if (p_ < end_ && *p_ == '>') {
             ++p_;
@@ -221,7 +269,7 @@ private:
         copied_ = at + n;
         mended_ = true;
         if (named_[kind]++ < XmlScan::kMaxNamed) {
-            problems_.push_back({line_, std::string(what) + "; U+FFFD is read in its place"});
+            problems_.push_back({line(), std::string(what) + "; U+FFFD is read in its place"});
         }
         p_ += n;
     }
@@ -245,7 +293,9 @@ private:
     const unsigned char* p_;
     const unsigned char* begin_;
     const unsigned char* end_;
+    const unsigned char* counted_;
     int line_ = 1;
+    bool countAttributes_ = false;
     std::string out_;
     size_t copied_ = 0;
     bool mended_ = false;

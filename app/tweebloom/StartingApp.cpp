@@ -1,11 +1,13 @@
 #include "StartingApp.h"
 
+#include "Layers/SaveNotice.h"
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
 #include "data/DataRequirements.h"
 #include "driver/TitleData.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/KeyValueStore.h"
 
 #include <cstdio>
 
@@ -13,18 +15,17 @@ bool StartingApp::applicationDidFinishLaunching() {
     if (screenWidth_ > 0 && screenHeight_ > 0) {
         eng::Director::getInstance()->setFrameSize(eng::Size(float(screenWidth_), float(screenHeight_)));
     }
-    if (startCode_ > 0) {
-        // The start screen's data is read and checked before the title is built, so that a start
-        // refused for missing data leaves the save as it was.
-        std::string missing = DataRequirements::missingAtStart();
-        if (missing.empty()) {
-            missing = TitleData::loadFor(startCode_);
-        }
-        if (!missing.empty()) {
-            DataRequirements::refuse(missing);
-            return true; // the runner ends with the refusal's status before the first frame
-        }
+    // Nothing of the save is written before the data every screen needs, and with a start screen
+    // that screen's data, are known to be there: the title writes the first run's defaults.
+    std::string missing = DataRequirements::missingAtStart();
+    if (missing.empty() && startCode_ > 0) {
+        missing = TitleData::loadFor(startCode_);
     }
+    if (!missing.empty()) {
+        DataRequirements::refuse(missing);
+        return true; // the runner ends with the refusal's status before the first frame
+    }
+    SaveNotice::watch(eng::KeyValueStore::getInstance());
     if (!AppDelegate::applicationDidFinishLaunching()) {
         return false;
     }
