@@ -259,16 +259,17 @@ void FloorParser::parse(std::string_view line, Result& r) {
         size_t pos = static_cast<size_t>(3 + 2 * column);
         r.floor[pos] = code;
         if (split != npos && known) {
-            const std::string cellText(piece(cell.begin, cell.end));
-            if (!isMovingCode(code)) {
-                r.notes.push_back("the speed of '" + cellText + "' in column " + std::to_string(column + 1) +
-                                  " is passed over: only moving platforms have one");
-            } else if (speed < 1 || speed > kMaxSpeed) {
-                r.problems.push_back("the speed of '" + cellText + "' in column " +
-                                     std::to_string(column + 1) +
-                                     " is outside 1 to 3 (the platform moves at a random speed)");
-            } else {
+            const bool moving = isMovingCode(code);
+            if (moving && speed >= 1 && speed <= kMaxSpeed) {
                 r.speed[pos] = static_cast<char>(61 + sign * speed);
+            } else {
+                std::string what = "the speed of '" + std::string(piece(cell.begin, cell.end)) +
+                                   "' in column " + std::to_string(column + 1);
+                if (moving) {
+                    r.problems.push_back(what + " is outside 1 to 3 (the platform moves at a random speed)");
+                } else {
+                    r.notes.push_back(what + " is passed over: only moving platforms have one");
+                }
             }
         }
     }
@@ -281,8 +282,9 @@ void FloorParser::parse(std::string_view line, Result& r) {
             r.problems.push_back("unknown separator '" + std::string(name) + "'");
         }
     }
-    bool blank = true;
-    for (int i = 0; i <= count && blank; ++i) {
+    // Only a line whose row kind is empty can be all empty: most lines are not looked at again.
+    bool blank = kind.empty() && headField.plus == npos;
+    for (int i = 1; i <= count && blank; ++i) {
         blank = piece(fields[i].begin, fields[i].end).empty();
     }
     if (blank) {

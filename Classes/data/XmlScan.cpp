@@ -103,9 +103,30 @@ public:
 private:
     enum Kind { kReference, kByte, kKinds };
 
+    // Eight bytes at a time while none is above 0x7F, below 0x20, "<" or "&"; a word that holds
+    // one (a line end, most often) is looked at byte by byte.
     void skipPlain() {
-        while (p_ < end_ && kPlain.plain[*p_]) {
-            ++p_;
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHighs = 0x8080808080808080ull;
+        auto hasByte = [](uint64_t w, unsigned char c) {
+            return ((w ^ (kOnes * c)) - kOnes) & ~(w ^ (kOnes * c));
+        };
+        for (;;) {
+            while (end_ - p_ >= 8) {
+                uint64_t w = 0;
+                std::memcpy(&w, p_, 8);
+                if ((w | ((w - kOnes * 0x20) & ~w) | hasByte(w, '<') | hasByte(w, '&')) & kHighs) {
+                    break;
+                }
+                p_ += 8;
+            }
+            const unsigned char* stop = end_ - p_ >= 8 ? p_ + 8 : end_;
+            while (p_ < stop && kPlain.plain[*p_]) {
+                ++p_;
+            }
+            if (p_ < stop || p_ >= end_) {
+                return; // at a byte that needs a look, or at the end
+            }
         }
     }
 

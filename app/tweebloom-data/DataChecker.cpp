@@ -2,6 +2,9 @@
 
 #include "DataSession.h"
 
+#include "core/GlobalData.h"
+#include "data/DataRequirements.h"
+
 #include <cstdio>
 #include <set>
 
@@ -26,6 +29,13 @@ int DataChecker::run(const std::string& root, const std::vector<std::string>& la
             } else {
                 ++warnings;
             }
+        }
+        // What would keep the game from starting rogue play, unless a line above says it already.
+        std::string missing = DataRequirements::missingFor(GlobalData::kPlayModeRogue);
+        std::string named = missing.substr(0, missing.rfind(" ("));
+        if (!missing.empty() && !printed.count(named) && printed.insert(missing).second) {
+            std::printf("%s\n", missing.c_str());
+            ++errors;
         }
     }
     std::fprintf(stderr, "%s: %zu error(s), %zu warning(s)\n", root.c_str(), errors, warnings);

@@ -101,6 +101,12 @@ TEST_F(BrokenDataTest, TheCheckNamesEveryProblemOnceAndFailsOnErrorsOnly) {
          {{Edit::Replace, kGlobal, "<InfPattenNum>1<", "<InfPattenNum>-4<"}},
          {"data/Global_Data.xml:27: <InfPattenNum> -4 is outside its range (0 to 9999); 0 is used"},
          1},
+        {"no endless file past the shops and bosses",
+         {{Edit::Replace, kGlobal, "<InfPattenNum>1<", "<InfPattenNum>0<"}},
+         {"data/Global_Data.xml: <InfPattenNum> is 0, so no endless pattern past "
+          "data/Inf_Stair_Patten_0000.xml is "
+          "read (rogue play cannot start without them)"},
+         1},
         {"a pipe in place of a file",
          {{Edit::Fifo, "data/Monster_Data.xml", "", ""}},
          {"data/Monster_Data.xml: not a regular file; refused"},
