@@ -337,7 +337,13 @@ int WindowLoop::run() {
 void Application::quitWithMessage(const std::string& message, int status) {
     std::fprintf(stderr, "tweebloom: %s\n", message.c_str());
     if (gWindow != nullptr) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tweebloom", message.c_str(), gWindow);
+        // A message box does not wrap its text: lines of about forty characters, broken at spaces.
+        std::string box = message;
+        for (size_t lineStart = 0, space = 0; (space = box.find(' ', lineStart + 40)) != std::string::npos;) {
+            box[space] = '\n';
+            lineStart = space + 1;
+        }
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tweebloom", box.c_str(), gWindow);
     }
     requestQuit(status);
 }
