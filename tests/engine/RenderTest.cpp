@@ -2,10 +2,12 @@
 
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
+#include "engine/Layer.h"
 #include "engine/OffscreenCanvas.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/ScrollView.h"
+#include "engine/Viewport.h"
 
 #include <algorithm>
 
@@ -107,18 +109,39 @@ TEST_F(RenderTest, SpritesLandWhereTheirTransformsPutThem) {
                          });
 }
 
-TEST_F(RenderTest, DesignHeightFillsTheFrameAndWidthFollowsTheAspect) {
+TEST_F(RenderTest, TheWholeDesignScreenIsDrawnCentredAtAnyCanvasSize) {
+    LayerColor* screen = LayerColor::create({0, 255, 0, 255});
+    scene->addChild(screen);
     scene->addChild(solidSprite(10, 10, kRed, {100, 200}));
-    struct Case {
-        int w, h;
-        float scale;
-    };
-    for (Case c : std::vector<Case>{{427, 569, 0.5f}, {1200, 1138, 1.0f}, {854, 2276, 2.0f}}) {
-        OffscreenCanvas canvas(c.w, c.h);
+    // The design's own shape at half, one and two times; wide frames get bars at the sides, tall
+    // ones above and below.
+    for (Size frame : {Size(427, 569), Size(854, 1138), Size(1708, 2276), Size(1200, 1138), Size(900, 600),
+                       Size(1920, 1080), Size(854, 2276), Size(600, 1600)}) {
+        OffscreenCanvas canvas(int(frame.width), int(frame.height));
         canvas.drawScene();
-        int x = int(100 * c.scale), y = int(200 * c.scale);
-        EXPECT_TRUE(near(canvas.pixelAt(x, y), kRed)) << c.w << " x " << c.h;
-        EXPECT_TRUE(near(canvas.pixelAt(x + int(8 * c.scale), y), kBlack)) << c.w << " x " << c.h;
+        Viewport v = Viewport::fit(Size(854, 1138), frame);
+        // Canvas pixels with y from the bottom, as pixelAt takes them.
+        auto at = [&](Vec2 design) {
+            Vec2 p = v.toPixels(design);
+            return canvas.pixelAt(int(p.x), canvas.height() - 1 - int(p.y));
+        };
+        std::string shown = std::to_string(int(frame.width)) + " x " + std::to_string(int(frame.height));
+        EXPECT_TRUE(near(at({100, 200}), kRed)) << shown;
+        EXPECT_TRUE(near(at({100 + 8, 200}), kGreen)) << shown;
+        // Just inside each corner of the design screen, and just outside it.
+        float in = 2 / v.scaleX;
+        for (Vec2 corner :
+             {Vec2{in, in}, Vec2{854 - in, in}, Vec2{in, 1138 - in}, Vec2{854 - in, 1138 - in}}) {
+            EXPECT_TRUE(near(at(corner), kGreen)) << shown << " at " << corner.x << ", " << corner.y;
+        }
+        if (v.x > 2) {
+            EXPECT_TRUE(near(canvas.pixelAt(v.x - 2, canvas.height() / 2), kBlack)) << shown;
+            EXPECT_TRUE(near(canvas.pixelAt(v.x + v.width + 1, canvas.height() / 2), kBlack)) << shown;
+        }
+        if (v.y > 2) {
+            EXPECT_TRUE(near(canvas.pixelAt(canvas.width() / 2, v.y - 2), kBlack)) << shown;
+            EXPECT_TRUE(near(canvas.pixelAt(canvas.width() / 2, v.y + v.height + 1), kBlack)) << shown;
+        }
     }
 }
 
