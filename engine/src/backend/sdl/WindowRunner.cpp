@@ -308,8 +308,13 @@ int WindowLoop::run() {
             lastFlush = now;
         }
         if (background_) {
-            // Nothing runs while away; coming back must not replay the time spent there.
+            // Nothing runs while away; coming back must not replay the time spent there. The
+            // window still shows the game as it stopped when it is uncovered or resized.
             clock.reset();
+            if (redraw_) {
+                redraw_ = false;
+                director->drawScene(renderer_);
+            }
             SDL_Delay(50);
             continue;
         }
@@ -364,6 +369,10 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
         SDL_Quit();
         return 1;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    log("Application::runWindow(): %d x %d window, %s renderer%s", options.width, options.height, info.name,
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
     auto audio = std::make_unique<MixerAudio>();
     if (audio->isOpen()) {
         Audio::install(std::move(audio));
