@@ -46,7 +46,7 @@ void LayoutReader::reportError(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    log("%s:%d: %s", file_.c_str(), line_, message);
+    logWarning("%s:%d: %s", file_.c_str(), line_, message);
 }
 
 Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
@@ -65,7 +65,7 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner, S
 
     std::string bytes;
     if (!FileUtils::getInstance()->getContents(path, bytes)) {
-        log("%s: cannot read the layout file", path.c_str());
+        logWarning("%s: cannot read the layout file", path.c_str());
         Assets::reportMissing("layout", path);
         return nullptr;
     }
