@@ -255,3 +255,75 @@ TEST_F(RenderTest, FullScreenPicturesDrawWholeAtAnySize) {
         EXPECT_EQ(bad, 0) << "scale " << scale;
     }
 }
+
+TEST_F(RenderTest, UprightPicturesCoverThePixelsTheTriangleRasteriserWould) {
+    // The same picture at fractional positions, upright (drawn as a copy) and turned by a hair (drawn
+    // as triangles): their edges fall on the same pixels, give or take one.
+    for (Vec2 at : {Vec2{100.5f, 200.25f}, Vec2{300.25f, 400.75f}, Vec2{500.7f, 600.5f}}) {
+        Sprite* upright = solidSprite(41, 23, kWhite, at);
+        Sprite* turned = solidSprite(41, 23, kWhite, at + Vec2{0, 300});
+        turned->setRotation(0.01f);
+        scene->addChild(upright);
+        scene->addChild(turned);
+    }
+    OffscreenCanvas canvas;
+    canvas.drawScene();
+    for (Vec2 at : {Vec2{100.5f, 200.25f}, Vec2{300.25f, 400.75f}, Vec2{500.7f, 600.5f}}) {
+        Rect a = litBox(canvas, Rect(at.x - 40, at.y - 30, 80, 60));
+        Rect b = litBox(canvas, Rect(at.x - 40, at.y + 300 - 30, 80, 60));
+        EXPECT_NEAR(a.minX(), b.minX(), 1) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.maxX(), b.maxX(), 1) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.minY() + 300, b.minY(), 1) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.maxY() + 300, b.maxY(), 1) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.size.width, 41, 1);
+        EXPECT_NEAR(a.size.height, 23, 1);
+    }
+}
+
+TEST_F(RenderTest, LargePicturesDrawnPartByPartLookAsIfDrawnWhole) {
+    // 300 x 300: an opaque blue border 40 wide, a half-clear green ring 40 wide inside it, a clear
+    // middle; over a red screen. Drawn as it is, faded to half, and mirrored.
+    const int n = 300;
+    std::vector<uint8_t> px(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            int edge = std::min({x, y, n - 1 - x, n - 1 - y});
+            uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
+            bool border = edge < 40, ring = !border && edge < 80;
+            // The left half of the border is a lighter blue, to show which way it is mirrored.
+            p[0] = 0;
+            p[1] = ring ? 255 : 0;
+            p[2] = border ? (x < n / 2 ? 255 : 128) : 0;
+            p[3] = border ? 255 : ring ? 128 : 0;
+        }
+    }
+    scene->addChild(LayerColor::create(kRed));
+    Texture* texture = Texture::createWithPixels(n, n, std::move(px), "frame");
+    Sprite* plain = Sprite::createWithTexture(texture);
+    plain->setPosition(200, 200);
+    Sprite* faded = Sprite::createWithTexture(texture);
+    faded->setPosition(600, 200);
+    faded->setOpacity(128);
+    Sprite* mirrored = Sprite::createWithTexture(texture);
+    mirrored->setPosition(200, 600);
+    mirrored->setFlipX(true);
+    scene->addChild(plain);
+    scene->addChild(faded);
+    scene->addChild(mirrored);
+
+    OffscreenCanvas canvas;
+    canvas.drawScene();
+    const Color4B half{127, 128, 0, 255}; // green at half over red
+    expectPixels(canvas, {
+                             {200 - 130, 200, kBlue}, // the border's left, opaque
+                             {200 + 130, 200, {0, 0, 128, 255}},
+                             {200 - 90, 200, half},                // the ring
+                             {200, 200, kRed},                     // the clear middle
+                             {600 - 130, 200, {127, 0, 128, 255}}, // faded: even the opaque border blends
+                             {600, 200, kRed},
+                             {200 - 130, 600, {0, 0, 128, 255}}, // mirrored: the darker half on the left
+                             {200 + 130, 600, kBlue},
+                             {200 - 90, 600, half},
+                             {200, 600, kRed},
+                         });
+}
