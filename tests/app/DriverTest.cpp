@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 
 namespace {
@@ -135,10 +136,10 @@ TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     Result r = play("600", {"--input", kScript, "--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string file = readAll(dir / "run");
-    // The run now starts 40 frames later: the states part at frame 380, checked at 420.
-    size_t at = file.find("\n380 down ");
+    // The run now starts 40 frames later: the states part at frame 400, checked at 420.
+    size_t at = file.find("\n400 down ");
     ASSERT_NE(at, std::string::npos) << file;
-    file.replace(at, 4, "\n420");
+    file.replace(at, 4, "\n440");
     writeFile(dir / "changed.run", file);
 
     Result v = run({"--verify", path("changed.run")});
@@ -183,7 +184,10 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
         const char* message;
     };
     std::vector<Case> cases = {
-        {"10 down 1 2\n12 press 1 2\n", ":2: unknown touch 'press'"},
+        {"10 down 1 2\n12 tap 1 2\n", ":2: unknown touch 'tap'"},
+        {"5 press\n", ":1: expected 'FRAME press NAME [ID]'"},
+        // A press is checked when it is due: the screen must have that button then.
+        {"3 press no_such_button\n", ":1: frame 3: no button 'no_such_button' on GameScene"},
         {"# comment\n\n0 down 1 2\n", ":3: frame must be a whole number from 1"},
         {"5 down one 2\n", ":1: X and Y must be numbers"},
         {"5 up 1\n", ":1: expected 'FRAME down|move|up X Y [ID]'"},
@@ -193,8 +197,10 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
         writeFile(dir / "input.txt", c.text);
         Result r = play("5", {"--input", path("input.txt")});
         EXPECT_EQ(r.status, 2) << c.text;
-        EXPECT_NE(r.err.find("input.txt" + std::string(c.message)), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        // One line, the last (a press found wanting comes after the game's own log lines).
+        std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+        EXPECT_EQ(last.rfind("tweebloom: ", 0), 0u) << r.err;
+        EXPECT_NE(last.find("input.txt" + std::string(c.message)), std::string::npos) << r.err;
     }
 }
 
@@ -202,17 +208,49 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
 
 namespace {
 
-using PatternTest = DriverTest;
+class PatternTest : public DriverTest {
+protected:
+    // A resource folder holding the built one's files and one more endless pattern file: the trial's
+    // fixtures.
+    std::string resourcesWithFixtures() {
+        fs::path built(TWEEBLOOM_RESOURCES);
+        fs::path root = dir / "resources";
+        fs::create_directories(root / "data");
+        fs::create_directory_symlink(fs::absolute(built / "material"), root / "material");
+        int last = 0;
+        for (const auto& entry : fs::directory_iterator(built / "data")) {
+            std::string name = entry.path().filename().string();
+            if (name != "Global_Data.xml") {
+                fs::create_symlink(fs::absolute(entry.path()), root / "data" / name);
+            }
+            if (name.rfind("Inf_Stair_Patten_", 0) == 0) {
+                last = std::max(last, std::stoi(name.substr(17, 4)));
+            }
+        }
+        std::string global = readAll(built / "data" / "Global_Data.xml");
+        global = std::regex_replace(global, std::regex("<InfPattenNum>[0-9]+</InfPattenNum>"),
+                                    "<InfPattenNum>" + std::to_string(last + 1) + "</InfPattenNum>");
+        writeFile(root / "data" / "Global_Data.xml", global);
+        char fixture[40];
+        std::snprintf(fixture, sizeof fixture, "Inf_Stair_Patten_%04d.xml", last + 1);
+        fs::copy_file(std::string(TWEEBLOOM_TEST_FIXTURES) + "/app/trial-patterns.xml",
+                      root / "data" / fixture);
+        return root.string();
+    }
+};
 
-TEST_F(PatternTest, BotClimbsOnePatternAloneAndReportsTheTop) {
+TEST_F(PatternTest, BotClimbsOnePatternFromTheStartRowAndReportsItsTouches) {
     Result r = run({"--headless", "--bot", "--pattern", "lv01_00", "--save", save(), "--strict-assets",
                     "--dump", path("end.json")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::smatch top;
-    ASSERT_TRUE(
-        std::regex_search(r.out, top, std::regex("pattern lv01_00: stood on floor ([0-9]+) of ([0-9]+)")))
+    ASSERT_TRUE(std::regex_search(
+        r.out, top,
+        std::regex("pattern lv01_00: climbed to floor ([0-9]+) of ([0-9]+) with ([0-9]+) touches")))
         << r.out;
     EXPECT_EQ(top[1], top[2]);
+    // Nine floors, each a jump up at least.
+    EXPECT_GE(std::stoi(top[3]), std::stoi(top[2])) << r.out;
     // The run stops once the bird stands on the top: long before the two minutes it may take.
     std::string dump = readAll(dir / "end.json");
     EXPECT_EQ(dump.find("{\"frame\":7200,"), std::string::npos) << dump.substr(0, 80);
@@ -220,14 +258,36 @@ TEST_F(PatternTest, BotClimbsOnePatternAloneAndReportsTheTop) {
         << "no ability the pattern does not ask for";
 }
 
-TEST_F(PatternTest, UnclimbedOrUnknownPatternFailsWithTheHighestFloor) {
-    // Thirty frames end before the intro does: the bird never leaves the start row.
+TEST_F(PatternTest, PatternsNoBirdCanClimbFailWithTheHighestFloor) {
+    std::string data = resourcesWithFixtures();
+    struct Case {
+        const char* id;
+        int status;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"trial_gap_over_triple", 5,
+         "tweebloom: pattern trial_gap_over_triple: highest floor reached 1 of 8"},
+        // Without the double jump it needs; with it, the same rows are climbed.
+        {"trial_needs_double_jump", 5,
+         "tweebloom: pattern trial_needs_double_jump: highest floor reached 1 of 5"},
+        {"trial_double_jump_given", 0, "pattern trial_double_jump_given: climbed to floor 5 of 5 with "},
+    };
+    for (const Case& c : cases) {
+        Result r = run({"--headless", "--bot", "--pattern", c.id, "--data", data, "--save", save(), "--seed",
+                        kSeed, "--frames", "2400"});
+        EXPECT_EQ(r.status, c.status) << c.id << ": " << r.err;
+        EXPECT_NE((c.status ? r.err : r.out).find(c.report), std::string::npos) << r.out << r.err;
+    }
+}
+
+TEST_F(PatternTest, UnclimbedOrUnknownPatternFails) {
+    // Thirty frames end before the intro does: the bird never stands on the start row.
     Result r = run({"--headless", "--bot", "--pattern", "lv01_00", "--frames", "30", "--save", save()});
     EXPECT_EQ(r.status, 5);
-    EXPECT_TRUE(std::regex_search(
-        r.err,
-        std::regex(
-            "tweebloom: pattern lv01_00: highest floor reached 0 of [1-9][0-9]* \\(out of frames\\)\n$")))
+    EXPECT_NE(
+        r.err.find("\ntweebloom: pattern lv01_00: the bird never stood on the start row (out of frames)\n"),
+        std::string::npos)
         << r.err;
 
     r = run({"--headless", "--bot", "--pattern", "no_such_pattern", "--save", save()});
