@@ -166,10 +166,15 @@ bool Buttons::press(const std::string& name, std::string& why, int touchId) {
         return false;
     }
     if (!button->pressable()) {
-        why = "button '" + name + "' is " +
-              (!button->enabled   ? "disabled"
-               : !button->visible ? "hidden"
-                                  : "covered by a pop-up");
+        std::string state;
+        for (auto [off, word] :
+             {std::pair{!button->enabled, "disabled"}, std::pair{!button->visible, "hidden"},
+              std::pair{button->covered, "covered by a pop-up"}}) {
+            if (off) {
+                state += (state.empty() ? "" : ", ") + std::string(word);
+            }
+        }
+        why = "button '" + name + "' is " + state;
         return false;
     }
     InputScript::Event e;

@@ -57,6 +57,10 @@ TEST_F(DriverTest, DumpHoldsTheRoguePlayValuesAndTheStore) {
                             "landPhase",
                             "screenLocked",
                             "speedBoost",
+                            "process",
+                            "difficultyLevel",
+                            "bossStage",
+                            "npcBirds",
                             "stairs",
                             "bird",
                             "x",
@@ -102,6 +106,45 @@ TEST_F(DriverTest, DumpEveryKWritesJsonLinesAndOtherScreensShowTheCommonValues) 
     EXPECT_EQ(dumps[1].rfind("{\"frame\":8,\"scene\":", 0), 0u) << dumps[1];
     EXPECT_EQ(dumps[1].find("\"playState\""), std::string::npos) << "only a play scene has play values";
     EXPECT_NE(dumps[1].find("\"store\":{"), std::string::npos);
+    // The title, under its splash: its menu is off until the title has played.
+    EXPECT_NE(dumps[1].find("\"scene\":\"LoadingScene\""), std::string::npos) << dumps[1];
+    EXPECT_NE(dumps[1].find("\"titleFinished\":false,\"menuEnabled\":false,"), std::string::npos) << dumps[1];
+    EXPECT_NE(dumps[1].find("{\"name\":\"direct_start_btn2_callback\",\"tag\":-1,"), std::string::npos)
+        << dumps[1];
+    EXPECT_NE(
+        dumps[1].find("\"enabled\":false,\"visible\":true,\"covered\":false,\"layer\":\"LoadingScene\"}"),
+        std::string::npos)
+        << dumps[1];
+}
+
+TEST_F(DriverTest, VersusDumpShowsTheMatchAndThePlayersTheBotPlays) {
+    Result r = run({"--headless", "--frames", "1200", "--seed", kSeed, "--start", "2", "--bot", "--save",
+                    save(), "--strict-assets", "--dump", path("versus.json")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string dump = readAll(dir / "versus.json");
+    EXPECT_EQ(
+        dump.rfind("{\"frame\":1200,\"scene\":\"GameSceneTreasure\",\"nextScene\":2,\"playMode\":1,", 0), 0u)
+        << dump.substr(0, 120);
+    // The bot started the match with the first pad: it runs, 20 s in (the ready count takes 3.5).
+    EXPECT_NE(
+        dump.find("\"versusState\":1,\"countdownStarted\":true,\"secondsLeft\":44,\"shuffling\":false,"),
+        std::string::npos)
+        << dump;
+    std::regex player("\\{\"slot\":([1-4]),\"joined\":true,\"id\":([0-9]+),\"x\":[-0-9.e]+,\"y\":[-0-9.e]+,"
+                      "\"score\":([0-9]+),\"flying\":(true|false)\\}");
+    int joined = 0, scored = 0;
+    for (auto it = std::sregex_iterator(dump.begin(), dump.end(), player); it != std::sregex_iterator();
+         ++it) {
+        ++joined;
+        scored += std::stoi((*it)[3]) > 0;
+        EXPECT_EQ((*it)[2], (*it)[1] == "1" ? "100101" : std::string((*it)[1])) << "slot 1 is the root bird";
+    }
+    EXPECT_EQ(joined, 2);
+    EXPECT_EQ(scored, 2) << "both birds reached coins: " << dump;
+    EXPECT_NE(dump.find("{\"slot\":3,\"joined\":false}"), std::string::npos);
+    for (const char* pad : {"pad1", "pad2"}) {
+        EXPECT_NE(dump.find("{\"name\":\"" + std::string(pad) + "\","), std::string::npos) << pad;
+    }
 }
 
 TEST_F(DriverTest, SameSeedAndInputGiveTheSameDumpsByteForByte) {
