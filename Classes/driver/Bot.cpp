@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
+#include "driver/BirdArc.h"
 #include "driver/Buttons.h"
 #include "driver/InputScript.h"
 #include "driver/StateDump.h"
@@ -176,66 +177,36 @@ float stairXAfter(const Stair* s, int frames) {
 
 Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt) {
     Landing result;
-    float x = bird->getPositionX();
-    float y = bird->getPositionY();
-    float w = bird->getWidth();
-    float h = bird->getHeight() / 2;
-    float dirX = bird->getDirectionX();
-    float dirY = bird->getDirectionY();
-    float vy = bird->getFlyVY();
-    float ay0 = bird->getAY0();
-    float ay = bird->getFlying() ? bird->getAY() : ay0;
-    if (jumpNow) {
-        vy = bird->getFlyVY0() * (1 + bird->getJumpPower());
-        dirY = 1;
-        ay = ay0;
-    } else if (!bird->getFlying()) {
+    if (!jumpNow && !bird->getFlying()) {
         return result; // standing: no arc
     }
-    float vx = bird->getFlyVX() * (bird->getFlySpeed() + 1) * scene->getSpeedBoost();
-    float scroll = scene->getScrollOffset();
-    float preVy = 0;
+    BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * scene->getSpeedBoost());
+    if (jumpNow) {
+        arc.push();
+    }
+    const float scroll = scene->getScrollOffset();
+    const float h = arc.halfHeight;
     const auto& stairs = scene->getStairs();
     for (int k = 1; k <= kLookAheadFrames; ++k) {
         if (k == pushAt) {
-            vy = bird->getFlyVY0() * (1 + bird->getJumpPower());
-            dirY = 1;
-            ay = ay0;
+            arc.push();
         }
-        vy -= dirY * ay;
-        if (vy <= 0) {
-            vy = 0;
-            dirY = -1;
-            ay = ay0;
-        }
-        x += vx * dirX;
-        y += vy * dirY;
-        if (vy > 0) {
-            preVy = vy;
-        }
-        if (x >= kGameWidth - w / 2) {
-            x = kGameWidth - w / 2;
-            dirX = -1;
-        } else if (x <= w / 2) {
-            x = w / 2;
-            dirX = 1;
-        }
+        arc.step();
         for (const auto& ref : stairs) {
             const Stair* s = ref.get();
             int state = s->getState();
             if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen())) {
                 continue;
             }
-            float dx = std::fabs(stairXAfter(s, k) - x);
+            float dx = std::fabs(stairXAfter(s, k) - arc.x);
             float sh = s->getHeight();
             float sy = s->getPositionY();
-            if (dirY > 0) {
+            if (arc.dirY > 0) {
                 bool blocks = state == 5 || (state == 7 && !s->getStickOpen());
-                float d = sy - y;
+                float d = sy - arc.y;
                 if (blocks && dx < s->getWidth() / 2 && -sh / 2 < d && d < h + sh / 2) {
-                    vy = 0;
-                    dirY = -1;
-                    y = sy - h - sh / 2;
+                    arc.stopRise();
+                    arc.y = sy - h - sh / 2;
                     break;
                 }
                 continue;
@@ -243,8 +214,8 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
             if (dx > s->getWidth() / 2) {
                 continue;
             }
-            float d = y - sy;
-            if ((h <= d && d <= h + 1.75f * sh) || (d < h && d + preVy >= h)) {
+            float d = arc.y - sy;
+            if ((h <= d && d <= h + 1.75f * sh) || (d < h && d + arc.preVy >= h)) {
                 result.lands = true;
                 result.stairId = s->getId();
                 result.stairY = sy;
@@ -254,7 +225,7 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
             }
         }
         // The camera keeps climbing while the bird is in the air.
-        if (y + scroll - 0.5f * float(k) < GameScene::kDeathLine) {
+        if (arc.y + scroll - 0.5f * float(k) < GameScene::kDeathLine) {
             return result;
         }
     }

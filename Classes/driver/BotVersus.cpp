@@ -4,6 +4,7 @@
 #include "actors/Bird.h"
 #include "actors/Coin.h"
 #include "actors/Stair.h"
+#include "driver/BirdArc.h"
 #include "scenes/versus/GameSceneTreasure.h"
 
 #include <cmath>
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int kLookAheadFrames = 150;
-constexpr float kArenaWidth = 640;
 // A bird that has run along one row this long jumps anyway (through the top and in at the bottom,
 // or off to another row), so that no player waits on a row with nothing left on it.
 constexpr int kRestlessFrames = 150;
@@ -23,53 +23,26 @@ constexpr int kRestlessFrames = 150;
 // to the bottom of the screen), without held touches, fans or walls.
 Bot::VersusArc Bot::predictVersus(const GameSceneTreasure* scene, const Bird* bird, bool jumpNow) {
     VersusArc result;
-    float x = bird->getPositionX();
-    float y = bird->getPositionY();
-    float w = bird->getWidth();
-    float h = bird->getHeight() / 2;
-    float dirX = bird->getDirectionX();
-    float dirY = bird->getDirectionY();
-    float vy = bird->getFlyVY();
-    float ay0 = bird->getAY0();
-    float ay = bird->getFlying() ? bird->getAY() : ay0;
-    if (jumpNow) {
-        vy = bird->getFlyVY0() * (1 + bird->getJumpPower());
-        dirY = 1;
-        ay = ay0;
-    } else if (!bird->getFlying()) {
+    if (!jumpNow && !bird->getFlying()) {
         return result;
     }
-    const float vx = bird->getFlyVX() * (bird->getFlySpeed() + 1);
+    BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1));
+    if (jumpNow) {
+        arc.push();
+    }
     const float top = (float(scene->getRows()) + 0.5f) * GameSceneTreasure::kFloorHeight;
     const float bottom = 0.5f * GameSceneTreasure::kFloorHeight;
-    float preVy = 0;
+    const float h = arc.halfHeight;
     for (int k = 1; k <= kLookAheadFrames; ++k) {
-        vy -= dirY * ay;
-        if (vy <= 0) {
-            vy = 0;
-            dirY = -1;
-            ay = ay0;
-        }
-        x += vx * dirX;
-        y += vy * dirY;
-        if (vy > 0) {
-            preVy = vy;
-        }
-        if (x >= kArenaWidth - w / 2) {
-            x = kArenaWidth - w / 2;
-            dirX = -1;
-        } else if (x <= w / 2) {
-            x = w / 2;
-            dirX = 1;
-        }
-        if (y > top) {
-            y = bottom;
-        } else if (y < bottom) {
-            y = top;
+        arc.step();
+        if (arc.y > top) {
+            arc.y = bottom;
+        } else if (arc.y < bottom) {
+            arc.y = top;
         }
         for (const auto& coin : scene->getCoins()) {
-            float reach = w / 2 + coin->getWidth() / 2;
-            if (std::hypot(coin->getPositionX() - x, coin->getPositionY() - y) < reach) {
+            float reach = arc.halfWidth + coin->getWidth() / 2;
+            if (std::hypot(coin->getPositionX() - arc.x, coin->getPositionY() - arc.y) < reach) {
                 result.coin = true;
                 result.frames = k;
                 return result;
@@ -81,20 +54,19 @@ Bot::VersusArc Bot::predictVersus(const GameSceneTreasure* scene, const Bird* bi
                 (scene->getShuffling() && s->getLevel() != 1)) {
                 continue;
             }
-            if (std::fabs(s->getPositionX() - x) > s->getWidth() / 2) {
+            if (std::fabs(s->getPositionX() - arc.x) > s->getWidth() / 2) {
                 continue;
             }
-            float d = y - s->getPositionY();
+            float d = arc.y - s->getPositionY();
             float sh = s->getHeight();
-            if (dirY > 0) {
+            if (arc.dirY > 0) {
                 if (s->getState() == STAIR_STONE && -sh / 2 < -d && -d < h + sh / 2) {
-                    vy = 0;
-                    dirY = -1;
+                    arc.stopRise();
                     break;
                 }
                 continue;
             }
-            if ((h <= d && d <= h + 1.75f * sh) || (d < h && d + preVy >= h)) {
+            if ((h <= d && d <= h + 1.75f * sh) || (d < h && d + arc.preVy >= h)) {
                 result.lands = true;
                 result.stair = s;
                 result.stairY = s->getPositionY();
