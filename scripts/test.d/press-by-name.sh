@@ -74,7 +74,8 @@ awk -v go="$go" 'BEGIN { for (f = go; f < go + 3540; ++f) {
   if ((f - go) % 37 == 0) print f, "press pad1 1"
   if ((f - go) % 53 == 11) print f, "press pad2 2" } }' >>"$work/versus.txt"
 game $((go + 3700)) 2 "$work/versus.txt" "$work/versus.jsonl"
-python3 - "$work/versus.jsonl" <<'EOF'
+coins_eaten() { # DUMP NAME: every point scored is a coin of that value leaving the field that frame
+  python3 - "$@" <<'EOF'
 import json, sys
 prev = None
 eaten = {}
@@ -82,9 +83,19 @@ for line in open(sys.argv[1]):
     d = json.loads(line)
     if prev and prev["versusState"] == 1 and d["versusState"] == 1:
         here = {(c["x"], c["y"]) for c in d["coins"]}
+        before = {(c["x"], c["y"]) for c in prev["coins"]}
         gone = sorted(c["value"] for c in prev["coins"] if (c["x"], c["y"]) not in here)
         gains = {p["slot"]: p["score"] - q["score"] for p, q in zip(d["players"], prev["players"]) if p["joined"]}
-        if sorted(g for g in gains.values() if g) != gone:
+        rose = sorted(g for g in gains.values() if g)
+        # A coin may come (worth 1, in a free cell) and be eaten in the same frame: the bird that
+        # scored it stands at that cell, and no dump ever showed the coin.
+        for p in d["players"]:
+            g = gains.get(p["slot"], 0)
+            if g == 1 and rose.count(1) > gone.count(1) and any(
+                    (x, y) not in before and abs(p["x"] - x) < 70 and abs(p["y"] - y) < 70
+                    for x in (80, 240, 400, 560) for y in range(110, 1000, 80)):
+                rose.remove(1)
+        if rose != gone:
             sys.exit("frame %d: scores rose by %s, coins worth %s left the field" % (d["frame"], gains, gone))
         for slot, gain in gains.items():
             eaten[slot] = eaten.get(slot, 0) + (gain > 0)
@@ -92,6 +103,17 @@ for line in open(sys.argv[1]):
         final = d
     prev = d
 scores = {p["slot"]: p["score"] for p in final["players"] if p["joined"]}
-print("press-by-name: versus scores %s equal the coins each bird ate (%s coins)" %
-      (", ".join("%d" % scores[s] for s in sorted(scores)), ", ".join("%d" % eaten.get(s, 0) for s in sorted(scores))))
+print("press-by-name: %s: scores %s equal the coins each bird ate (%s coins)" % (sys.argv[2],
+      ", ".join("%d" % scores[s] for s in sorted(scores)), ", ".join("%d" % eaten.get(s, 0) for s in sorted(scores))))
 EOF
+}
+coins_eaten "$work/versus.jsonl" "pads pressed by name"
+
+# The bot's match: it presses the pads it finds by name when a bird can reach a coin or a higher row.
+rm -rf "$work/save"
+"$build/tweebloom" --headless --frames 3900 --seed "$seed" --start 2 --bot --save "$work/save" --strict-assets \
+  --dump "$work/bot.jsonl" --dump-every 1 2>"$work/err" >/dev/null || {
+  grep '^tweebloom:' "$work/err" >&2
+  exit 1
+}
+coins_eaten "$work/bot.jsonl" "the bot's match"
