@@ -261,6 +261,7 @@ void Bot::play(GameScene* scene) {
         return;
     }
     if (!bird->getFlying() && current) {
+        pushPlan_ = 0;
         if (current->getLevel() > bestLevel_) {
             bestLevel_ = current->getLevel();
             failedJumps_.clear();
@@ -279,7 +280,6 @@ void Bot::play(GameScene* scene) {
         bool higher = jump.lands && jump.stairY > here;
         // A row out of one jump's reach may be in reach of a second push on the way: the plan says
         // when, and the push is made in the air when it is due.
-        pushPlan_ = 0;
         for (int k = kSecondPushFrom; !higher && bird->getCanDoubleJump() && k <= kSecondPushTo; k += 2) {
             Landing twice = predict(scene, bird, true, k);
             higher = twice.lands && twice.stairY > here;
