@@ -2,61 +2,39 @@
 
 #include "data/FloorDto.h"
 #include "data/PattenDto.h"
+#include "driver/Buttons.h"
+#include "driver/StateDump.h"
 #include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
 #include "scenes/front/LoadingScene.h"
-#include "scenes/rogue/GameScene.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
-// Rogue play started from the title as a player starts it: the title's rogue button pressed with a
-// finger once the title is up, and play on screen.
+// Rogue play started from the title as a player starts it: the title's rogue button, found by
+// name, pressed once the title is up, and play on screen.
 class TitleToRogueLogTest : public CoreSceneFixture {
 protected:
-    static eng::Node* buttonWithPicture(eng::Menu* menu, const std::string& picture) {
-        for (eng::Node* child : menu->getChildren()) {
-            auto* item = dynamic_cast<eng::MenuItemSprite*>(child);
-            auto* normal = item ? dynamic_cast<eng::Sprite*>(item->getNormalImage()) : nullptr;
-            if (normal && normal->getTexture() && normal->getTexture()->getPath() == picture) {
-                return item;
-            }
-        }
-        return nullptr;
-    }
-    static bool roguePlayRuns() {
-        for (eng::Node* child : running()->getChildren()) {
-            if (dynamic_cast<GameScene*>(child)) {
-                return true;
-            }
-        }
-        return false;
-    }
+    static std::string screen() { return StateDump::className(StateDump::currentScreen()); }
     void startRoguePlayFromTheTitle() {
-        eng::Scene* scene = LoadingScene::scene();
-        eng::Director::getInstance()->runWithScene(scene);
+        eng::Director::getInstance()->runWithScene(LoadingScene::scene());
         step();
-        auto* title = dynamic_cast<LoadingScene*>(scene->getChildren().front());
-        ASSERT_NE(title, nullptr);
-        for (int i = 0; i < 600 && !title->getMenu()->isEnabled(); ++i) {
+        const std::string rogue = "direct_start_btn2_callback";
+        for (int i = 0; i < 600; ++i) {
+            std::vector<Button> all = Buttons::shareButtons()->list();
+            const Button* found = Buttons::find(all, rogue);
+            if (found && found->pressable()) {
+                break;
+            }
             step();
         }
-        ASSERT_TRUE(title->getMenu()->isEnabled());
-        eng::Node* rogue = buttonWithPicture(title->getMenu(), "material/gameMode01.png");
-        ASSERT_NE(rogue, nullptr);
-        eng::Size size = rogue->getContentSize();
-        eng::Vec2 at = rogue->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-        eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
-        touches->touchesBegan({{0, at}});
-        touches->touchesEnded({{0, at}});
-        for (int i = 0; i < 1200 && !roguePlayRuns(); ++i) {
+        std::string why;
+        ASSERT_TRUE(Buttons::press(rogue, why)) << why;
+        for (int i = 0; i < 1200 && screen() != "GameScene"; ++i) {
             step();
         }
-        ASSERT_TRUE(roguePlayRuns());
+        ASSERT_EQ(screen(), "GameScene");
         step(120); // the intro under way
     }
 };
