@@ -376,7 +376,8 @@ void DataFile::add(DataReport::Severity severity, bool logged, int line, const c
     DataReport::Entry entry{severity, name_, line, message};
     std::string text = entry.text();
     if (logged) {
-        eng::logLine(text);
+        // One line each on the debug log; at the default level the loader's summary stands for them.
+        eng::logLine(text, eng::LogLevel::Debug);
     }
     if (severity == DataReport::Severity::Error) {
         lastError_ = text;

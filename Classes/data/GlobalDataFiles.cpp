@@ -70,9 +70,9 @@ void GlobalData::initInfPattens() {
                          [loader](int i) { return loader->loadPattenData(i, true); });
     for (int i = 0; i < kLevelsetCount; ++i) {
         const RecordList<PattenDto>& levelset = *levelsets_[static_cast<size_t>(i)].get();
-        eng::log("levelset[%d] count %d", i, static_cast<int>(levelset.size()));
+        eng::logDebug("levelset[%d] count %d", i, static_cast<int>(levelset.size()));
         for (size_t j = 0; j < levelset.size(); ++j) {
-            eng::log("levelset[%d][%d] id %s", i, static_cast<int>(j), levelset[j]->getId());
+            eng::logDebug("levelset[%d][%d] id %s", i, static_cast<int>(j), levelset[j]->getId());
         }
     }
 }
@@ -80,7 +80,7 @@ void GlobalData::initInfPattens() {
 PattenDto* GlobalData::getPattenById(const std::string& id) const {
     PattenDto* p = findById(pattens_.get(), id);
     if (p != nullptr) {
-        eng::log("GlobalData::getPattenById(): Found id %s", id.c_str());
+        eng::logDebug("GlobalData::getPattenById(): Found id %s", id.c_str());
     }
     return p;
 }
@@ -88,7 +88,7 @@ PattenDto* GlobalData::getPattenById(const std::string& id) const {
 PattenDto* GlobalData::getInfPattenById(const std::string& id) const {
     PattenDto* p = findById(infPattens_.get(), id);
     if (p != nullptr) {
-        eng::log("GlobalData::getInfPattenById(): Found id %s", id.c_str());
+        eng::logDebug("GlobalData::getInfPattenById(): Found id %s", id.c_str());
     }
     return p;
 }
@@ -99,7 +99,7 @@ MonsterDto* GlobalData::getMonsterById(const std::string& id) const {
     }
     for (const eng::RefPtr<MonsterDto>& m : *monsters_.get()) {
         if (id == m->getId()) {
-            eng::log("GlobalData::getMonsterById(): Found id %s", id.c_str());
+            eng::logDebug("GlobalData::getMonsterById(): Found id %s", id.c_str());
             return m.get();
         }
     }

@@ -81,7 +81,11 @@ void XMLLoader::summary() {
     if (errors > 0 && warnings > 0) {
         text += " and " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
     }
-    eng::log("%s, see --log debug or tweebloom-data check", text.c_str());
+    if (errors > 0) {
+        eng::logWarning("%s, see --log debug or tweebloom-data check", text.c_str());
+    } else {
+        eng::log("%s, see --log debug or tweebloom-data check", text.c_str());
+    }
 }
 
 void XMLLoader::setLanguage(const char* code) {

@@ -15,7 +15,7 @@ using tinyxml2::XMLElement;
 
 void XMLLoader::loadRogueItemData() {
     constexpr const char* kFile = "data/Rogue_Item_Data.xml";
-    eng::log("Loading... %s", kFile);
+    eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
     if (!openFile(file)) {
         return;
@@ -49,14 +49,14 @@ void XMLLoader::loadRogueItemData() {
             }
             item->setPriceFromFile(p);
         }
-        eng::log("RougeItem:[%s][%d][%s][%f]", name, item->getType(), item->getDesc(),
-                 static_cast<double>(p));
+        eng::logDebug("RougeItem:[%s][%d][%s][%f]", name, item->getType(), item->getDesc(),
+                      static_cast<double>(p));
     }
 }
 
 void XMLLoader::loadRpgExpData() {
     constexpr const char* kFile = "data/Rpg_Exp_Data.xml";
-    eng::log("Loading... %s", kFile);
+    eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
     if (!openFile(file)) {
         return;
@@ -81,6 +81,6 @@ void XMLLoader::loadRpgExpData() {
             rpg->setDesc(desc);
             file.noteTruncation(r->GetLineNum(), "Desc", desc, rpg->getRawDesc());
         }
-        eng::log("RpgExp:[%s][%s]", id, rpg->getDesc());
+        eng::logDebug("RpgExp:[%s][%s]", id, rpg->getDesc());
     }
 }

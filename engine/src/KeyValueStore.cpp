@@ -284,7 +284,7 @@ void KeyValueStore::open(const std::string& path) {
     case FileUtils::Read::Done:
         if (parse(bytes, values_, &refused)) {
             for (const Refused& r : refused) {
-                log("KeyValueStore: %s: the record of key %s is set aside: %s", path.c_str(),
+                logWarning("KeyValueStore: %s: the record of key %s is set aside: %s", path.c_str(),
                     shownKey(r.key).c_str(), r.why.c_str());
             }
             if (!refused.empty()) {
@@ -323,10 +323,10 @@ void KeyValueStore::keepAside(const std::string& why, bool move) {
         }
     }
     if (kept) {
-        log("KeyValueStore: %s %s; the file as it was is kept as %s", path_.c_str(), why.c_str(),
+        logWarning("KeyValueStore: %s %s; the file as it was is kept as %s", path_.c_str(), why.c_str(),
             aside.c_str());
     } else {
-        log("KeyValueStore: %s %s (could not keep the file aside: %s)", path_.c_str(), why.c_str(),
+        logWarning("KeyValueStore: %s %s (could not keep the file aside: %s)", path_.c_str(), why.c_str(),
             std::strerror(errno));
     }
 }
@@ -379,7 +379,7 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 
 void KeyValueStore::set(const std::string& key, Type type, std::string text) {
     if (key.empty() || key.size() > kMaxKeyLength) {
-        log("KeyValueStore: key of %zu bytes refused (1 to %zu allowed)", key.size(), kMaxKeyLength);
+        logWarning("KeyValueStore: key of %zu bytes refused (1 to %zu allowed)", key.size(), kMaxKeyLength);
         return;
     }
     values_[key] = Value{type, std::move(text)};
@@ -431,7 +431,7 @@ bool KeyValueStore::flush() {
         if (!failing_) {
             failing_ = true;
             std::string why = std::strerror(error ? error : EIO);
-            log("KeyValueStore: cannot save %s: %s; the last saved file is kept and saving is tried again",
+            logError("KeyValueStore: cannot save %s: %s; the last saved file is kept and saving is tried again",
                 path_.c_str(), why.c_str());
             if (problemHandler_) {
                 problemHandler_(why);
