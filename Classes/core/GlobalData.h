@@ -48,6 +48,8 @@ public:
     static constexpr int kLevelsetCount = 16;
     static constexpr int kMonsterBirdCount = 20;
     static constexpr int kFriendBirdCount = 8;
+    // Stage files have four-digit numbers.
+    static constexpr int kMaxStageFiles = 9999;
 
     static GlobalData* shareGlobalData();
     // Drops the shared object so that the next shareGlobalData() builds a fresh one (tests).

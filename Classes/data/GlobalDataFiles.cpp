@@ -6,10 +6,12 @@
 #include "data/InstructionDto.h"
 #include "data/MonsterDto.h"
 #include "data/PattenDto.h"
+#include "data/StageDto.h"
 #include "data/XMLLoader.h"
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -50,6 +52,23 @@ void GlobalData::initPattens() {
     for (int i = 1; i <= pattenNum_; ++i) {
         XMLLoader::shareXMLLoader()->loadPattenData(i, false);
     }
+}
+
+void GlobalData::initStages() {
+    if (!stages_.exists()) {
+        // A stage lays ordinary patterns at its chosen floors.
+        initPattens();
+        stages_.recreate();
+        int last = std::min(stageNum_, kMaxStageFiles);
+        if (stageNum_ > last) {
+            eng::log("GlobalData::initStages(): StageNum %d is more than the %d stage files there can be",
+                     stageNum_, kMaxStageFiles);
+        }
+        for (int i = 1; i <= last; ++i) {
+            XMLLoader::shareXMLLoader()->loadStageData(i);
+        }
+    }
+    resetCoinArray();
 }
 
 void GlobalData::initInfPattens() {
