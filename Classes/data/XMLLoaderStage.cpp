@@ -103,6 +103,11 @@ private:
         if (!file_.readInt(parent, e, child, need, v)) {
             return false;
         }
+        bool clean = true;
+        DataFile::parseInt(DataFile::textOf(e), &clean);
+        if (!clean) {
+            return false; // reported as not a number; the field keeps its default
+        }
         if (v < lo || v > hi) {
             file_.error(e->GetLineNum(), "<%s> %d is outside %d to %d; it is left at %d", child, v, lo, hi,
                         out);
@@ -117,6 +122,11 @@ private:
         const XMLElement* e = parent->FirstChildElement(child);
         float v = out;
         if (!file_.readFloat(parent, child, need, v)) {
+            return false;
+        }
+        bool clean = true;
+        DataFile::parseFloat(DataFile::textOf(e), &clean);
+        if (!clean) {
             return false;
         }
         if (!(v >= lo && v <= hi)) {

@@ -58,8 +58,8 @@ void DataSession::loadStages() {
     const char* global = "data/Global_Data.xml";
     if (stages > 0 && grouped != stages) {
         report_.add(DataReport::Severity::Error, global, 0,
-                    "the <Group> records hold " + std::to_string(grouped) + " stages, but " +
-                        std::to_string(stages) + " stage files are loaded");
+                    "the <Group> records hold " + std::to_string(grouped) +
+                        " stages, but the stage files give " + std::to_string(stages));
     }
     int previous = 0;
     if (g->getStarAwards()) {
