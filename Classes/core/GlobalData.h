@@ -347,7 +347,8 @@ private:
     bool isDevVersion_ = false;
     bool isBgm_ = false;
     bool isSound_ = false;
-    bool isStageLock_ = false;
+    // Stages open one by one as the one before is cleared; with it off every stage is open.
+    bool isStageLock_ = true;
     int playMode_ = kPlayModeStage;
     RecordCatalogue<PointDto> coinArray_;
     bool inGame_ = false;

@@ -29,7 +29,9 @@ constexpr int kRetryAfterFrames = 600;
 
 } // namespace
 
-void Bot::tap() { tapAt(kTapX, kTapY); }
+void Bot::tap() {
+    tapAt(kTapX, kTapY);
+}
 
 void Bot::tapAt(float x, float y) {
     InputScript::Event e;
@@ -90,7 +92,7 @@ void Bot::beforeStep(uint64_t) {
         holding_ = false;
         return;
     }
-    if (answerPopup()) {
+    if (deliverQueued() || answerPopup() || pressMenus()) {
         return;
     }
     if (cooldown_ > 0) {

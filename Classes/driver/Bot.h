@@ -1,5 +1,7 @@
 #pragma once
 
+#include "driver/InputScript.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +45,11 @@ private:
     void tapAt(float x, float y);
     // Presses the first button of an open pop-up once it has been read; true while one is open.
     bool answerPopup();
+    // On the stage map and the pre-play card: drags the next stage into view and presses it, then
+    // the card's start button (BotMenus.cpp). True while one of them is showing.
+    bool pressMenus();
+    // Touches queued one a frame (a drag), before anything else.
+    bool deliverQueued();
 
     bool retryRuns_ = false;
     int retries_ = 0;
@@ -53,4 +60,6 @@ private:
     float holdX_ = 0, holdY_ = 0;
     int taps_ = 0;
     int bestLevel_ = -1;
+    int menuFrames_ = 0;
+    std::vector<InputScript::Event> queued_;
 };

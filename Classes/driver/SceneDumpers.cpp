@@ -1,5 +1,6 @@
 #include "driver/SceneDumpers.h"
 
+#include "driver/StageDumpers.h"
 #include "driver/StateDump.h"
 
 #if __has_include("scenes/rogue/GameScene.h")
@@ -97,6 +98,7 @@ void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
 } // namespace
 
 void addSceneDumpers([[maybe_unused]] StateDump& dump) {
+    addStageDumpers(dump);
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     dump.add("GameScene", &dumpRoguePlay);
 #endif

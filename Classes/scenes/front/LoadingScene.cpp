@@ -213,15 +213,18 @@ void LoadingScene::setViews() {
 
     float s = scale_;
     float buttonY = s * titleSize.height * 0.08f;
-    addButton("material/gameMode01.png", s, 5, [this](eng::Ref* r) {
-        direct_start_btn2_callback(r);
-    })->setPosition(width / 2, buttonY);
-    addButton("material/gameMode02_1.png", s, 5, [this](eng::Ref* r) {
-        direct_start_btn1_callback(r);
-    })->setPosition(width / 2 - 225 * s, buttonY);
-    addButton("material/gameMode03.png", s, 5, [this](eng::Ref* r) {
-        ios_test_callback_1(r);
-    })->setPosition(width / 2 + 225 * s, buttonY);
+    eng::MenuItemSprite* rogue =
+        addButton("material/gameMode01.png", s, 5, [this](eng::Ref* r) { direct_start_btn2_callback(r); });
+    rogue->setName("direct_start_btn2_callback");
+    rogue->setPosition(width / 2, buttonY);
+    eng::MenuItemSprite* stage =
+        addButton("material/gameMode02_1.png", s, 5, [this](eng::Ref* r) { direct_start_btn1_callback(r); });
+    stage->setName("direct_start_btn1_callback");
+    stage->setPosition(width / 2 - 225 * s, buttonY);
+    eng::MenuItemSprite* versus =
+        addButton("material/gameMode03.png", s, 5, [this](eng::Ref* r) { ios_test_callback_1(r); });
+    versus->setName("ios_test_callback_1");
+    versus->setPosition(width / 2 + 225 * s, buttonY);
 
     if (global->getIsDevVersion()) {
         for (int k = 1; k <= 6; ++k) {
@@ -383,8 +386,7 @@ void LoadingScene::direct_start_btn1_callback(eng::Ref*) {
     chooseMode(GlobalData::kPlayModeStage);
     GlobalData* global = GlobalData::shareGlobalData();
     global->initPattens();
-    // The stage records are read by initStages(), which joins this step once the stage files
-    // have their reader.
+    global->initStages();
     global->initRougeItems();
     global->setNextScene(NextSceneCode::kChoose);
     next(&LoadingScene::addCache);
