@@ -37,7 +37,7 @@ def board_bottom(w=W, h=1138):
     return doc(w, h, body, defs)
 
 
-def board_middle(w=W, h=700):
+def board_middle(w=W, h=520):
     """A stretch of sky that repeats upward without a seam."""
     return S.tile(w, h, "@sky", "@skyLight", 83)
 
@@ -60,8 +60,8 @@ def _decor(kind, w, h):
     out = ""
     for side in (0, 1):
         x0 = 42 if side == 0 else w - 42
-        for i in range(4):
-            y = 150 + i * (h - 220) / 3
+        for i in range(3):
+            y = 130 + i * (h - 260) / 2
             if kind == "meadow":
                 out += ellipse(x0, y + 30, 40, 18, "@grass") + circle(x0 - 8, y + 10, 7, "@sun", 2) + circle(x0 + 10, y + 16, 6, "@pink", 2)
             elif kind == "woods":
@@ -82,7 +82,7 @@ def _decor(kind, w, h):
     return out
 
 
-def group_card(k, w=700, h=820):
+def group_card(k, w=700, h=680):
     kind, top, bottom, border, _ = WORLDS[k]
     defs = _gradient(f"gc{k}", [(0, top), (1, bottom)])
     body = rect(8, 14, w - 16, h - 20, "@line", 46, 0, 'opacity="0.22"')

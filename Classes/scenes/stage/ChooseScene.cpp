@@ -40,6 +40,8 @@ constexpr float kPressedDrop = 6;
 // The title has the plate between the stars and the number badge.
 constexpr float kTitleWidth = 220;
 constexpr float kNumberX = 548;
+// All three stars: the ribbon between the title and the number.
+constexpr float kPerfectX = 468;
 constexpr float kGroupGap = 400;
 constexpr float kGroupDrop = 67.5f;
 
@@ -241,8 +243,8 @@ eng::MenuItemSprite* ChooseScene::makeStageButton(const StageButton& b, const ch
         if (!b.locked) {
             if (b.all) {
                 eng::Sprite* perfect = eng::Sprite::create("material/golden-star-perfect.png");
-                perfect->setScale(0.5f);
-                perfect->setPosition(kStarX[1], kStarY + 48 - drop);
+                perfect->setScale(0.45f);
+                perfect->setPosition(kPerfectX, kTitleY - drop);
                 picture->addChild(perfect, 2);
             }
             for (int k = 0; k < 3; ++k) {

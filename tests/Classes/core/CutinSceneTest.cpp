@@ -85,7 +85,8 @@ TEST_F(CutinSceneTest, CodeWithoutAScreenFallsBackToTheTitle) {
         ASSERT_NE(running(), nullptr);
         EXPECT_EQ(running()->getTag(), 4004) << code;
         EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), NextSceneCode::kLoading);
-        EXPECT_TRUE(log.contains("no screen for code " + std::to_string(code) + "; back to the title")) << code;
+        EXPECT_TRUE(log.contains("no screen for code " + std::to_string(code) + "; back to the title"))
+            << code;
         EXPECT_EQ(gBuilt, 0);
         eng::Director::getInstance()->reset();
     }
