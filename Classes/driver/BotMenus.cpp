@@ -1,11 +1,12 @@
 #include "driver/Bot.h"
 
+#include "driver/Buttons.h"
 #include "driver/StateDump.h"
 #include "engine/Director.h"
-#include "engine/MenuItemSprite.h"
 #include "scenes/stage/ChooseScene.h"
 #include "scenes/stage/PrePlayScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,11 +16,6 @@ constexpr int kLookFrames = 60;
 // The part of the screen where a stage button is pressed without reaching for it.
 constexpr float kLowestPress = 200;
 constexpr float kHighestPress = 860;
-
-eng::Vec2 centreOf(const eng::Node* node) {
-    eng::Size size = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-}
 
 // The stage a player goes for: the first open one still missing a star, else the last open one.
 const ChooseScene::StageButton* nextStage(const ChooseScene* map) {
@@ -34,6 +30,14 @@ const ChooseScene::StageButton* nextStage(const ChooseScene* map) {
         last = &b;
     }
     return last;
+}
+
+InputScript::Event touch(InputScript::Phase phase, float x, float y) {
+    InputScript::Event e;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    return e;
 }
 
 } // namespace
@@ -63,29 +67,36 @@ bool Bot::pressMenus() {
         return true;
     }
     menuFrames_ = 0;
-    const eng::Node* target = nullptr;
     if (card) {
-        target = card->getStartButton()->isEnabled() ? card->getStartButton() : card->getBackButton();
-    } else if (const ChooseScene::StageButton* b = nextStage(map)) {
-        eng::Vec2 at = centreOf(b->item);
-        if (at.y < kLowestPress || at.y > kHighestPress) {
-            // Drag the board so the button comes to the middle, in slow steps that do not coast.
-            float dy = 530 - at.y;
-            int steps = 1 + static_cast<int>(std::fabs(dy) / 10);
-            float x = at.x;
-            float y = dy > 0 ? 300.0f : 800.0f;
-            queued_.push_back({0, InputScript::Phase::Down, x, y, 0});
-            for (int k = 1; k <= steps; ++k) {
-                queued_.push_back({0, InputScript::Phase::Move, x, y + dy * float(k) / float(steps), 0});
-            }
-            queued_.push_back({0, InputScript::Phase::Up, x, y + dy, 0});
+        if (!tapButton("start_btn_callback")) {
+            tapButton("return_btn_callback");
+        }
+        return true;
+    }
+    const ChooseScene::StageButton* next = nextStage(map);
+    if (!next) {
+        tapButton("return_btn_callback");
+        return true;
+    }
+    for (const Button& b : Buttons::shareButtons()->list()) {
+        if (b.name != "mode_btn_callback" || b.tag != ChooseScene::kButtonTagBase + next->index) {
+            continue;
+        }
+        if (b.y >= kLowestPress && b.y <= kHighestPress && b.pressable()) {
+            tapAt(b.x, b.y);
             return true;
         }
-        target = b->item;
-    }
-    if (target) {
-        eng::Vec2 at = centreOf(target);
-        tapAt(at.x, at.y);
+        // Drag the board towards the button, a screen at most at a time, in slow steps that do not
+        // coast; the next look goes on from there.
+        float dy = std::clamp(530 - b.y, -700.0f, 700.0f);
+        int steps = 1 + static_cast<int>(std::fabs(dy) / 10);
+        float y = dy > 0 ? 300.0f : 800.0f;
+        queued_.push_back(touch(InputScript::Phase::Down, b.x, y));
+        for (int k = 1; k <= steps; ++k) {
+            queued_.push_back(touch(InputScript::Phase::Move, b.x, y + dy * float(k) / float(steps)));
+        }
+        queued_.push_back(touch(InputScript::Phase::Up, b.x, y + dy));
+        return true;
     }
     return true;
 }

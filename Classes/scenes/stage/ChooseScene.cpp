@@ -122,7 +122,7 @@ void ChooseScene::setViews() {
     backButton_ = eng::MenuItemSprite::create(eng::Sprite::create("material/btn_list_0.png"),
                                               eng::Sprite::create("material/btn_list_1.png"),
                                               [this](eng::Ref* r) { return_btn_callback(r); });
-    backButton_->setName("return_btn_callback");
+    backButton_->setCallbackName("return_btn_callback");
     backButton_->setAnchorPoint(eng::Vec2(0, 1));
     backButton_->setPosition(0, height + 40);
     eng::Menu* back = eng::Menu::createWithItem(backButton_);
@@ -266,7 +266,7 @@ eng::MenuItemSprite* ChooseScene::makeStageButton(const StageButton& b, const ch
     }
     eng::MenuItemSprite* item =
         eng::MenuItemSprite::create(normal, pressed, [this](eng::Ref* r) { mode_btn_callback(r); });
-    item->setName("mode_btn_callback");
+    item->setCallbackName("mode_btn_callback");
     item->setTag(kButtonTagBase + b.index);
     item->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     item->setScale(scale_);
@@ -377,7 +377,7 @@ void ChooseScene::initStarAwardNode() {
     collectButton_ =
         eng::MenuItemSprite::create(eng::Sprite::create("material/choose_scene_ui/cs_ui_collect_btn.png"),
                                     pressed, [this](eng::Ref* r) { award_btn_callback(r); });
-    collectButton_->setName("award_btn_callback");
+    collectButton_->setCallbackName("award_btn_callback");
     collectButton_->setPosition(centre + eng::Vec2(260, 3));
     eng::Menu* menu = eng::Menu::createWithItem(collectButton_);
     menu->setPosition(0, 0);

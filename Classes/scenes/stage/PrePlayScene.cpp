@@ -160,14 +160,14 @@ void PrePlayScene::setViews() {
     addChild(menu_, 4);
     startButton_ =
         button("material/go.png", "material/go_down.png", [this](eng::Ref* r) { start_btn_callback(r); });
-    startButton_->setName("start_btn_callback");
+    startButton_->setCallbackName("start_btn_callback");
     startButton_->setTag(kStartTag);
     startButton_->setPosition(width / 2, at.y - 375);
     startButton_->setEnabled(hearts_.count() > 0 && stage_ != nullptr);
     menu_->addChild(startButton_);
     backButton_ = button("material/btn_list_0.png", "material/btn_list_1.png",
                          [this](eng::Ref* r) { return_btn_callback(r); });
-    backButton_->setName("return_btn_callback");
+    backButton_->setCallbackName("return_btn_callback");
     backButton_->setAnchorPoint(eng::Vec2(0, 1));
     backButton_->setPosition(0, height + 40);
     menu_->addChild(backButton_);

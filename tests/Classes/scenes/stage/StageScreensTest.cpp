@@ -1,9 +1,9 @@
 #include "../../core/CoreSceneFixture.h"
 
-#include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
 #include "core/SavedKeys.h"
 #include "data/StageDto.h"
+#include "driver/Buttons.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
 #include "engine/MenuItemSprite.h"
@@ -61,19 +61,6 @@ protected:
         }
     }
 
-    static eng::MenuItem* find(eng::Node* node, const std::string& name, int tag) {
-        if (auto* item = dynamic_cast<eng::MenuItem*>(node)) {
-            if (item->getName() == name && (tag < 0 || item->getTag() == tag)) {
-                return item;
-            }
-        }
-        for (eng::Node* child : node->getChildren()) {
-            if (eng::MenuItem* found = find(child, name, tag)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     static eng::Vec2 centre(const eng::Node* node) {
         eng::Size s = node->getContentSize();
         return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
@@ -85,11 +72,18 @@ protected:
         touches->touchesEnded({{0, at}});
         step();
     }
-    // Presses the button named after its call-back at its centre.
+    // Presses the button named after its call-back (with that tag, for one of several) at its
+    // centre, as the dump lists it.
     static void press(const std::string& name, int tag = -1) {
-        eng::MenuItem* item = find(running(), name, tag);
-        ASSERT_NE(item, nullptr) << name;
-        tapAt(centre(item));
+        std::vector<Button> buttons = Buttons::shareButtons()->list();
+        for (const Button& b : buttons) {
+            if (b.name == name && (tag < 0 || b.tag == tag)) {
+                ASSERT_TRUE(b.pressable()) << name << " " << tag;
+                tapAt(eng::Vec2(b.x, b.y));
+                return;
+            }
+        }
+        FAIL() << "no " << name << " " << tag << " in " << Buttons::describe(buttons);
     }
     static void drag(float fromY, float toY, int moves) {
         eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
@@ -115,13 +109,8 @@ protected:
         return n;
     }
     static void answerPopup() {
-        for (eng::Node* child : screen()->getChildren()) {
-            if (auto* popup = dynamic_cast<InstructionLayer*>(child)) {
-                tapAt(centre(popup->getOkButton()));
-                step(60);
-                return;
-            }
-        }
+        press("ok_btn_callback");
+        step(60);
     }
 };
 
