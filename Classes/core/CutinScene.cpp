@@ -81,7 +81,7 @@ void CutinScene::setViews_callback() {
     eng::Scene* next = SceneRegistry::shareSceneRegistry()->build(code);
     if (!next && code != NextSceneCode::kLoading) {
         // A screen that is not there yet (stage play) must not leave the splash up for good.
-        eng::log("CutinScene::setViews_callback(): no screen for code %d; back to the title", code);
+        eng::logWarning("CutinScene::setViews_callback(): no screen for code %d; back to the title", code);
         global->setNextScene(NextSceneCode::kLoading);
         next = SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kLoading);
     }

@@ -62,14 +62,14 @@ PattenDto* StageDto::getPattenByFloor(int floor) const {
     long index = std::lround(r * static_cast<float>(n - 1));
     std::advance(first, index);
     PattenDto* patten = first->second.get();
-    eng::log("getPattenByFloor(): floor[%d], Patten[%s]...", floor, patten->getId());
+    eng::logDebug("getPattenByFloor(): floor[%d], Patten[%s]...", floor, patten->getId());
     return patten;
 }
 
 PattenDto* StageDto::getPattenById(const std::string& id) const {
     for (const auto& [floor, patten] : floorPattens_) {
         if (id == patten->getId()) {
-            eng::log("getPattenById(): id[%s], Patten[%s]...", id.c_str(), patten->getId());
+            eng::logDebug("getPattenById(): id[%s], Patten[%s]...", id.c_str(), patten->getId());
             return patten.get();
         }
     }

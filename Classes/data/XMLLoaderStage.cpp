@@ -302,8 +302,8 @@ private:
                 lock->setUnlockValue(v);
             }
             stage_->addScreenLock(lock);
-            eng::log("ScreenLock: Will lock screen at floor %d, unlock type[%d]->value[%d].",
-                     lock->getLockFloor(), lock->getUnlockType(), lock->getUnlockValue());
+            eng::logDebug("ScreenLock: Will lock screen at floor %d, unlock type[%d]->value[%d].",
+                          lock->getLockFloor(), lock->getUnlockType(), lock->getUnlockValue());
         }
     }
 
@@ -324,7 +324,7 @@ private:
                 checkPicture(e->GetLineNum(), "<BackGround> <MaskUrl>", bg->getMaskUrl());
             }
             stage_->addBackGroundFirst(bg);
-            eng::log("BackGround: [%s][%s][%s].", bg->getBgUrl(), bg->getMaskUrl(), bg->getBgmUrl());
+            eng::logDebug("BackGround: [%s][%s][%s].", bg->getBgUrl(), bg->getMaskUrl(), bg->getBgmUrl());
         }
         if (count == 0) {
             BackgroundDto* bg = BackgroundDto::create();
@@ -332,7 +332,7 @@ private:
             bg->setMaskUrl("null");
             bg->setBgmUrl("null.mp3");
             stage_->addBackGroundFirst(bg);
-            eng::log("Default BackGround: [bg100001_0.png][null][null.mp3].");
+            eng::logDebug("Default BackGround: [bg100001_0.png][null][null.mp3].");
         }
     }
 
@@ -359,8 +359,8 @@ private:
                 boss->setBossAppearAt(v);
             }
             stage_->addBoss(boss);
-            eng::log("BOSS: [%s][HP:%d] will appear at floor %s", boss->getBossId(), boss->getHp(),
-                     DataFile::textOf(e->FirstChildElement("AppearAt")));
+            eng::logDebug("BOSS: [%s][HP:%d] will appear at floor %s", boss->getBossId(), boss->getHp(),
+                          DataFile::textOf(e->FirstChildElement("AppearAt")));
         }
     }
 
@@ -382,7 +382,7 @@ private:
                 file_.noteTruncation(e->GetLineNum(), "Url", url, oped->getAniUrl());
             }
             stage_->addOped(oped);
-            eng::log("OPED: [%s][%d][%s]", oped->getAniId(), oped->getType(), oped->getAniUrl());
+            eng::logDebug("OPED: [%s][%d][%s]", oped->getAniId(), oped->getType(), oped->getAniUrl());
         }
     }
 
@@ -410,8 +410,8 @@ private:
             for (size_t i = 0; i < 13; ++i) {
                 t[i] = DataFile::textOf(e->FirstChildElement(names[i]));
             }
-            eng::log("SpecialRate: [%s][%s][%s][%s][%s][%s][%s][%s][%s][%s][%s][%s][%s]", t[0], t[1], t[2],
-                     t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12]);
+            eng::logDebug("SpecialRate: [%s][%s][%s][%s][%s][%s][%s][%s][%s][%s][%s][%s][%s]", t[0], t[1],
+                          t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12]);
         }
     }
 
@@ -442,8 +442,8 @@ private:
         if (readFloat(finish_, "Line", DataFile::Required, 0, FLT_MAX, v)) {
             stage_->setFinLine(v);
         }
-        eng::log("Finish type: [%s], TargetId: [%s], Line: [%f]", type ? type : "", target ? target : "",
-                 double(stage_->getFinLine()));
+        eng::logDebug("Finish type: [%s], TargetId: [%s], Line: [%f]", type ? type : "", target ? target : "",
+                      double(stage_->getFinLine()));
     }
 
     void readWallSets() {
@@ -479,7 +479,7 @@ private:
             float left = total;
             float right = total + rate;
             total = right;
-            eng::log("Item[%s] rate :[%.2f, %.2f]", url ? url : "", double(left), double(right));
+            eng::logDebug("Item[%s] rate :[%.2f, %.2f]", url ? url : "", double(left), double(right));
             if (url == nullptr || *url == '\0') {
                 file_.warning(e->GetLineNum(),
                               "<Item> has no <ItemUrl>; its share of the draw gives no coin");
@@ -582,7 +582,8 @@ private:
                                      target->getDescription());
             }
             stage_->addTarget(target);
-            eng::log("SCORE_TYPE[%d] Description[%s].", int(target->getType()), target->getDescription());
+            eng::logDebug("SCORE_TYPE[%d] Description[%s].", int(target->getType()),
+                          target->getDescription());
             readTargetRecords(e, target);
         }
     }
@@ -616,7 +617,8 @@ private:
             int floor = file_.toInt(text.c_str(), c->GetLineNum(), "ItemID");
             if (BossDto* boss = stage_->getBossByAppearAt(floor)) {
                 target->addBoss(boss);
-                eng::log("SCORE_TYPE_BOSS_DEFEAT: Boss[%s] at Floor[%s].", boss->getBossId(), text.c_str());
+                eng::logDebug("SCORE_TYPE_BOSS_DEFEAT: Boss[%s] at Floor[%s].", boss->getBossId(),
+                              text.c_str());
             } else {
                 file_.error(c->GetLineNum(), "<ItemID> %s: no <Boss> of this stage appears at that floor",
                             text.c_str());
@@ -691,7 +693,7 @@ private:
 
 void XMLLoader::loadStageData(int number) {
     std::string name = numberedName("data/Stage_%04d.xml", number);
-    eng::log("Loading... %s", name.c_str());
+    eng::logDebug("Loading... %s", name.c_str());
     DataFile file(name, language_, report_);
     if (!file.open()) {
         return;

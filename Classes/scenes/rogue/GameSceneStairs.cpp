@@ -258,7 +258,8 @@ void GameScene::chooseNextPatten() {
     bossStage_ = pattenCycle_.getBossStage();
     followRate_ = pattenCycle_.getFollowRate();
     difficultyLevel_ = pattenCycle_.getDifficultyLevel();
-    if (devLabel_) {
+    // Shown in the developer build only; a label's text is drawn into a picture when it is set.
+    if (devLabel_ && devLabel_->isVisible()) {
         devLabel_->setString(pattenCycle_.describe(choice));
     }
     fadeCount_ = 0;

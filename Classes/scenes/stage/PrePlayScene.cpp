@@ -102,7 +102,7 @@ void PrePlayScene::setViews() {
     if (stages && number_ >= 1 && number_ <= static_cast<int>(stages->size())) {
         stage_ = (*stages)[static_cast<size_t>(number_ - 1)].get();
     } else {
-        eng::log("PrePlayScene::setViews(): there is no stage %d", number_);
+        eng::logWarning("PrePlayScene::setViews(): there is no stage %d", number_);
     }
     if (stage_) {
         int id = stage_->getStageId();
