@@ -1,5 +1,5 @@
-// The whole data load of rogue play, as the title runs it, from a fuzzed folder: the global file
-// and the files its counts name, the catalogues and the instruction file. The input is the folder
+// The whole data load of rogue play and stage play, as the title runs it, from a fuzzed folder: the
+// global file and the files its counts name, the catalogues and the instruction file. The input is the folder
 // written out as sections, each a line "=== NAME" and the file's bytes up to the next such line:
 //
 //     === data/Global_Data.xml
@@ -28,7 +28,7 @@ bool isDataFileName(std::string_view name) {
         }
     }
     // A numbered pattern file of the first few numbers.
-    for (std::string_view prefix : {"data/Stair_Patten_000", "data/Inf_Stair_Patten_000"}) {
+    for (std::string_view prefix : {"data/Stair_Patten_000", "data/Inf_Stair_Patten_000", "data/Stage_000"}) {
         if (name.size() == prefix.size() + 5 && name.substr(0, prefix.size()) == prefix &&
             name[prefix.size()] >= '0' && name[prefix.size()] <= '3' &&
             name.substr(prefix.size() + 1) == ".xml") {
@@ -69,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g->initRpgs();
     g->initTrophys();
     DataRequirements::missingFor(GlobalData::kPlayModeRogue);
+    g->initStages();
+    DataRequirements::missingFor(GlobalData::kPlayModeStage);
     h.end();
     return 0;
 }

@@ -48,6 +48,19 @@ std::string DataRequirements::missingFor(int playMode) {
     if (!problem.empty()) {
         return needs(problem, "the game");
     }
+    if (playMode == GlobalData::kPlayModeStage) {
+        // The stage map needs stages to show.
+        int last = GlobalData::shareGlobalData()->getStageNum();
+        if (last < 1) {
+            return std::string(kGlobalFile) + ": <StageNum> is " + std::to_string(last) +
+                   ", so no stage is read (stage play cannot start without them)";
+        }
+        if (loader->numberedFound("StageNum") == 0) {
+            return "data/Stage_0001.xml to " + XMLLoader::numberedName("data/Stage_%04d.xml", last) +
+                   ": none of them is there (stage play cannot start without them)";
+        }
+        return "";
+    }
     if (playMode != GlobalData::kPlayModeRogue) {
         return "";
     }

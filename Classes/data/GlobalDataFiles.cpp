@@ -6,10 +6,12 @@
 #include "data/InstructionDto.h"
 #include "data/MonsterDto.h"
 #include "data/PattenDto.h"
+#include "data/StageDto.h"
 #include "data/XMLLoader.h"
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -51,6 +53,18 @@ void GlobalData::initPattens() {
     XMLLoader* loader = XMLLoader::shareXMLLoader();
     loader->loadNumbered("data/Stair_Patten_%04d.xml", 1, pattenNum_, "PattenNum",
                          [loader](int i) { return loader->loadPattenData(i, false); });
+}
+
+void GlobalData::initStages() {
+    if (!stages_.exists()) {
+        // A stage lays ordinary patterns at its chosen floors.
+        initPattens();
+        stages_.recreate();
+        XMLLoader* loader = XMLLoader::shareXMLLoader();
+        loader->loadNumbered("data/Stage_%04d.xml", 1, std::min(stageNum_, kMaxStageFiles), "StageNum",
+                             [loader](int i) { return loader->loadStageData(i); });
+    }
+    resetCoinArray();
 }
 
 void GlobalData::initInfPattens() {

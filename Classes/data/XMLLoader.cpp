@@ -54,9 +54,15 @@ int XMLLoader::loadNumbered(const char* format, int first, int last, const char*
     if (absent > 0) {
         auto line = countLines_.find(countElement);
         DataFile global("data/Global_Data.xml", language_, report_);
-        global.warning(line == countLines_.end() ? 0 : line->second,
-                       "<%s> counts files up to %s; %d of them are not there, the first %s", countElement,
-                       numberedName(format, last).c_str(), absent, firstAbsent.c_str());
+        const int at = line == countLines_.end() ? 0 : line->second;
+        const std::string upTo = numberedName(format, last);
+        if (absent == 1) {
+            global.warning(at, "<%s> counts files up to %s; %s is not there", countElement, upTo.c_str(),
+                           firstAbsent.c_str());
+        } else {
+            global.warning(at, "<%s> counts files up to %s; %d of them are not there, the first %s", countElement,
+                           upTo.c_str(), absent, firstAbsent.c_str());
+        }
     }
     return found;
 }

@@ -61,6 +61,10 @@ public:
     // is not there; only endless file 0 (the shops, bosses and final stages) is reported as such,
     // as the others are counted by loadNumbered.
     bool loadPattenData(int number, bool endless);
+    // "data/Stage_%04d.xml": appends one stage to the stage catalogue; its patterns are ordinary
+    // patterns, so those must be loaded first. A missing file adds nothing; false when the file is
+    // not there (loadNumbered counts those).
+    bool loadStageData(int number);
     // "data/Monster_Data.xml" and "data/Achievement_Data.xml": append to their catalogues.
     void loadMonsterData();
     void loadAchievementData();

@@ -34,6 +34,7 @@ std::string TitleData::loadFor(int code) {
     case NextSceneCode::kPrePlay:
         global->setPlayMode(GlobalData::kPlayModeStage);
         global->initPattens();
+        global->initStages();
         global->initRougeItems();
         break;
     default:

@@ -7,9 +7,9 @@
 class TitleData {
 public:
     // The data files and values of the mode that leads to screen `nextSceneCode`, in the host's
-    // language as on the title: the global data file always; the ordinary and endless patterns and the rogue,
-    // experience and trophy records on the way to rogue play; patterns and rogue items on the way to stage
-    // mode (the stage files are read by the stage screens). Returns what the mode cannot start without, ""
-    // when nothing is missing (DataRequirements).
+    // language as on the title: the global data file always; the ordinary and endless patterns and
+    // the rogue, experience and trophy records on the way to rogue play; patterns, stages and rogue
+    // items on the way to stage mode. Returns what the mode cannot start without, "" when nothing
+    // is missing (DataRequirements).
     static std::string loadFor(int nextSceneCode);
 };

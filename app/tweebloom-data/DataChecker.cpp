@@ -18,6 +18,7 @@ int DataChecker::run(const std::string& root, const std::vector<std::string>& la
         session.loadRogueItems();
         session.loadRpgs();
         session.loadInfPatterns();
+        session.loadStages();
         for (const DataReport::Entry& e : session.report().entries()) {
             std::string line = e.text();
             if (!printed.insert(line).second) {
@@ -30,12 +31,14 @@ int DataChecker::run(const std::string& root, const std::vector<std::string>& la
                 ++warnings;
             }
         }
-        // What would keep the game from starting rogue play, unless a line above says it already.
-        std::string missing = DataRequirements::missingFor(GlobalData::kPlayModeRogue);
-        std::string named = missing.substr(0, missing.rfind(" ("));
-        if (!missing.empty() && !printed.count(named) && printed.insert(missing).second) {
-            std::printf("%s\n", missing.c_str());
-            ++errors;
+        // What would keep the game from starting a mode, unless a line above says it already.
+        for (int mode : {GlobalData::kPlayModeRogue, GlobalData::kPlayModeStage}) {
+            std::string missing = DataRequirements::missingFor(mode);
+            std::string named = missing.substr(0, missing.rfind(" ("));
+            if (!missing.empty() && !printed.count(named) && printed.insert(missing).second) {
+                std::printf("%s\n", missing.c_str());
+                ++errors;
+            }
         }
     }
     std::fprintf(stderr, "%s: %zu error(s), %zu warning(s)\n", root.c_str(), errors, warnings);

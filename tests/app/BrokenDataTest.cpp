@@ -31,7 +31,9 @@ protected:
         } else {
             fs::copy(fs::path(TWEEBLOOM_TEST_FIXTURES) / "data/valid_root", root,
                      fs::copy_options::recursive);
+            // The pictures the data names, as empty files: the check only looks for them.
             std::ofstream(root / "material/instructions/i_default_bg.png");
+            std::ofstream(root / "material/group_bg.png");
         }
         return root;
     }

@@ -395,8 +395,7 @@ void LoadingScene::direct_start_btn1_callback(eng::Ref*) {
     chooseMode(GlobalData::kPlayModeStage);
     GlobalData* global = GlobalData::shareGlobalData();
     global->initPattens();
-    // The stage records are read by initStages(), which joins this step once the stage files
-    // have their reader.
+    global->initStages();
     global->initRougeItems();
     if (refusedWithout(GlobalData::kPlayModeStage)) {
         return;

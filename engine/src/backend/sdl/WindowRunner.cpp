@@ -344,6 +344,7 @@ int WindowLoop::run() {
 } // namespace
 
 void Application::quitWithMessage(const std::string& message, int status) {
+    flushLog(); // what led here comes before it
     std::fprintf(stderr, "tweebloom: %s\n", message.c_str());
     if (gWindow != nullptr) {
         // A message box does not wrap its text: lines of about forty characters, broken at spaces.
