@@ -2,11 +2,18 @@
 
 #include "driver/StateDump.h"
 
+#include <string>
+
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
 #include "actors/Stair.h"
 #include "scenes/rogue/GameScene.h"
 #define TWEEBLOOM_HAS_GAME_SCENE 1
+#endif
+#if __has_include("scenes/versus/GameSceneTreasure.h")
+#include "actors/Bird.h"
+#include "scenes/versus/GameSceneTreasure.h"
+#define TWEEBLOOM_HAS_VERSUS_SCENE 1
 #endif
 
 namespace {
@@ -94,10 +101,46 @@ void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
 #undef DUMP_IF
 #endif
 
+#ifdef TWEEBLOOM_HAS_VERSUS_SCENE
+
+// The match and every slot's bird (a slot without a bird shows only that it is empty).
+void dumpVersusPlay(const eng::Node* screen, JsonLine& out) {
+    auto* versus = dynamic_cast<const GameSceneTreasure*>(screen);
+    if (!versus) {
+        return;
+    }
+    out.add("versusState", versus->getVersusState());
+    out.add("secondsLeft", versus->getSecondsLeft());
+    out.add("shuffling", versus->getShuffling());
+    out.add("players", versus->getPlayers());
+    out.add("coins", int(versus->getCoins().size()));
+    for (int slot = 1; slot <= GameSceneTreasure::kSlots; ++slot) {
+        const std::string key = "slot" + std::to_string(slot);
+        out.beginObject(key.c_str());
+        const Bird* bird = versus->getBird(slot);
+        out.add("joined", bird != nullptr);
+        if (bird) {
+            out.add("id", bird->getBid());
+            out.add("x", bird->getPositionX());
+            out.add("y", bird->getPositionY());
+            out.add("score", bird->getScore());
+            out.add("flying", bird->getFlying());
+            out.add("flyVY", bird->getFlyVY());
+            out.add("directionX", bird->getDirectionX());
+        }
+        out.endObject();
+    }
+}
+
+#endif
+
 } // namespace
 
 void addSceneDumpers([[maybe_unused]] StateDump& dump) {
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     dump.add("GameScene", &dumpRoguePlay);
+#endif
+#ifdef TWEEBLOOM_HAS_VERSUS_SCENE
+    dump.add("GameSceneTreasure", &dumpVersusPlay);
 #endif
 }
