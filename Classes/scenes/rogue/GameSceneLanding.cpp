@@ -24,7 +24,8 @@ bool isOpenGate(const Stair* s) {
 } // namespace
 
 bool GameScene::inStairList(const Stair* stair) const {
-    return std::any_of(stairs_.begin(), stairs_.end(), [stair](const auto& s) { return s.get() == stair; });
+    const int id = stair ? stair->getId() : -1;
+    return id >= 0 && id < int(stairs_.size()) && stairs_[size_t(id)].get() == stair;
 }
 
 void GameScene::flyOrDrop(Bird* bird) {
@@ -51,17 +52,9 @@ void GameScene::checkBirdAndStairs(Bird* bird) {
         firstStairTest_ = false;
         bird->setFlying(true);
     }
-    if (bird->getCurrentStair() && !inStairList(bird->getCurrentStair())) {
+    // The stair the bird stood on has left play: the bird falls (the other links let go by themselves).
+    if (bird->lostCurrentStair()) {
         birdMissLand(bird);
-    }
-    if (bird->getLastNormalStair() && !inStairList(bird->getLastNormalStair())) {
-        bird->setLastNormalStair(nullptr);
-    }
-    if (bird->getLastStair() && !inStairList(bird->getLastStair())) {
-        bird->setLastStair(nullptr);
-    }
-    if (bird->getNextStair() && !inStairList(bird->getNextStair())) {
-        bird->setNextStair(nullptr);
     }
 
     const bool launched = bird->getSpring() || bird->getFanned() >= 1;

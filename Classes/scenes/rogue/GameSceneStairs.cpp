@@ -764,12 +764,10 @@ void GameScene::releaseWorld(float y) {
             kept.push_back(stair);
             continue;
         }
+        stair->leavePlay();
         if (Fan* fan = stair->getFFan()) {
             fans_->remove(fan);
             fan->removeFromParent();
-        }
-        if (Coin* coin = stair->getCCoin()) {
-            coin->setSStair(nullptr);
         }
         if (stair->getState() == STAIR_EMPTY) {
             stair->removeFromParent();

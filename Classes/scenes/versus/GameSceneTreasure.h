@@ -206,7 +206,6 @@ private:
     void fallIntoAir(Bird* bird);
     static void flyOrDrop(Bird* bird);
     void cycleCloudColour(Stair* stair);
-    bool inStairs(const Stair* stair) const;
 
     // End steps.
     void endMatch();

@@ -21,11 +21,6 @@ bool isPlainOrStone(const Stair* s) {
 }
 } // namespace
 
-bool GameSceneTreasure::inStairs(const Stair* stair) const {
-    return std::any_of(stairs_.begin(), stairs_.end(),
-                       [stair](const eng::RefPtr<Stair>& s) { return s.get() == stair; });
-}
-
 void GameSceneTreasure::flyOrDrop(Bird* bird) {
     if (bird->getHold() && bird->getFatLevel() != 2) {
         bird->fly(true);
@@ -80,17 +75,8 @@ void GameSceneTreasure::checkBirdAndStairs(Bird* bird) {
     if (bird->getDazzled()) {
         return;
     }
-    if (bird->getCurrentStair() && !inStairs(bird->getCurrentStair())) {
+    if (bird->lostCurrentStair()) {
         birdMissLand(bird);
-    }
-    if (bird->getLastNormalStair() && !inStairs(bird->getLastNormalStair())) {
-        bird->setLastNormalStair(nullptr);
-    }
-    if (bird->getLastStair() && !inStairs(bird->getLastStair())) {
-        bird->setLastStair(nullptr);
-    }
-    if (bird->getNextStair() && !inStairs(bird->getNextStair())) {
-        bird->setNextStair(nullptr);
     }
 
     bool springOrFan = bird->getSpring() || bird->getFanned() >= 1;
