@@ -115,6 +115,7 @@ void GameScene::setViews() {
     global->InGameInit();
     storedCrystals_ = SavedKeys::getCrystals();
     leftMargin_ = (GlobalData::screenWidth() - GlobalData::gameWidth()) / 2;
+    motion_.rules().right = GlobalData::gameWidth();
     eng::Audio::get()->stopBackgroundMusic();
     // The figures of birds and clouds come from two sheets; loading one twice is harmless.
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("material/Bird.plist");

@@ -13,6 +13,7 @@
 #include "core/RougeDefDisplay.h"
 #include "data/ItemDto.h"
 #include "data/PattenDto.h"
+#include "play/BirdMotion.h"
 #include "scenes/rogue/PattenCycle.h"
 
 #include "engine/Layer.h"
@@ -263,8 +264,6 @@ private:
     // Landing helpers (GameSceneLanding.cpp).
     bool isPlayer(const Bird* bird) const { return bird == bird_.get(); }
     bool inStairList(const Stair* stair) const;
-    void fallIntoAir(Bird* bird);
-    void flyOrDrop(Bird* bird);
     void landOn(Bird* bird, Stair* stair);
     bool bumpStair(Bird* bird, Stair* stair);
     void bumpEnding(Bird* bird, Stair* stair);
@@ -273,6 +272,8 @@ private:
     void breakStone(Stair* stair);
     void newPictureVariant(Stair* stair);
     void playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY);
+
+    BirdMotion motion_;
 
     // Play state.
     int playState_ = kReady;

@@ -28,21 +28,6 @@ bool GameScene::inStairList(const Stair* stair) const {
     return id >= 0 && id < int(stairs_.size()) && stairs_[size_t(id)].get() == stair;
 }
 
-void GameScene::flyOrDrop(Bird* bird) {
-    if (bird->getHold() && bird->getFatLevel() != 2) {
-        bird->fly(true);
-    } else {
-        bird->drop(true);
-    }
-}
-
-void GameScene::fallIntoAir(Bird* bird) {
-    bird->setFlying(true);
-    bird->setDirectionY(-1);
-    bird->setSecJump(true);
-    flyOrDrop(bird);
-}
-
 // The stair test of any bird: standing, bumping its head, or landing.
 void GameScene::checkBirdAndStairs(Bird* bird) {
     if (bird->getDazzled()) {
@@ -70,7 +55,7 @@ void GameScene::checkBirdAndStairs(Bird* bird) {
         }
         const bool trapDrops = s->getState() == STAIR_STICK && s->getStickTrap() && !s->getStickRotating();
         if (s->getState() == STAIR_EMPTY || s->getFFan() || isOpenGate(s) || trapDrops) {
-            fallIntoAir(bird);
+            BirdMotion::fallIntoAir(bird);
             if (trapDrops) {
                 s->stickOpen();
             }
@@ -235,7 +220,7 @@ void GameScene::birdMissLand(Bird* bird) {
         }
         return;
     }
-    fallIntoAir(bird);
+    BirdMotion::fallIntoAir(bird);
     if (old && old->getParent() == worldLayer_.get()) {
         worldLayer_->reorderChild(old.get(), 0);
     }

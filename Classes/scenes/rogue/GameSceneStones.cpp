@@ -88,27 +88,7 @@ bool GameScene::bumpStair(Bird* bird, Stair* s) {
 }
 
 void GameScene::bumpEnding(Bird* bird, Stair* s) {
-    const bool cool = bird->isCoolJumping();
-    bird->setFlyVY(0);
-    bird->setDirectionY(-1);
-    bird->setAY(bird->getAY0());
-    if (cool) {
-        flyOrDrop(bird);
-    }
-    if (bird->getSpring()) {
-        bird->setSpring(false);
-        flyOrDrop(bird);
-    }
-    if (bird->getBurned()) {
-        bird->setBurned(false);
-        flyOrDrop(bird);
-    }
-    if (bird->getFanned() == 1) {
-        bird->setFanned(2);
-    } else if (bird->getFanned() == 3) {
-        flyOrDrop(bird);
-        bird->setFanned(0);
-    }
+    BirdMotion::endRise(bird);
     bird->setPositionY(s->getPositionY() - bird->getHeight() / 2 - s->getHeight() / 2);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Layer.h"
 #include "engine/Touch.h"
 #include "engine/Types.h"
+#include "play/BirdMotion.h"
 
 #include <array>
 #include <string>
@@ -193,18 +194,12 @@ private:
 
     // Frame steps.
     void stepClock();
-    void moveBird(Bird* bird);
-    void keepInsideSides(Bird* bird);
-    void wrapVertically(Bird* bird);
     void checkBirdAndCoins(Bird* bird, int slot);
     void onSort();
 
     // Landing helpers.
     void landOn(Bird* bird, Stair* stair);
     void bumpStone(Bird* bird, Stair* stair);
-    void endRise(Bird* bird);
-    void fallIntoAir(Bird* bird);
-    static void flyOrDrop(Bird* bird);
     void cycleCloudColour(Stair* stair);
 
     // End steps.
@@ -221,6 +216,10 @@ private:
     static float randomDraw();
     static int slotColourIndex(int slot) { return slot - 1; }
     int slotOf(const Bird* bird) const;
+
+    // The arena's sides and its vertical wrap: a bird leaving the top or the bottom comes in at the
+    // other end.
+    BirdMotion motion_;
 
     int versusState_ = kStateWaiting;
     bool countdownStarted_ = false;

@@ -89,95 +89,11 @@ void GameSceneTreasure::checkAddCoin() {
 }
 
 void GameSceneTreasure::tick_bird(Bird* bird) {
-    moveBird(bird);
-    keepInsideSides(bird);
-    wrapVertically(bird);
+    bird->tick();
+    motion_.step(bird);
     checkBirdAndCoins(bird, slotOf(bird));
     checkBirdAndStairs(bird);
     checkBirdAndWalls(bird);
-}
-
-// The bird's own step, then its speeds and gravity integrated into a new position.
-void GameSceneTreasure::moveBird(Bird* bird) {
-    bird->tick();
-    float v = 0;
-    if (!bird->getFlying()) {
-        v = bird->getRunVX() * (bird->getRunSpeed() + 1);
-    } else {
-        if (bird->isCoolJumping()) {
-            v = 1;
-        } else if (bird->getHeavyDropSequnce() >= 2) {
-            v = 0;
-        } else if (bird->getIsAssault()) {
-            v = bird->getRunVX() * 3;
-        } else {
-            v = bird->getFlyVX() * (bird->getFlySpeed() + 1);
-        }
-        if (!bird->getSpringDangerZone()) {
-            bird->setFlyVY(bird->getFlyVY() - bird->getDirectionY() * bird->getAY());
-        }
-        if (bird->getFlyVY() <= 0) {
-            endRise(bird);
-        } else if (bird->getFanThrough() && bird->getFlyVY() > 8 * bird->getFlyVY1()) {
-            flyOrDrop(bird);
-            bird->setFanThrough(false);
-        }
-    }
-    if (bird->getSpring()) {
-        v = bird->getFlyVX() * (bird->getFlySpeed() + 1);
-    }
-    float x = bird->getPositionX() + v * bird->getDirectionX();
-    float y = bird->getPositionY() + bird->getFlyVY() * bird->getDirectionY();
-    if (bird->getFlyVY() > 0) {
-        bird->setPreFlyVy(bird->getFlyVY());
-    }
-    bird->setPosition(x, y);
-
-    // Gravity for the next frame: a held touch glides a falling bird.
-    if (bird->getHeavyDropSequnce() < 1 && bird->getFlying() && bird->getFanned() == 0 &&
-        !bird->getFanThrough()) {
-        bool falling = bird->getDirectionY() < 0;
-        if (!bird->getHold()) {
-            bird->setAY(bird->getIsAssault() ? 0 : bird->getAY0());
-        } else if (falling) {
-            if (bird->getFatLevel() == 2) {
-                bird->setAY(bird->getAY0());
-            } else {
-                bird->setFlyVY(bird->getFlyVY1());
-                bird->setAY(0);
-            }
-        } else if (bird->getIsAssault()) {
-            bird->setAY(0);
-        }
-    }
-}
-
-void GameSceneTreasure::keepInsideSides(Bird* bird) {
-    float half = bird->getWidth() / 2;
-    float left = 0;
-    float right = GlobalData::gameWidth();
-    float x = bird->getPositionX();
-    if (x >= right - half) {
-        bird->setPositionX(right - half);
-        bird->setDirectionX(-1);
-        bird->faceLeft();
-        bird->hit();
-    } else if (x <= left + half) {
-        bird->setPositionX(left + half);
-        bird->setDirectionX(1);
-        bird->faceRight();
-        bird->hit();
-    }
-}
-
-void GameSceneTreasure::wrapVertically(Bird* bird) {
-    float top = (float(rows_) + 0.5f) * kFloorHeight;
-    float bottom = 0.5f * kFloorHeight;
-    if (bird->getPositionY() > top) {
-        bird->setPositionY(bottom);
-    } else if (bird->getPositionY() < bottom) {
-        bird->setPositionY(top);
-    }
 }
 
 void GameSceneTreasure::checkBirdAndCoins(Bird* bird, int slot) {

@@ -21,21 +21,6 @@ bool isPlainOrStone(const Stair* s) {
 }
 } // namespace
 
-void GameSceneTreasure::flyOrDrop(Bird* bird) {
-    if (bird->getHold() && bird->getFatLevel() != 2) {
-        bird->fly(true);
-    } else {
-        bird->drop(true);
-    }
-}
-
-void GameSceneTreasure::fallIntoAir(Bird* bird) {
-    bird->setFlying(true);
-    bird->setDirectionY(-1);
-    bird->setSecJump(true);
-    flyOrDrop(bird);
-}
-
 Stair* GameSceneTreasure::checkSideOfStair(Stair* stair, int direction) const {
     if (!stair) {
         return nullptr;
@@ -91,7 +76,7 @@ void GameSceneTreasure::checkBirdAndStairs(Bird* bird) {
             stair->meltDown();
         }
         if (stair->getState() == STAIR_EMPTY || stair->getFFan()) {
-            fallIntoAir(bird);
+            BirdMotion::fallIntoAir(bird);
             playLayer_->reorderChild(stair, 0);
             bird->setLastStair(stair);
             bird->setCurrentStair(nullptr);
@@ -206,32 +191,8 @@ void GameSceneTreasure::bumpStone(Bird* bird, Stair* stair) {
     playEffect("hit", {bird->getPositionX(), stair->getPositionY() - kStoneHitBelow});
     bird->setPositionX(bird->getPositionX() - bird->getDirectionX() * kStonePushBack);
     bird->setPreAssault(false);
-    endRise(bird);
+    BirdMotion::endRise(bird);
     bird->setPositionY(stair->getPositionY() - bird->getHeight() / 2 - stair->getHeight() / 2);
-}
-
-// The top of a rise: reached by itself, or cut short by a stone.
-void GameSceneTreasure::endRise(Bird* bird) {
-    bird->setFlyVY(0);
-    bird->setDirectionY(-1);
-    bird->setAY(bird->getAY0());
-    if (bird->isCoolJumping()) {
-        flyOrDrop(bird);
-    }
-    if (bird->getSpring()) {
-        flyOrDrop(bird);
-        bird->setSpring(false);
-    }
-    if (bird->getBurned()) {
-        flyOrDrop(bird);
-        bird->setBurned(false);
-    }
-    if (bird->getFanned() == 1) {
-        bird->setFanned(2);
-    } else if (bird->getFanned() == 3) {
-        flyOrDrop(bird);
-        bird->setFanned(0);
-    }
 }
 
 void GameSceneTreasure::birdMissLand(Bird* bird) {
@@ -254,7 +215,7 @@ void GameSceneTreasure::birdMissLand(Bird* bird) {
         }
         return;
     }
-    fallIntoAir(bird);
+    BirdMotion::fallIntoAir(bird);
     if (current && current->getParent() == playLayer_.get()) {
         playLayer_->reorderChild(current, 0);
     }

@@ -51,6 +51,9 @@ void GameSceneTreasure::setViews() {
 
     margin_ = (GlobalData::screenWidth() - GlobalData::gameWidth()) / 2;
     rows_ = int(std::lround(GlobalData::screenHeight() / kFloorHeight));
+    motion_.rules().right = GlobalData::gameWidth();
+    motion_.rules().wrapBottom = 0.5f * kFloorHeight;
+    motion_.rules().wrapTop = (float(rows_) + 0.5f) * kFloorHeight;
 
     bgLayer_ = eng::Layer::create();
     bgLayer_->setPositionX(margin_);

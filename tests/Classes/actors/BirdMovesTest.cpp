@@ -1,6 +1,7 @@
 #include "BirdTestSupport.h"
 
 #include "actors/Stair.h"
+#include "play/BirdMotion.h"
 
 #include <functional>
 
@@ -326,8 +327,9 @@ TEST_F(BirdTest, FanBrakesAFallingBirdThenLaunchesItAtOneAndAHalfJumps) {
     EXPECT_TRUE(bird->getSecJump());
 
     int frames = 0;
+    const BirdMotion motion;
     while (bird->getFanned() == 1 && frames < 100) {
-        integrateVertical(bird);
+        motion.move(bird);
         ++frames;
     }
     EXPECT_EQ(frames, 10) << "5 points per frame braked by 0.5";

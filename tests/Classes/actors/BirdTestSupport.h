@@ -101,26 +101,6 @@ protected:
         }
     }
 
-    // The vertical part of the scene's motion model for one frame (gravity, the top of a jump and
-    // the fan's phase change there).
-    static void integrateVertical(Bird* bird) {
-        if (!bird->getFlying() || bird->getSpringDangerZone()) {
-            return;
-        }
-        bird->setFlyVY(bird->getFlyVY() - bird->getDirectionY() * bird->getAY());
-        if (bird->getFlyVY() <= 0) {
-            bird->setFlyVY(0);
-            bird->setDirectionY(-1);
-            bird->setAY(bird->getAY0());
-            if (bird->getFanned() == 1) {
-                bird->setFanned(2);
-            } else if (bird->getFanned() == 3) {
-                bird->setFanned(0);
-            }
-        }
-        bird->setPositionY(bird->getPositionY() + bird->getFlyVY() * bird->getDirectionY());
-    }
-
     // What the scene does on a landing.
     static void land(Bird* bird) {
         bird->setFlying(false);
