@@ -128,6 +128,25 @@ void GameScene::setViews() {
     runIntro();
 }
 
+// Rogue play's stairs: a head bump pushes the bird on along its way, and the first stair test of the
+// scene sets the player flying.
+StairContact::Rules GameScene::contactRules() {
+    StairContact::Rules rules;
+    rules.bumpPush = 15;
+    rules.firstTestLaunches = true;
+    return rules;
+}
+
+void GameScene::playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY) {
+    if (eng::Node* effect = createEffect(name, EffectPlay::Once)) {
+        effect->setPosition(at);
+        if (flipY) {
+            effect->setScaleY(-1);
+        }
+        worldLayer_->addChild(effect);
+    }
+}
+
 eng::Layer* GameScene::makeLayer(int z) {
     eng::Layer* layer = eng::Layer::create();
     addChild(layer, z);
@@ -164,6 +183,7 @@ void GameScene::realSetViews() {
         }
     }
 
+    stairs_.setLayer(worldLayer_);
     scrollOffset_ = 0;
     cameraBase_ = worldLayer_->convertToNodeSpace(eng::Vec2(0, screenH / 2)).y;
     worldTop_ = cameraBase_;
@@ -260,6 +280,7 @@ void GameScene::initBird() {
     bird_->setCanTribleJump(false);
     bird_->setCanFly(false);
     bird_->initBird(global->getPlayerBid(), this);
+    contact_.setPlayer(bird_.get());
     bird_->setMaxHp(3, true);
     bird_->setAttack(1);
     if (global->getBossTest() > 0) {

@@ -14,6 +14,8 @@
 #include "data/ItemDto.h"
 #include "data/PattenDto.h"
 #include "play/BirdMotion.h"
+#include "play/StairContact.h"
+#include "play/StairField.h"
 #include "scenes/rogue/PattenCycle.h"
 
 #include "engine/Layer.h"
@@ -39,7 +41,11 @@ class Touch;
 // on its own. The scene owns its layers and actor lists and runs one frame of play in `tick`, a
 // fixed order of named steps (see GameSceneFrame.cpp). World heights grow upward; a world height y
 // is on screen at y + scrollOffset. Speeds are per frame at 60 frames per second.
-class GameScene : public BasicScene, public BirdSceneHost, public ActorSceneHost, public RougeDefDisplay {
+class GameScene : public BasicScene,
+                  public BirdSceneHost,
+                  public ActorSceneHost,
+                  public RougeDefDisplay,
+                  public StairContact::Listener {
 public:
     static constexpr float kFloorHeight = 80.0f;
     static constexpr float kDeathLine = -80.0f;
@@ -176,8 +182,8 @@ public:
     int getFloorCount() const { return floorCount_; }
     int getRowBudget() const { return rowBudget_; }
     int getTotalStairs() const { return totalStairs_; }
-    float getReleaseLine() const { return releaseLine_; }
-    float getForceReleaseLine() const { return forceReleaseLine_; }
+    float getReleaseLine() const { return stairs_.getReleaseLine(); }
+    float getForceReleaseLine() const { return stairs_.getForceReleaseLine(); }
     void setGenerationOpen(bool v) { generationOpen_ = v; }
     void setLandPhase(int v) { landPhase_ = v; }
     void setScrollOffset(float v) { scrollOffset_ = v; }
@@ -233,7 +239,7 @@ public:
     int getMagmaHits() const { return magmaHits_; }
     long getPlayedMs() const { return playedMs_; }
     Bird* getPlayerBird() const { return bird_.get(); }
-    const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_; }
+    const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     eng::Layer* getWorldLayer() const { return worldLayer_.get(); }
     eng::MenuItem* getReturnButton() const { return returnButton_.get(); }
     const std::vector<std::string>& getOfferedInstructions() const { return offeredInstructions_; }
@@ -245,6 +251,9 @@ public:
         speedBoost_ = boost;
         speedBoostSeconds_ = seconds;
     }
+
+    // How rogue play's stairs treat its birds.
+    static StairContact::Rules contactRules();
 
 private:
     eng::Layer* makeLayer(int z);
@@ -261,19 +270,18 @@ private:
     void scheduleTick();
     void unscheduleTick();
 
-    // Landing helpers (GameSceneLanding.cpp).
+    // StairContact::Listener: what rogue play adds to the stair contacts (GameSceneLanding.cpp).
+    void birdLanded(Bird* bird, Stair* stair) override;
+    void magmaBurn(Bird* bird) override;
+    void minerReward(Bird* bird, Stair* stair) override;
+    void stoneBroken(Bird* bird, Stair* stair) override;
+
     bool isPlayer(const Bird* bird) const { return bird == bird_.get(); }
-    bool inStairList(const Stair* stair) const;
-    void landOn(Bird* bird, Stair* stair);
-    bool bumpStair(Bird* bird, Stair* stair);
-    void bumpEnding(Bird* bird, Stair* stair);
-    void burnPlayer();
-    void minerReward(Stair* stair);
-    void breakStone(Stair* stair);
-    void newPictureVariant(Stair* stair);
     void playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY);
 
     BirdMotion motion_;
+    StairField stairs_;
+    StairContact contact_{stairs_, contactRules(), this};
 
     // Play state.
     int playState_ = kReady;
@@ -298,8 +306,6 @@ private:
     int shopLock_ = 0;
     bool shopArrived_ = false;
     bool bossAreaActive_ = false;
-    float releaseLine_ = -1;
-    float forceReleaseLine_ = -1;
 
     float speedBoost_ = 1.0f;
     int speedBoostSeconds_ = 0;
@@ -333,7 +339,6 @@ private:
     int stonesBroken_ = 0;
     int magmaHits_ = 0;
     int storedCrystals_ = 0;
-    bool firstStairTest_ = true;
 
     // Layers (children of this layer; held so that a step never reaches a removed one).
     eng::RefPtr<eng::Layer> farLayer_, nearLayer_, backLayer_, effectLayer_, worldLayer_;
@@ -350,7 +355,6 @@ private:
     eng::RefPtr<Bird> bird_;
     std::vector<eng::RefPtr<Bird>> npcBirds_;
     std::vector<eng::RefPtr<Bird>> friendBirds_;
-    std::vector<eng::RefPtr<Stair>> stairs_;
     std::vector<eng::RefPtr<Bird>> playerBirds_;
     std::vector<eng::RefPtr<eng::Node>> sortCandidates_;
     size_t sortedChildCount_ = size_t(-1);

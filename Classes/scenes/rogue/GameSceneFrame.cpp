@@ -125,15 +125,17 @@ void GameScene::lockArrival() {
 
 void GameScene::releaseLines() {
     const float half = bird_->getHeight() / 2;
-    if (forceReleaseLine_ > 0 && bird_->getPositionY() - forceReleaseLine_ > half) {
+    const float forced = stairs_.getForceReleaseLine();
+    if (forced > 0 && bird_->getPositionY() - forced > half) {
         eng::log("releaseStairs() actived by force_release_line.");
-        releaseStairs(forceReleaseLine_);
-        forceReleaseLine_ = -1;
+        releaseStairs(forced);
+        stairs_.setForceReleaseLine(-1);
     }
-    if (releaseLine_ > 0 && bird_->getPositionY() - releaseLine_ > half) {
+    const float line = stairs_.getReleaseLine();
+    if (line > 0 && bird_->getPositionY() - line > half) {
         eng::log("releaseStairs() actived by release_line.");
         releaseStairs(-1);
-        releaseLine_ = -1;
+        stairs_.setReleaseLine(-1);
     }
 }
 

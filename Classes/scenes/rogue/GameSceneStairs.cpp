@@ -186,10 +186,8 @@ void GameScene::initStairs() {
         stair->setLevel(0);
         stair->setState(STAIR_STONE);
         stair->setUnDefeat(true);
-        stair->setId(int(stairs_.size()));
         stair->setTotalId(column);
-        worldLayer_->addChild(stair);
-        stairs_.emplace_back(stair);
+        stairs_.add(stair);
     }
     totalStairs_ = 4;
     rowBudget_ = 1;
@@ -205,11 +203,7 @@ void GameScene::tick_stair() {
     if (zooming_) {
         return;
     }
-    // Stairs may leave the list while they tick (a vanished row); walk a copy.
-    std::vector<eng::RefPtr<Stair>> stairs = stairs_;
-    for (auto& stair : stairs) {
-        stair->tick();
-    }
+    stairs_.tick();
     if (GlobalData::shareGlobalData()->getInShop() || landPhase_ < 1 || !generationOpen_) {
         return;
     }
@@ -221,7 +215,7 @@ void GameScene::tick_stair() {
         chooseNextPatten();
         lockY_ = kFloorHeight * float(floorCount_);
         if (landPhase_ > 1) {
-            forceReleaseLine_ = lockY_ + kFloorHeight;
+            stairs_.setForceReleaseLine(lockY_ + kFloorHeight);
         }
     }
     // The boss, once there is one, is told the pattern being laid here.
@@ -387,8 +381,8 @@ void GameScene::layFloor(PattenDto* patten, int i, const std::string& floorText,
         }
     }
     if (rowKind == '@') {
-        releaseLine_ = float(level) * kFloorHeight;
-        eng::log("addStairPatten() release_line set = %f", double(releaseLine_));
+        stairs_.setReleaseLine(float(level) * kFloorHeight);
+        eng::log("addStairPatten() release_line set = %f", double(stairs_.getReleaseLine()));
     }
 }
 
@@ -421,10 +415,8 @@ Stair* GameScene::layStair(int column, char c, char rowKind, char speed, bool mi
             stair->setDirection(mirrored ? -direction : direction);
         }
     }
-    stair->setId(int(stairs_.size()));
     stair->setTotalId(totalStairs_++);
-    worldLayer_->addChild(stair);
-    stairs_.emplace_back(stair);
+    stairs_.add(stair);
     if (code.fan >= 0) {
         Fan* fan = Fan::create();
         fan->setDirection(FanDirection(code.fan));
@@ -756,26 +748,12 @@ void GameScene::releaseWorld(float y) {
             weapon->direct_dispear(float(n++));
         }
     }
-    std::vector<eng::RefPtr<Stair>> kept;
-    n = 0;
-    for (auto& stair : stairs_) {
-        if (stair->getPositionY() >= y) {
-            stair->setId(int(kept.size()));
-            kept.push_back(stair);
-            continue;
-        }
-        stair->leavePlay();
+    for (auto& stair : stairs_.release(y)) {
         if (Fan* fan = stair->getFFan()) {
             fans_->remove(fan);
             fan->removeFromParent();
         }
-        if (stair->getState() == STAIR_EMPTY) {
-            stair->removeFromParent();
-        } else {
-            stair->direct_dispear(float(n++));
-        }
     }
-    stairs_ = std::move(kept);
     n = 0;
     for (auto& coin : coins_->snapshot()) {
         if ((coin->getCoinType() == ROGUE_ITEM || coin->getCoinType() == GIFT_BOX) &&

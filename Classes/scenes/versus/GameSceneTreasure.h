@@ -5,6 +5,8 @@
 #include "engine/Touch.h"
 #include "engine/Types.h"
 #include "play/BirdMotion.h"
+#include "play/StairContact.h"
+#include "play/StairField.h"
 
 #include <array>
 #include <string>
@@ -119,7 +121,7 @@ public:
     Bird* getBird(int slot) const;
     // The touch id holding a slot's pad, or kNoTouch.
     int getTouchId(int slot) const;
-    const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_; }
+    const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     const std::vector<eng::RefPtr<Coin>>& getCoins() const { return coins_; }
     const std::vector<eng::RefPtr<Wall>>& getWalls() const { return walls_; }
     bool isCoinCellTaken(int row, int column) const;
@@ -162,6 +164,9 @@ public:
     // 4 top-right.
     static int slotAt(eng::Vec2 screenPoint);
 
+    // How versus stairs treat the birds.
+    static StairContact::Rules contactRules();
+
 private:
     struct Slot {
         eng::RefPtr<Bird> bird;
@@ -197,11 +202,6 @@ private:
     void checkBirdAndCoins(Bird* bird, int slot);
     void onSort();
 
-    // Landing helpers.
-    void landOn(Bird* bird, Stair* stair);
-    void bumpStone(Bird* bird, Stair* stair);
-    void cycleCloudColour(Stair* stair);
-
     // End steps.
     void endMatch();
     void showScoreBars();
@@ -220,6 +220,8 @@ private:
     // The arena's sides and its vertical wrap: a bird leaving the top or the bottom comes in at the
     // other end.
     BirdMotion motion_;
+    StairField stairs_;
+    StairContact contact_{stairs_, contactRules()};
 
     int versusState_ = kStateWaiting;
     bool countdownStarted_ = false;
@@ -238,7 +240,6 @@ private:
     std::array<std::array<bool, kCoinGridRows>, kCoinGridColumns> coinGrid_{};
 
     std::array<Slot, kSlots> slots_;
-    std::vector<eng::RefPtr<Stair>> stairs_;
     std::vector<eng::RefPtr<Coin>> coins_;
     std::vector<eng::RefPtr<Wall>> walls_;
 

@@ -39,9 +39,6 @@ constexpr int kCrownZ = 1000;
 // Time up: the arena is cleared and the birds line up on the podium, facing right.
 void GameSceneTreasure::endMatch() {
     backMenu_->setVisible(false);
-    for (const auto& stair : stairs_) {
-        stair->removeFromParent();
-    }
     stairs_.clear();
     for (const auto& coin : coins_) {
         coin->destroyAnimations();

@@ -217,3 +217,29 @@ void GameSceneTreasure::onSort() {
         }
     }
 }
+
+// Versus stairs (play/StairContact): a stone hit from below pushes the bird back, stones shake under
+// a landing like clouds, and while the rows change places only the bottom row holds.
+StairContact::Rules GameSceneTreasure::contactRules() {
+    StairContact::Rules rules;
+    rules.bumpPush = -15;
+    rules.stonesShake = true;
+    return rules;
+}
+
+void GameSceneTreasure::checkBirdAndStairs(Bird* bird) {
+    contact_.setOnlyLevel(shuffling_ ? 1 : StairContact::kAnyLevel);
+    contact_.check(bird);
+}
+
+void GameSceneTreasure::birdLand(Bird* bird) {
+    contact_.land(bird);
+}
+
+void GameSceneTreasure::birdMissLand(Bird* bird) {
+    contact_.missLand(bird);
+}
+
+Stair* GameSceneTreasure::checkSideOfStair(Stair* stair, int direction) const {
+    return stairs_.sideOf(stair, direction);
+}

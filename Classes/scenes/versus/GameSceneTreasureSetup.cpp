@@ -61,6 +61,7 @@ void GameSceneTreasure::setViews() {
     playLayer_ = eng::Layer::create();
     playLayer_->setPositionX(margin_);
     addChild(playLayer_, 3);
+    stairs_.setLayer(playLayer_);
     hudLayer_ = eng::Layer::create();
     hudLayer_->setPositionX(margin_);
     addChild(hudLayer_, 5);
@@ -178,14 +179,11 @@ Stair* GameSceneTreasure::makeStair(int column, int row, int state) {
     Stair* stair = Stair::create();
     stair->initStair(column, float(row) * kFloorHeight, 1);
     stair->setLevel(row);
-    stair->setId(int(stairs_.size()));
     stair->setState(state);
     if (state == STAIR_STONE) {
         ++stones_;
     }
-    playLayer_->addChild(stair, 0);
-    stairs_.emplace_back(stair);
-    return stair;
+    return stairs_.add(stair);
 }
 
 void GameSceneTreasure::initStairs() {

@@ -10,6 +10,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "play/StairContact.h"
+#include "play/StairField.h"
 
 #include <gtest/gtest.h>
 
@@ -101,16 +103,10 @@ protected:
         }
     }
 
-    // What the scene does on a landing.
+    // A landing as the scenes make it (the shared stair contact), on no stair in particular.
     static void land(Bird* bird) {
-        bird->setFlying(false);
-        bird->setFlyVY(0);
-        bird->setSecJump(false);
-        bird->setTriJump(false);
-        bird->setAY(bird->getAY0());
-        if (!bird->isRunning()) {
-            bird->run();
-        }
+        StairField field;
+        StairContact(field, StairContact::Rules()).land(bird);
     }
 
     static eng::RecordingAudio& audio() { return *static_cast<eng::RecordingAudio*>(eng::Audio::get()); }
