@@ -184,10 +184,12 @@ void GameScene::realSetViews() {
     }
 
     stairs_.setLayer(worldLayer_);
-    scrollOffset_ = 0;
-    cameraBase_ = worldLayer_->convertToNodeSpace(eng::Vec2(0, screenH / 2)).y;
-    worldTop_ = cameraBase_;
-    cameraY_ = scrollOffset_ + cameraBase_;
+    camera_.setWorld(worldLayer_);
+    camera_.addWorldLayer(backLayer_);
+    camera_.addBackground(nearLayer_, 0.5f);
+    camera_.addBackground(farLayer_, 0.25f);
+    camera_.setFollowRate(kFirstFollowRate);
+    camera_.reset(worldLayer_->convertToNodeSpace(eng::Vec2(0, screenH / 2)).y);
 
     initBackgroundLayer();
     initCoin();

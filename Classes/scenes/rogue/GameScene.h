@@ -14,6 +14,7 @@
 #include "data/ItemDto.h"
 #include "data/PattenDto.h"
 #include "play/BirdMotion.h"
+#include "play/PlayCamera.h"
 #include "play/StairContact.h"
 #include "play/StairField.h"
 #include "scenes/rogue/PattenCycle.h"
@@ -186,7 +187,7 @@ public:
     float getForceReleaseLine() const { return stairs_.getForceReleaseLine(); }
     void setGenerationOpen(bool v) { generationOpen_ = v; }
     void setLandPhase(int v) { landPhase_ = v; }
-    void setScrollOffset(float v) { scrollOffset_ = v; }
+    void setScrollOffset(float v) { camera_.setScrollOffset(v); }
     void setRowBudget(int v) { rowBudget_ = v; }
 
     // Coins and counters (GameSceneCoins.cpp).
@@ -222,15 +223,15 @@ public:
     int getPlayState() const { return playState_; }
     bool getIntroDone() const { return introDone_; }
     bool getZooming() const { return zooming_; }
-    float getScrollOffset() const { return scrollOffset_; }
-    float getCameraY() const { return cameraY_; }
-    float getCameraBase() const { return cameraBase_; }
-    float getWorldTop() const { return worldTop_; }
-    float getLockY() const { return lockY_; }
+    float getScrollOffset() const { return camera_.getScrollOffset(); }
+    float getCameraY() const { return camera_.getCameraY(); }
+    float getCameraBase() const { return camera_.getCameraBase(); }
+    float getWorldTop() const { return camera_.getWorldTop(); }
+    float getLockY() const { return camera_.lock().lineY; }
     int getMaxFloor() const { return maxFloor_; }
     int getCoinCount() const { return coinCount_; }
     int getLandPhase() const { return landPhase_; }
-    bool getScreenLocked() const { return screenLocked_; }
+    bool getScreenLocked() const { return camera_.lock().locked; }
     float getSpeedBoost() const { return speedBoost_; }
     bool getBubbleRescue() const { return bubbleRescue_; }
     bool getBubbleTouchable() const { return bubbleTouchable_; }
@@ -245,8 +246,8 @@ public:
     const std::vector<std::string>& getOfferedInstructions() const { return offeredInstructions_; }
 
     // Values a later step or a test sets.
-    void setWorldTop(float v) { worldTop_ = v; }
-    void setLockY(float v) { lockY_ = v; }
+    void setWorldTop(float v) { camera_.setWorldTop(v); }
+    void setLockY(float v) { camera_.lock().lineY = v; }
     void setSpeedBoost(float boost, int seconds) {
         speedBoost_ = boost;
         speedBoostSeconds_ = seconds;
@@ -264,7 +265,6 @@ private:
     void lockArrival();
     void releaseLines();
     void speedBoostClock();
-    void catchUp(bool withTopLimit);
     void endBubbleRescue();
     void zoomFinished();
     void scheduleTick();
@@ -280,6 +280,7 @@ private:
     void playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY);
 
     BirdMotion motion_;
+    PlayCamera camera_;
     StairField stairs_;
     StairContact contact_{stairs_, contactRules(), this};
 
@@ -289,20 +290,9 @@ private:
     bool zooming_ = false;
     bool tickScheduled_ = false;
 
-    // Camera.
     float leftMargin_ = 0;
-    float scrollOffset_ = 0;
-    float cameraY_ = 0;
-    float cameraBase_ = 0;
-    float worldTop_ = 0;
-    float scrollStep_ = 0;
-    float followRate_ = kFirstFollowRate;
 
-    // Screen locks and stair release.
-    float lockY_ = 0;
-    bool screenLocked_ = false;
-    bool touchUpPending_ = false;
-    bool engagePending_ = false;
+    // Screen locks: the shop's and the boss area's parts of them.
     int shopLock_ = 0;
     bool shopArrived_ = false;
     bool bossAreaActive_ = false;

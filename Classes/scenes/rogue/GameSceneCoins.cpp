@@ -265,7 +265,7 @@ void GameScene::tick_coin() {
     }
     for (auto& held : coins_->snapshot()) {
         Coin* coin = held.get();
-        if (coin->getPositionY() + scrollOffset_ >= kDropOutLine) {
+        if (camera_.screenY(coin->getPositionY()) >= kDropOutLine) {
             continue;
         }
         if (coin->getCoinType() == 3) {

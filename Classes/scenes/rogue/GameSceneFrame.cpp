@@ -48,7 +48,7 @@ void GameScene::tick(float dt) {
     }
 
     lockArrival();
-    if (screenLocked_) {
+    if (camera_.lock().locked) {
         tick_layer();
         tick_stair();
         return;
@@ -106,18 +106,19 @@ void GameScene::tick(float dt) {
 }
 
 void GameScene::lockArrival() {
-    if (screenLocked_ || bird_->getPositionY() <= lockY_ + bird_->getHeight()) {
+    PlayCamera::Lock& lock = camera_.lock();
+    if (lock.locked || bird_->getPositionY() <= lock.lineY + bird_->getHeight()) {
         return;
     }
-    if (engagePending_) {
-        cameraY_ = std::ceil(lockY_ + cameraBase_ + 1);
-        screenLocked_ = true;
-        engagePending_ = false;
+    if (lock.engagePending) {
+        camera_.aimAtLine(lock.lineY);
+        lock.locked = true;
+        lock.engagePending = false;
         bird_->pauseSchedulerAndActions();
         turnBackground(true);
     } else if (shopLock_ == 1) {
-        cameraY_ = std::ceil(lockY_ + cameraBase_ + 1);
-        screenLocked_ = true;
+        camera_.aimAtLine(lock.lineY);
+        lock.locked = true;
         shopLock_ = 2;
         bird_->pauseSchedulerAndActions();
     }
@@ -164,7 +165,7 @@ void GameScene::abilityStep() {
 }
 
 void GameScene::fallTest() {
-    const float s = bird_->getPositionY() + scrollOffset_;
+    const float s = camera_.screenY(bird_->getPositionY());
     if (s < 3 * kFloorHeight + kDeathLine) {
         monkeyShowIn();
     } else if (s >= GlobalData::screenHeight() / 2) {

@@ -210,7 +210,7 @@ void GameScene::tick_jelly() {
     }
     for (auto& held : jellys_->snapshot()) {
         Jelly* jelly = held.get();
-        if (jelly->getPositionY() + scrollOffset_ < kDropOutLine) {
+        if (camera_.screenY(jelly->getPositionY()) < kDropOutLine) {
             jellys_->remove(jelly);
             jelly->removeFromParent();
             continue;
@@ -251,7 +251,7 @@ void GameScene::tick_drop() {
         if (!drop->canEat()) {
             continue;
         }
-        if (drop->getPositionY() + scrollOffset_ < kDeathLine) {
+        if (camera_.screenY(drop->getPositionY()) < kDeathLine) {
             drops_->remove(drop);
             drop->removeFromParent();
             continue;

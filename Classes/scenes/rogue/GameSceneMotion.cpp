@@ -3,8 +3,6 @@
 #include "actors/Bird.h"
 #include "core/GlobalData.h"
 
-#include <algorithm>
-
 // The player's step for one frame: its contacts, then its motion, the shop's arrival line and the
 // camera rule of the motion's arc.
 void GameScene::tick_bird() {
@@ -26,7 +24,7 @@ void GameScene::tick_bird() {
     if (b->getPaused()) {
         motion_.drift(b);
         if (!bossAreaActive_ && landPhase_ >= 2) {
-            catchUp(false);
+            camera_.catchUp(b->getPositionY(), false);
         }
         return;
     }
@@ -44,7 +42,8 @@ void GameScene::tick_bird() {
     const bool waiting = playState_ == kReady && b->isDisplayStanding();
     const BirdMotion::Arc arc = motion_.move(b, speedBoost_, waiting);
     const float y = b->getPositionY();
-    if (GlobalData::shareGlobalData()->getInShop() && !shopArrived_ && y > lockY_ + b->getHeight()) {
+    if (GlobalData::shareGlobalData()->getInShop() && !shopArrived_ &&
+        y > camera_.lock().lineY + b->getHeight()) {
         // Entering the shop itself belongs to the rogue item draw; the scene tick settles the lock.
         shopArrived_ = true;
         shopLock_ = 1;
@@ -52,19 +51,19 @@ void GameScene::tick_bird() {
     }
     switch (arc) {
     case BirdMotion::Arc::CoolJump:
-        if (!bossAreaActive_ && y > cameraY_) {
-            cameraY_ = std::min(cameraY_ + 80, worldTop_);
+        if (!bossAreaActive_) {
+            camera_.coolJumpCatchUp(y);
         }
         return;
     case BirdMotion::Arc::Spring:
         if (!bossAreaActive_) {
-            catchUp(true);
+            camera_.catchUp(y, true);
         }
         return;
     case BirdMotion::Arc::Normal:
         BirdMotion::applyHold(b);
         if (!bossAreaActive_ && landPhase_ >= 2) {
-            catchUp(true);
+            camera_.catchUp(y, true);
         }
         return;
     }

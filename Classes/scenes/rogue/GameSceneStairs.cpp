@@ -213,9 +213,9 @@ void GameScene::tick_stair() {
     }
     if (!pendingPattern_) {
         chooseNextPatten();
-        lockY_ = kFloorHeight * float(floorCount_);
+        camera_.lock().lineY = kFloorHeight * float(floorCount_);
         if (landPhase_ > 1) {
-            stairs_.setForceReleaseLine(lockY_ + kFloorHeight);
+            stairs_.setForceReleaseLine(camera_.lock().lineY + kFloorHeight);
         }
     }
     // The boss, once there is one, is told the pattern being laid here.
@@ -250,7 +250,7 @@ void GameScene::chooseNextPatten() {
     eng::log("tick_stair(): patten #%d is %s [%s]", count + 1, kindName(kind), choice.id.c_str());
     pendingPattern_ = choice.patten;
     bossStage_ = pattenCycle_.getBossStage();
-    followRate_ = pattenCycle_.getFollowRate();
+    camera_.setFollowRate(pattenCycle_.getFollowRate());
     difficultyLevel_ = pattenCycle_.getDifficultyLevel();
     if (devLabel_) {
         devLabel_->setString(pattenCycle_.describe(choice));
@@ -294,7 +294,7 @@ bool GameScene::addStairPatten(PattenDto* patten, bool fadeIn) {
         --i;
     }
     if (lastHeight >= 0) {
-        worldTop_ = stageWinTop_ >= 0 ? stageWinTop_ : lastHeight;
+        camera_.setWorldTop(stageWinTop_ >= 0 ? stageWinTop_ : lastHeight);
     }
     if (i < 0) {
         eng::log("addStairPatten() return true");
@@ -353,7 +353,7 @@ void GameScene::layFloor(PattenDto* patten, int i, const std::string& floorText,
         const int column = int(p - 3) / 2;
         if (still && patten && patten->getEngage() && firstRow && !engaged) {
             engaged = true;
-            engagePending_ = true;
+            camera_.lock().engagePending = true;
             bossAreaActive_ = true;
             monkeyShowOut();
             eng::log("!!!!!! READY FOR ENGAGE !!!!!!");
@@ -602,7 +602,7 @@ void GameScene::topUpNpcBirds(bool finished) {
         }
         return n;
     };
-    const float height = -scrollOffset_ + GlobalData::screenHeight() + 160;
+    const float height = -camera_.getScrollOffset() + GlobalData::screenHeight() + 160;
     MathUtil* m = MathUtil::shareMathUtil();
     if (finished) {
         if (active(30, 36) > 0) {
@@ -699,14 +699,12 @@ int GameScene::randomExchangeBird() {
 
 void GameScene::shopArrival() {
     GlobalData* g = GlobalData::shareGlobalData();
-    if (!g->getInShop() || std::fabs(scrollOffset_) < lockY_ || shopLock_ != 2) {
+    const float line = camera_.lock().lineY;
+    if (!g->getInShop() || std::fabs(camera_.getScrollOffset()) < line || shopLock_ != 2) {
         return;
     }
-    scrollOffset_ = -lockY_;
-    worldLayer_->setPositionY(scrollOffset_);
-    backLayer_->setPositionY(scrollOffset_);
-    cameraY_ = std::ceil(cameraBase_ + lockY_ + 1);
-    if (screenLocked_) {
+    camera_.holdAt(line);
+    if (camera_.lock().locked) {
         releaseScreenLock();
         bird_->resumeSchedulerAndActions();
         bird_->roundRougeItemRefresh();
@@ -730,7 +728,7 @@ void GameScene::dropPriceTag(Coin* coin) {
 // Everything strictly below y dissolves, kind by kind, one after another.
 void GameScene::releaseStairs(float y) {
     if (y <= 0) {
-        y = kReleaseBelowScreen - scrollOffset_;
+        y = kReleaseBelowScreen - camera_.getScrollOffset();
     }
     releaseWorld(y);
 }
