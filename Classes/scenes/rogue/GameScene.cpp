@@ -184,6 +184,8 @@ void GameScene::realSetViews() {
     }
 
     stairs_.setLayer(worldLayer_);
+    coins_.setLayer(worldLayer_);
+    hazards_.setLayer(worldLayer_);
     camera_.setWorld(worldLayer_);
     camera_.addWorldLayer(backLayer_);
     camera_.addBackground(nearLayer_, 0.5f);

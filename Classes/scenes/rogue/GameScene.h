@@ -14,6 +14,8 @@
 #include "data/ItemDto.h"
 #include "data/PattenDto.h"
 #include "play/BirdMotion.h"
+#include "play/CoinField.h"
+#include "play/HazardField.h"
 #include "play/PlayCamera.h"
 #include "play/StairContact.h"
 #include "play/StairField.h"
@@ -212,11 +214,11 @@ public:
     void stone_meltdown();
 
     // The actor lists.
-    ActorList<Coin>* getCoins() const { return coins_.get(); }
-    ActorList<Fan>* getFans() const { return fans_.get(); }
-    ActorList<Wall>* getWalls() const { return walls_.get(); }
-    ActorList<Jelly>* getJellys() const { return jellys_.get(); }
-    ActorList<Dropper>* getDrops() const { return drops_.get(); }
+    ActorList<Coin>* getCoins() const { return coins_.getList(); }
+    ActorList<Fan>* getFans() const { return hazards_.getFans(); }
+    ActorList<Wall>* getWalls() const { return hazards_.getWalls(); }
+    ActorList<Jelly>* getJellys() const { return hazards_.getJellys(); }
+    ActorList<Dropper>* getDrops() const { return hazards_.getDrops(); }
     ActorList<Weapon>* getWeapons() const { return weapons_.get(); }
 
     // State, read by tests and the state dump.
@@ -282,6 +284,8 @@ private:
     BirdMotion motion_;
     PlayCamera camera_;
     StairField stairs_;
+    CoinField coins_;
+    HazardField hazards_;
     StairContact contact_{stairs_, contactRules(), this};
 
     // Play state.
@@ -359,7 +363,6 @@ private:
     void layFan(int direction, bool doubled, float x, float y);
     void layWall(char code, float x, float h, int level);
     void layItem(PattenDto* patten, Stair* stair, char code, int value);
-    void standOnStair(Coin* coin, Stair* stair);
     void topUpNpcBirds(bool finished);
     void releaseWorld(float y);
     PattenCycle pattenCycle_;
@@ -384,14 +387,6 @@ private:
     std::vector<eng::RefPtr<eng::Sprite>> hpFrames_;
     void floatUpLabel(eng::Vec2 at, const std::string& text);
 
-    // Field hazards.
-    void breakJelly(Jelly* jelly, Stair* stair);
-
-    eng::RefPtr<ActorList<Coin>> coins_;
-    eng::RefPtr<ActorList<Fan>> fans_;
-    eng::RefPtr<ActorList<Wall>> walls_;
-    eng::RefPtr<ActorList<Jelly>> jellys_;
-    eng::RefPtr<ActorList<Dropper>> drops_;
     eng::RefPtr<ActorList<Weapon>> weapons_;
     // The birds a bomb on a stair hurts: the player.
     eng::RefPtr<ActorList<eng::Node>> bombTargets_;

@@ -165,17 +165,10 @@ const char* kindName(PattenCycle::Kind kind) {
 // The start row: four unbreakable stones at height 80 where the bird first lands.
 void GameScene::initStairs() {
     stairs_.clear();
-    fans_ = ActorList<Fan>::create();
-    walls_ = ActorList<Wall>::create();
-    jellys_ = ActorList<Jelly>::create();
-    drops_ = ActorList<Dropper>::create();
     weapons_ = ActorList<Weapon>::create();
     bombTargets_ = ActorList<eng::Node>::create();
     if (bird_) {
         bombTargets_->add(bird_.get());
-    }
-    if (!coins_) {
-        coins_ = ActorList<Coin>::create();
     }
     if (!getItemById("coin_type_star")) {
         addItem("gold01", "coin_type_star");
@@ -424,7 +417,7 @@ Stair* GameScene::layStair(int column, char c, char rowKind, char speed, bool mi
         fan->setAnchorPoint({0.5f, 0.5f});
         stair->addChild(fan);
         stair->setFFan(fan);
-        fans_->add(fan);
+        hazards_.add(fan);
     }
     return stair;
 }
@@ -439,8 +432,7 @@ void GameScene::layFan(int direction, bool doubled, float x, float h) {
         fan->getImg() ? fan->getImg()->getContentSize().height : fan->getContentSize().height;
     fan->setAnchorPoint({0.5f, 0.5f});
     fan->setPosition(x, h + height / 2);
-    worldLayer_->addChild(fan);
-    fans_->add(fan);
+    hazards_.add(fan);
 }
 
 void GameScene::layWall(char code, float x, float h, int level) {
@@ -449,20 +441,7 @@ void GameScene::layWall(char code, float x, float h, int level) {
     wall->setAnchorPoint({0.5f, 0.5f});
     wall->setPosition(x, h + wall->getContentSize().height / 2);
     wall->setLevel(level);
-    worldLayer_->addChild(wall);
-    walls_->add(wall);
-}
-
-// A coin, a box or a weapon standing on the stair.
-void GameScene::standOnStair(Coin* coin, Stair* stair) {
-    coin->setPosition(stair->getPositionX(),
-                      stair->getPositionY() + coin->getHeight() / 2 + stair->getHeight() / 2);
-    coin->setPX(stair->getPositionX());
-    coin->setPY(stair->getPositionY());
-    coin->setSStair(stair);
-    stair->setCCoin(coin);
-    worldLayer_->addChild(coin);
-    coins_->add(coin);
+    hazards_.add(wall);
 }
 
 void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
@@ -470,7 +449,7 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
     auto typedCoin = [&](CoinsType type, int id) {
         Coin* coin = Coin::create();
         coin->initData(type, id);
-        standOnStair(coin, stair);
+        coins_.standOnStair(coin, stair);
         return coin;
     };
     switch (code) {
@@ -481,13 +460,12 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         Jelly* jelly = Jelly::create();
         jelly->setPosition(stair->getPositionX(), stair->getPositionY() + jelly->getContentSize().height / 2);
         jelly->pinPosition();
-        jelly->setWalls(walls_.get());
+        jelly->setWalls(hazards_.getWalls());
         stair->setJJelly(jelly);
         if (value == 1) {
             jelly->setAccessory(getItemById("coin_type_star"));
         }
-        worldLayer_->addChild(jelly);
-        jellys_->add(jelly);
+        hazards_.add(jelly);
         break;
     }
     case '5':
@@ -553,7 +531,7 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         bomb->initBomb("material/bomb0.png");
         bomb->setPosition(stair->getPositionX(),
                           stair->getPositionY() + bomb->getContentSize().height / 2 + stair->getHeight() / 2);
-        bomb->setWalls(walls_.get());
+        bomb->setWalls(hazards_.getWalls());
         bomb->setWeapons(weapons_.get());
         bomb->setTargets(bombTargets_.get());
         bomb->setTag(kBombTag);
@@ -748,46 +726,16 @@ void GameScene::releaseWorld(float y) {
     }
     for (auto& stair : stairs_.release(y)) {
         if (Fan* fan = stair->getFFan()) {
-            fans_->remove(fan);
-            fan->removeFromParent();
+            hazards_.remove(fan);
         }
     }
     n = 0;
-    for (auto& coin : coins_->snapshot()) {
+    for (auto& coin : coins_.snapshot()) {
         if ((coin->getCoinType() == ROGUE_ITEM || coin->getCoinType() == GIFT_BOX) &&
             coin->getPositionY() < y) {
-            coins_->remove(coin.get());
             dropPriceTag(coin.get());
-            coin->direct_dispear(float(n++));
+            coins_.sinkAway(coin.get(), n++);
         }
     }
-    n = 0;
-    for (auto& fan : fans_->snapshot()) {
-        if ((fan->getDirection() == FAN_LEFT || fan->getDirection() == FAN_RIGHT) &&
-            fan->getPositionY() < y) {
-            fans_->remove(fan.get());
-            fan->direct_dispear(float(n++));
-        }
-    }
-    n = 0;
-    for (auto& wall : walls_->snapshot()) {
-        if (wall->getPositionY() < y) {
-            walls_->remove(wall.get());
-            wall->direct_dispear(float(n++));
-        }
-    }
-    n = 0;
-    for (auto& drop : drops_->snapshot()) {
-        if (drop->canEat() && drop->getPositionY() < y) {
-            drops_->remove(drop.get());
-            drop->direct_dispear(float(n++));
-        }
-    }
-    n = 0;
-    for (auto& jelly : jellys_->snapshot()) {
-        if (jelly->getPositionY() < y) {
-            jellys_->remove(jelly.get());
-            jelly->direct_dispear(float(n++));
-        }
-    }
+    hazards_.release(y);
 }

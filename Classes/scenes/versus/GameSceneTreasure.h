@@ -5,6 +5,7 @@
 #include "engine/Touch.h"
 #include "engine/Types.h"
 #include "play/BirdMotion.h"
+#include "play/HazardField.h"
 #include "play/StairContact.h"
 #include "play/StairField.h"
 
@@ -123,7 +124,7 @@ public:
     int getTouchId(int slot) const;
     const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     const std::vector<eng::RefPtr<Coin>>& getCoins() const { return coins_; }
-    const std::vector<eng::RefPtr<Wall>>& getWalls() const { return walls_; }
+    const std::vector<eng::RefPtr<Wall>>& getWalls() const { return hazards_.getWalls()->items(); }
     bool isCoinCellTaken(int row, int column) const;
     // What a slot shows: its pad, its score face label, its join label (null once gone), the shown
     // count during the count-up and its score bar (null before the end).
@@ -222,6 +223,8 @@ private:
     BirdMotion motion_;
     StairField stairs_;
     StairContact contact_{stairs_, contactRules()};
+    // The walls between the columns.
+    HazardField hazards_{HazardField::Rules{.wallsStopAtEdges = true}};
 
     int versusState_ = kStateWaiting;
     bool countdownStarted_ = false;
@@ -241,7 +244,6 @@ private:
 
     std::array<Slot, kSlots> slots_;
     std::vector<eng::RefPtr<Coin>> coins_;
-    std::vector<eng::RefPtr<Wall>> walls_;
 
     eng::RefPtr<eng::Layer> bgLayer_;
     eng::RefPtr<eng::Layer> playLayer_;

@@ -51,10 +51,7 @@ void GameSceneTreasure::endMatch() {
             }
         }
     }
-    for (const auto& wall : walls_) {
-        wall->removeFromParent();
-    }
-    walls_.clear();
+    hazards_.clear();
 
     int n = 0;
     for (Slot& s : slots_) {

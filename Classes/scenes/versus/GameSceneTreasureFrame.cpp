@@ -9,6 +9,7 @@
 #include "core/MathUtil.h"
 #include "engine/LabelBMFont.h"
 #include "engine/ProgressTimer.h"
+#include "play/BirdContact.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,68 +134,26 @@ void GameSceneTreasure::updateScoreTxt(int slot) {
     s.face->setString(text);
 }
 
+// Walls (play/HazardField) stop a bird running into them as soon as their edges meet.
 void GameSceneTreasure::checkBirdAndWalls(Bird* bird) {
-    for (const auto& wall : walls_) {
-        if (wall->getHide()) {
-            continue;
-        }
-        float dx = wall->getPositionX() - bird->getPositionX();
-        float dy = wall->getPositionY() - bird->getPositionY();
-        float reachX = wall->getWidth() / 2 + bird->getWidth() / 2;
-        if (std::fabs(dy) >= bird->getHeight() / 2 + wall->getHeight() / 2 || std::fabs(dx) >= reachX) {
-            continue;
-        }
-        // Only a bird running into the wall is stopped; one already turned away walks free.
-        bool intoWall = (dx > 0 && bird->getDirectionX() > 0) || (dx < 0 && bird->getDirectionX() < 0);
-        if (!intoWall) {
-            continue;
-        }
-        bird->setDirectionX(-bird->getDirectionX());
-        if (dx > 0) {
-            bird->setPositionX(wall->getPositionX() - reachX);
-            bird->faceLeft();
-        } else {
-            bird->setPositionX(wall->getPositionX() + reachX);
-            bird->faceRight();
-        }
-        bird->hit();
-        wall->hitted(int(bird->getDirectionX()));
-        return;
-    }
+    hazards_.bounceOffWalls(bird, stairs_);
 }
 
+// Birds (play/BirdContact) that run into each other turn back: both when they meet head-on, the
+// rear one when it catches up.
 void GameSceneTreasure::checkBirdHitBird(Bird* a, Bird* b) {
     if (!a || !b) {
         return;
     }
-    float dx = b->getPositionX() - a->getPositionX();
-    float dy = b->getPositionY() - a->getPositionY();
-    if (std::fabs(dy) >= a->getHeight() || std::fabs(dx) >= a->getWidth()) {
+    const BirdContact::Bump bump = BirdContact::bump(a, b);
+    if (bump == BirdContact::Bump::None) {
         return;
     }
-    auto turn = [](Bird* bird) {
-        bird->setDirectionX(-bird->getDirectionX());
-        if (bird->getDirectionX() < 0) {
-            bird->faceLeft();
-        } else {
-            bird->faceRight();
-        }
-        bird->hit();
-    };
-    float da = a->getDirectionX();
-    float db = b->getDirectionX();
-    if (da != db) {
-        // Each in front of the other: a runs towards b and b towards a.
-        bool towards = (dx > 0 && da > 0) || (dx < 0 && da < 0);
-        if (!towards) {
-            return;
-        }
-        turn(a);
-        turn(b);
-    } else {
-        // The one behind runs into the other.
-        bool aBehind = (da > 0 && dx > 0) || (da < 0 && dx < 0);
-        turn(aBehind ? a : b);
+    if (bump != BirdContact::Bump::Second) {
+        BirdContact::turnBack(a);
+    }
+    if (bump != BirdContact::Bump::First) {
+        BirdContact::turnBack(b);
     }
     playEffect("NPCdie_3", (a->getPosition() + b->getPosition()) * 0.5f);
 }

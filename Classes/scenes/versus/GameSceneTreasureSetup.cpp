@@ -62,6 +62,7 @@ void GameSceneTreasure::setViews() {
     playLayer_->setPositionX(margin_);
     addChild(playLayer_, 3);
     stairs_.setLayer(playLayer_);
+    hazards_.setLayer(playLayer_);
     hudLayer_ = eng::Layer::create();
     hudLayer_->setPositionX(margin_);
     addChild(hudLayer_, 5);
@@ -214,8 +215,7 @@ void GameSceneTreasure::addStair(int row) {
         wall->setLevel(row);
         float x = float(std::lround(2 * randomDraw()) + 1) * 160;
         wall->setPosition(x, float(row) * kFloorHeight + wall->getHeight() / 2);
-        playLayer_->addChild(wall, 0);
-        walls_.emplace_back(wall);
+        hazards_.add(wall);
         ++wallCount_;
     }
 }
