@@ -82,10 +82,10 @@ void GameScene::stoneBroken(Bird*, Stair* s) {
     offerInstruction("info_break_stone_1");
     if (!s->getMagma() && s->getHPs() > 0) {
         if (random() < kHeartChance) {
-            // The dropper list belongs to the field hazards; the dropper stays in the world.
+            // It falls, heals and leaves with the other droppers.
             Dropper* dropper = Dropper::create();
             dropper->setPosition(s->getPosition());
-            worldLayer_->addChild(dropper);
+            hazards_.add(dropper);
             dropper->showup();
             s->setHPs(s->getHPs() - 1);
         }
