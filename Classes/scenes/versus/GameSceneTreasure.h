@@ -147,8 +147,8 @@ public:
     // The background theme now shown (0..4).
     int getTheme() const { return theme_; }
 
-    // What each slot starts with: the bird id, its start x (y 110) and facing, its pad (place as
-    // fractions of the game area's width and the screen height), the score label's x and colour.
+    // What each slot starts with: the bird id, its start x (its feet on the bottom row) and facing, its pad
+    // (place as fractions of the game area's width and the screen height), the score label's x and colour.
     struct SlotLook {
         int bid;
         float startX;
@@ -187,6 +187,7 @@ private:
     void initFrame();
     void initTouchSPs();
     void initBird(int slot);
+    void standOnFirstRow(Bird* bird);
     void initStairs();
     void addStair(int row);
     Stair* makeStair(int column, int row, int state);

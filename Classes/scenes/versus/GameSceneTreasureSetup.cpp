@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kFont = "material/Font/BC_txt_01.fnt";
-constexpr float kBirdStartY = 110;
 constexpr float kLabelScale = 0.6f;
 constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.5f;
@@ -78,6 +77,8 @@ void GameSceneTreasure::setViews() {
     initBird(1);
     initBird(2);
     initStairs();
+    standOnFirstRow(getBird(1));
+    standOnFirstRow(getBird(2));
     TreasureFactory::shareTreasureFactory()->init(playLayer_.get());
 
     initBackButton();
@@ -158,7 +159,7 @@ void GameSceneTreasure::initBird(int slot) {
     bird->setCanDoubleJump(true);
     bird->setCanFly(true);
     bird->initBird(look.bid, this);
-    bird->setPosition(look.startX, kBirdStartY);
+    bird->setPositionX(look.startX);
     bird->setDirectionX(look.facing);
     if (look.facing < 0) {
         bird->faceLeft();
@@ -185,6 +186,25 @@ Stair* GameSceneTreasure::makeStair(int column, int row, int state) {
         ++stones_;
     }
     return stairs_.add(stair);
+}
+
+// Each bird starts with its feet on the bottom row under its start x, standing, so that its
+// player's first press is a jump.
+void GameSceneTreasure::standOnFirstRow(Bird* bird) {
+    for (const auto& ref : stairs_) {
+        Stair* stair = ref.get();
+        if (stair->getLevel() != 1 ||
+            std::fabs(stair->getPositionX() - bird->getPositionX()) > stair->getWidth() / 2) {
+            continue;
+        }
+        bird->setPositionY(stair->getPositionY() + bird->getHeight() / 2 + stair->getHeight() / 2);
+        bird->setCurrentStair(stair);
+        bird->setFlying(false);
+        bird->setFlyVY(0);
+        bird->setDirectionY(-1);
+        bird->stand();
+        return;
+    }
 }
 
 void GameSceneTreasure::initStairs() {
