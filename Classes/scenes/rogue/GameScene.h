@@ -15,6 +15,7 @@
 #include "data/PattenDto.h"
 #include "play/BirdMotion.h"
 #include "play/CoinField.h"
+#include "play/FloorLayer.h"
 #include "play/HazardField.h"
 #include "play/PlayCamera.h"
 #include "play/StairContact.h"
@@ -184,7 +185,7 @@ public:
     PattenDto* getPendingPattern() const { return pendingPattern_.get(); }
     int getFloorCount() const { return floorCount_; }
     int getRowBudget() const { return rowBudget_; }
-    int getTotalStairs() const { return totalStairs_; }
+    int getTotalStairs() const { return floors_.getTotalStairs(); }
     float getReleaseLine() const { return stairs_.getReleaseLine(); }
     float getForceReleaseLine() const { return stairs_.getForceReleaseLine(); }
     void setGenerationOpen(bool v) { generationOpen_ = v; }
@@ -286,6 +287,7 @@ private:
     StairField stairs_;
     CoinField coins_;
     HazardField hazards_;
+    FloorLayer floors_{stairs_, hazards_};
     StairContact contact_{stairs_, contactRules(), this};
 
     // Play state.
@@ -308,7 +310,6 @@ private:
     int landPhase_ = 0;
     bool generationOpen_ = false;
     int floorCount_ = 1;
-    int totalStairs_ = 4;
     int bossStage_ = 0;
     int difficultyLevel_ = 1;
 
@@ -359,9 +360,6 @@ private:
     void chooseNextPatten();
     void layFloor(PattenDto* patten, int i, const std::string& floorText, const std::string& speedText,
                   float h, int level, bool fadeIn);
-    Stair* layStair(int column, char code, char rowKind, char speed, bool mirrored, float h, int level);
-    void layFan(int direction, bool doubled, float x, float y);
-    void layWall(char code, float x, float h, int level);
     void layItem(PattenDto* patten, Stair* stair, char code, int value);
     void topUpNpcBirds(bool finished);
     void releaseWorld(float y);

@@ -33,116 +33,9 @@ namespace {
 
 constexpr float kReleaseBelowScreen = -800;
 constexpr int kReseedEvery = 50;
-constexpr size_t kItemCodes = 10;
-constexpr size_t kItemValues = 14;
 constexpr int kRootBird = 100101;
 constexpr int kBombTag = 1002;
 constexpr int kBananaTag = 1001;
-
-struct StairCode {
-    int state = STAIR_NORMAL;
-    int stairType = 0;
-    bool colorCloud = false;
-    bool magma = false;
-    bool gate = false;
-    bool open = false;
-    bool trap = false;
-    int stickDirection = -1;
-    int fan = -1; // a vertical fan carried by the cloud: FAN_UP or FAN_DOWN
-};
-
-StairCode gate(bool open, bool trap, int direction) {
-    StairCode code;
-    code.state = STAIR_STICK;
-    code.gate = true;
-    code.open = open;
-    code.trap = trap;
-    code.stickDirection = direction;
-    return code;
-}
-
-// What a character of a still row ("-" or "@") builds.
-StairCode stillStair(char c) {
-    StairCode code;
-    switch (c) {
-    case 'h':
-        code.state = STAIR_EMPTY;
-        break;
-    case 'J':
-        code.state = STAIR_SPRING;
-        break;
-    case 'T':
-        code.state = STAIR_STONE;
-        break;
-    case 'M':
-        code.state = STAIR_STONE;
-        code.magma = true;
-        break;
-    case 'E':
-        code.state = STAIR_DISAPPEAR;
-        break;
-    case 'O':
-        return gate(false, false, -1);
-    case 'Q':
-        return gate(false, false, 1);
-    case 'o':
-        return gate(true, false, -1);
-    case 'q':
-        return gate(true, false, 1);
-    case 'I':
-        return gate(false, true, 1);
-    case 'V':
-        return gate(false, true, -1);
-    case 'i':
-        return gate(true, true, 1);
-    case 'v':
-        return gate(true, true, -1);
-    case 'S':
-        code.colorCloud = true;
-        break;
-    case 'U':
-        code.fan = FAN_UP;
-        break;
-    case 'D':
-        code.fan = FAN_DOWN;
-        break;
-    default:
-        code.stairType = c >= '0' ? c - '0' : '0' - c;
-        break;
-    }
-    return code;
-}
-
-// A moving row ("+" turns at the edges, "$" wraps around).
-StairCode movingStair(char c, char rowKind) {
-    StairCode code;
-    if (c != 'm' && c != 's' && c != 'u' && c != 'd') {
-        code.state = STAIR_EMPTY;
-        return code;
-    }
-    code.state = rowKind == '+' ? STAIR_MOVE_TURN : STAIR_MOVE_WRAP;
-    code.colorCloud = c == 's';
-    code.fan = c == 'u' ? FAN_UP : (c == 'd' ? FAN_DOWN : -1);
-    return code;
-}
-
-// The speed character of a moving cloud: the shift (0 keeps the cloud's own speed) and direction.
-int speedShiftOf(char sp, int& direction) {
-    switch (sp) {
-    case '>':
-    case '?':
-    case '@':
-        direction = 1;
-        return sp == '>' ? 1 : (sp == '?' ? 2 : 3);
-    case '<':
-    case ';':
-    case ':':
-        direction = -1;
-        return sp == '<' ? 1 : (sp == ';' ? 2 : 3);
-    default:
-        return 0;
-    }
-}
 
 const char* kindName(PattenCycle::Kind kind) {
     switch (kind) {
@@ -182,7 +75,7 @@ void GameScene::initStairs() {
         stair->setTotalId(column);
         stairs_.add(stair);
     }
-    totalStairs_ = 4;
+    floors_.setTotalStairs(4);
     rowBudget_ = 1;
     floorCount_ = 1;
     pendingPattern_ = nullptr;
@@ -313,135 +206,37 @@ int GameScene::addStairRow(int level, const std::string& floorText, const std::s
     return int(stairs_.size() - before);
 }
 
-// One row at height h: side fans, the boundaries, then the four stair columns with their items.
+// One row of a pattern (play/FloorLayer), with the items of rogue play and its fading in.
 void GameScene::layFloor(PattenDto* patten, int i, const std::string& floorText, const std::string& speedText,
                          float h, int level, bool fadeIn) {
-    const bool mirrored = patten && patten->getIsFlip();
-    const float width = GlobalData::gameWidth();
-    for (size_t p = 0; p < 2 && p < floorText.size(); ++p) {
-        if (floorText[p] == '1' || floorText[p] == '2') {
-            layFan(p == 0 ? FAN_RIGHT : FAN_LEFT, floorText[p] == '2', p == 0 ? 0 : width, h);
-        }
-    }
-    const char rowKind = floorText[2];
-    const bool still = rowKind == '-' || rowKind == '@';
-    const bool moving = rowKind == '+' || rowKind == '$';
     const bool firstRow = patten && i == int(patten->getFloors().size()) - 1;
-    bool engaged = false;
-    for (size_t p = 3; p < 10; ++p) {
-        const float x = -160 + 80 * float(p);
-        const char c = floorText[p];
-        if (p % 2 == 0) {
-            if (c == 'Y' || c == 'y') {
-                layWall(c, x, h, level);
-            } else if (c == 'L' || c == 'R') {
-                const bool left = (c == 'L') != mirrored;
-                layFan(left ? FAN_LEFT : FAN_RIGHT, false, x, h);
-            }
-            continue;
+    const FloorLayer::Line line{floorText,
+                                speedText,
+                                h,
+                                level,
+                                patten && patten->getIsFlip(),
+                                patten && patten->getEngage() && firstRow};
+    auto engage = [this] {
+        camera_.lock().engagePending = true;
+        bossAreaActive_ = true;
+        monkeyShowOut();
+    };
+    auto laid = [&](Stair* stair, int, bool hasItems, char item, int value) {
+        if (stair->getMagma()) {
+            offerInstruction("info_magma_1");
         }
-        if (!still && !moving) {
-            continue;
-        }
-        const int column = int(p - 3) / 2;
-        if (still && patten && patten->getEngage() && firstRow && !engaged) {
-            engaged = true;
-            camera_.lock().engagePending = true;
-            bossAreaActive_ = true;
-            monkeyShowOut();
-            eng::log("!!!!!! READY FOR ENGAGE !!!!!!");
-        }
-        const char speed = p < speedText.size() ? speedText[p] : '=';
-        Stair* stair = layStair(column, c, rowKind, speed, mirrored, h, level);
         if (fadeIn) {
             stair->fadeInDelay(++fadeCount_);
         }
-        if (floorText.size() > kItemCodes + size_t(column)) {
-            const char item = floorText[kItemCodes + size_t(column)];
-            int value = 0;
-            if (floorText.size() > kItemValues + size_t(column)) {
-                const char v = floorText[kItemValues + size_t(column)];
-                value = v >= '0' && v <= '9' ? v - '0' : 0;
-            }
-            if (patten) {
-                layItem(patten, stair, item, value);
-            } else {
-                PattenDto* none = PattenDto::create();
-                layItem(none, stair, item, value);
-            }
-        } else {
+        if (!hasItems) {
             checkAddCoin(stair, false, 0);
+        } else if (patten) {
+            layItem(patten, stair, item, value);
+        } else {
+            layItem(PattenDto::create(), stair, item, value);
         }
-    }
-    if (rowKind == '@') {
-        stairs_.setReleaseLine(float(level) * kFloorHeight);
-        eng::log("addStairPatten() release_line set = %f", double(stairs_.getReleaseLine()));
-    }
-}
-
-Stair* GameScene::layStair(int column, char c, char rowKind, char speed, bool mirrored, float h, int level) {
-    const bool moving = rowKind == '+' || rowKind == '$';
-    StairCode code = moving ? movingStair(c, rowKind) : stillStair(c);
-    Stair* stair = Stair::create();
-    stair->initStair(column, h, code.stairType);
-    stair->setLevel(level);
-    stair->setMagma(code.magma);
-    stair->setState(code.state);
-    if (code.magma) {
-        offerInstruction("info_magma_1");
-    }
-    if (code.gate) {
-        stair->setStickDirection(code.stickDirection);
-        stair->setStickTrap(code.trap);
-        stair->setState(STAIR_STICK);
-        if (code.open) {
-            stair->stickOpen();
-        }
-    }
-    if (code.colorCloud) {
-        stair->setColorCloud(true);
-    }
-    if (moving && code.state != STAIR_EMPTY) {
-        int direction = 1;
-        if (int shift = speedShiftOf(speed, direction); shift > 0) {
-            stair->setSpeedShift(shift);
-            stair->setDirection(mirrored ? -direction : direction);
-        }
-    }
-    stair->setTotalId(totalStairs_++);
-    stairs_.add(stair);
-    if (code.fan >= 0) {
-        Fan* fan = Fan::create();
-        fan->setDirection(FanDirection(code.fan));
-        fan->setPosition(stair->getWidth() / 2, stair->getHeight() / 2);
-        fan->setAnchorPoint({0.5f, 0.5f});
-        stair->addChild(fan);
-        stair->setFFan(fan);
-        hazards_.add(fan);
-    }
-    return stair;
-}
-
-void GameScene::layFan(int direction, bool doubled, float x, float h) {
-    Fan* fan = Fan::create();
-    if (doubled) {
-        fan->doubleFanRange();
-    }
-    fan->setDirection(FanDirection(direction));
-    const float height =
-        fan->getImg() ? fan->getImg()->getContentSize().height : fan->getContentSize().height;
-    fan->setAnchorPoint({0.5f, 0.5f});
-    fan->setPosition(x, h + height / 2);
-    hazards_.add(fan);
-}
-
-void GameScene::layWall(char code, float x, float h, int level) {
-    Wall* wall = Wall::create();
-    wall->setWallHigh(code == 'y');
-    wall->setAnchorPoint({0.5f, 0.5f});
-    wall->setPosition(x, h + wall->getContentSize().height / 2);
-    wall->setLevel(level);
-    hazards_.add(wall);
+    };
+    floors_.lay(line, laid, engage);
 }
 
 void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
