@@ -42,9 +42,11 @@ class Touch;
 } // namespace eng
 
 // The rogue play screen: an endless climb up rows of cloud stairs while the camera scrolls upward
-// on its own. The scene owns its layers and actor lists and runs one frame of play in `tick`, a
-// fixed order of named steps (see GameSceneFrame.cpp). World heights grow upward; a world height y
-// is on screen at y + scrollOffset. Speeds are per frame at 60 frames per second.
+// on its own. The scene owns its layers and the pieces of its play world (Classes/play: the birds'
+// motion and stair contact, the camera, the stairs, coins and hazards), keeps the run's play state
+// and rogue play's own rules, and runs one frame of play in `tick`, a fixed order of named steps
+// (see GameSceneFrame.cpp). World heights grow upward; a world height y is on screen at
+// y + scrollOffset. Speeds are per frame at 60 frames per second.
 class GameScene : public BasicScene,
                   public BirdSceneHost,
                   public ActorSceneHost,
@@ -282,6 +284,7 @@ private:
     bool isPlayer(const Bird* bird) const { return bird == bird_.get(); }
     void playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY);
 
+    // The play world (Classes/play): each piece owns its part of the world's state.
     BirdMotion motion_;
     PlayCamera camera_;
     StairField stairs_;

@@ -32,7 +32,8 @@ class Sprite;
 // the most coins. Each player holds a touch pad in a corner of the screen (one touch drives one
 // bird); birds bounce off the sides, walls and each other, fall through the bottom and come in at
 // the top, and the rows are shuffled every 10 seconds. At time up every score is counted up on a
-// bar and the leader is crowned.
+// bar and the leader is crowned. The birds move, land and bump through the shared play world
+// (Classes/play) with versus' own rules.
 //
 // Units: design units; the arena is the 640-wide game area (x 0..640 in the play layer, which sits
 // at the screen's left margin), rows 80 apart with row 1 at height 80. Speeds are per frame.
