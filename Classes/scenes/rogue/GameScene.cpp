@@ -184,6 +184,17 @@ void GameScene::realSetViews() {
     }
 
     stairs_.setLayer(worldLayer_);
+    depth_.setLayer(worldLayer_);
+    // Vanished stairs and birds out of play are not sorted.
+    depth_.setCountsIn([this](const eng::Node* child) {
+        if (auto* stair = dynamic_cast<const Stair*>(child)) {
+            return stair->getState() != STAIR_EMPTY;
+        }
+        if (auto* bird = dynamic_cast<const Bird*>(child)) {
+            return bird == bird_.get() || bird->getNpcActived();
+        }
+        return true;
+    });
     coins_.setLayer(worldLayer_);
     hazards_.setLayer(worldLayer_);
     camera_.setWorld(worldLayer_);

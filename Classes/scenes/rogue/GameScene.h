@@ -15,6 +15,7 @@
 #include "data/PattenDto.h"
 #include "play/BirdMotion.h"
 #include "play/CoinField.h"
+#include "play/DepthSort.h"
 #include "play/FloorLayer.h"
 #include "play/HazardField.h"
 #include "play/PlayCamera.h"
@@ -292,6 +293,7 @@ private:
     HazardField hazards_;
     FloorLayer floors_{stairs_, hazards_};
     StairContact contact_{stairs_, contactRules(), this};
+    DepthSort depth_;
 
     // Play state.
     int playState_ = kReady;
@@ -354,8 +356,6 @@ private:
     std::vector<eng::RefPtr<Bird>> npcBirds_;
     std::vector<eng::RefPtr<Bird>> friendBirds_;
     std::vector<eng::RefPtr<Bird>> playerBirds_;
-    std::vector<eng::RefPtr<eng::Node>> sortCandidates_;
-    size_t sortedChildCount_ = size_t(-1);
 
     std::vector<std::string> offeredInstructions_;
 

@@ -186,41 +186,9 @@ void GameScene::fallTest() {
     updateHpBox();
 }
 
-// Depth: the lower an object stands, the nearer it is drawn.
+// Depth (play/DepthSort): the lower an object stands, the nearer it is drawn.
 void GameScene::onSort() {
-    if (!worldLayer_) {
-        return;
-    }
-    const auto& children = worldLayer_->getChildren();
-    if (children.size() != sortedChildCount_) {
-        sortedChildCount_ = children.size();
-        sortCandidates_.clear();
-        for (eng::Node* child : children) {
-            if (auto* stair = dynamic_cast<Stair*>(child)) {
-                if (stair->getState() == STAIR_EMPTY) {
-                    continue;
-                }
-            } else if (auto* bird = dynamic_cast<Bird*>(child)) {
-                if (bird != bird_.get() && !bird->getNpcActived()) {
-                    continue;
-                }
-            }
-            sortCandidates_.emplace_back(child);
-        }
-    }
-    for (size_t last = sortCandidates_.size(); last-- > 0;) {
-        size_t lowest = 0;
-        for (size_t i = 1; i <= last; ++i) {
-            if (sortCandidates_[i]->getPositionY() <= sortCandidates_[lowest]->getPositionY()) {
-                lowest = i;
-            }
-        }
-        std::swap(sortCandidates_[lowest], sortCandidates_[last]);
-        eng::Node* node = sortCandidates_[last].get();
-        if (node->getParent() == worldLayer_.get()) {
-            worldLayer_->reorderChild(node, int(last));
-        }
-    }
+    depth_.sort();
 }
 
 void GameScene::pause() {
