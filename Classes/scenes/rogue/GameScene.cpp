@@ -183,6 +183,10 @@ void GameScene::realSetViews() {
         }
     }
 
+    nearTiles_.setLayer(nearLayer_);
+    nearTiles_.setPicture([this] { return std::string(tileFor(0, bossStage_)); });
+    farTiles_.setLayer(farLayer_);
+    farTiles_.setPicture([this] { return std::string(tileFor(1, bossStage_)); });
     stairs_.setLayer(worldLayer_);
     depth_.setLayer(worldLayer_);
     // Vanished stairs and birds out of play are not sorted.
@@ -269,19 +273,9 @@ void GameScene::initBackgroundLayer() {
     setAnchorPoint({0, 0});
 }
 
+// The near (0) or far (1) backgrounds (play/Backdrop) get a tile of the current boss stage.
 void GameScene::renderBackground(int which) {
-    auto& tiles = which == 0 ? nearTiles_ : farTiles_;
-    eng::Layer* layer = which == 0 ? nearLayer_.get() : farLayer_.get();
-    eng::Sprite* tile = eng::Sprite::create(tileFor(which, bossStage_));
-    tile->setAnchorPoint({0, 0});
-    float y = 0;
-    if (!tiles.empty()) {
-        const eng::Sprite* last = tiles.back().get();
-        y = last->getPositionY() + last->getContentSize().height;
-    }
-    tile->setPositionY(y);
-    tiles.emplace_back(tile);
-    layer->addChild(tile);
+    (which == 0 ? nearTiles_ : farTiles_).addTile();
 }
 
 void GameScene::initCoin() {
@@ -346,12 +340,12 @@ void GameScene::turnBackground(bool boss) {
         // The boss backgrounds are put up by the boss battles.
         return;
     }
-    for (auto& tile : nearTiles_) {
+    for (auto& tile : nearTiles_.getTiles()) {
         if (tile->getTag() < 900 || tile->getTag() > 902) {
             tile->setTexture(eng::TextureCache::getInstance()->addImage(tileFor(0, bossStage_)));
         }
     }
-    for (auto& tile : farTiles_) {
+    for (auto& tile : farTiles_.getTiles()) {
         tile->setTexture(eng::TextureCache::getInstance()->addImage(tileFor(1, bossStage_)));
     }
     if (GlobalData::shareGlobalData()->getIsBgm()) {

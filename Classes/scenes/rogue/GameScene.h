@@ -13,6 +13,7 @@
 #include "core/RougeDefDisplay.h"
 #include "data/ItemDto.h"
 #include "data/PattenDto.h"
+#include "play/Backdrop.h"
 #include "play/BirdMotion.h"
 #include "play/CoinField.h"
 #include "play/DepthSort.h"
@@ -294,6 +295,7 @@ private:
     FloorLayer floors_{stairs_, hazards_};
     StairContact contact_{stairs_, contactRules(), this};
     DepthSort depth_;
+    Backdrop nearTiles_, farTiles_;
 
     // Play state.
     int playState_ = kReady;
@@ -349,7 +351,6 @@ private:
     eng::RefPtr<eng::Menu> returnMenu_;
     eng::RefPtr<eng::MenuItem> returnButton_;
     eng::RefPtr<eng::Node> avatarEffect_;
-    std::vector<eng::RefPtr<eng::Sprite>> nearTiles_, farTiles_;
 
     // Actors.
     eng::RefPtr<Bird> bird_;

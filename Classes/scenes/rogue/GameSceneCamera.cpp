@@ -3,7 +3,6 @@
 #include "actors/Bird.h"
 #include "core/GlobalData.h"
 
-#include <algorithm>
 #include <cmath>
 
 // The camera (play/PlayCamera) climbs on its own and the world eases after it; the boss area and
@@ -28,19 +27,6 @@ void GameScene::tick_layer() {
 }
 
 void GameScene::tick_bg() {
-    for (int which = 0; which < 2; ++which) {
-        auto& tiles = which == 0 ? nearTiles_ : farTiles_;
-        eng::Layer* layer = which == 0 ? nearLayer_.get() : farLayer_.get();
-        if (tiles.empty()) {
-            continue;
-        }
-        eng::Sprite* first = tiles.front().get();
-        const float height = first->getContentSize().height;
-        const float bottom = first->getPositionY() + layer->getPositionY();
-        if (bottom <= -height) {
-            first->removeFromParent();
-            tiles.erase(tiles.begin());
-            renderBackground(which);
-        }
-    }
+    nearTiles_.recycle();
+    farTiles_.recycle();
 }
