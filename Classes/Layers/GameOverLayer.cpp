@@ -100,10 +100,12 @@ void GameOverLayer::initDatas() {
     // Positions are in play-field units: the play screen puts the overlay at the field's left edge.
     retryBtn_ = eng::MenuItemImage::create("material/btn_retry_0.png", "material/btn_retry_1.png",
                                            [this](eng::Ref* sender) { shareBtnCallback(sender); });
+    retryBtn_->setCallbackName("shareBtnCallback");
     retryBtn_->setAnchorPoint(eng::Vec2(1, 1));
     retryBtn_->setPosition(screenW / 2 + 320, screenH + 40);
     listBtn_ = eng::MenuItemImage::create("material/btn_list_0.png", "material/btn_list_1.png",
                                           [this](eng::Ref* sender) { playBtnCallback(sender); });
+    listBtn_->setCallbackName("playBtnCallback");
     listBtn_->setAnchorPoint(eng::Vec2(0, 1));
     listBtn_->setPosition(320 - screenW / 2, screenH + 40);
 
@@ -162,6 +164,7 @@ void GameOverLayer::buildStage() {
 
     nextBtn_ = eng::MenuItemImage::create("material/next.png", "material/next_down.png",
                                           [this](eng::Ref* sender) { rankingBtnCallback(sender); });
+    nextBtn_->setCallbackName("rankingBtnCallback");
     nextBtn_->setPosition(gameW / 2, boardPos.y - 350);
     menu_->addChild(listBtn_);
     menu_->addChild(retryBtn_);

@@ -163,6 +163,7 @@ bool InstructionLayer::init() {
     setContentSize(eng::Size(GlobalData::screenWidth(), GlobalData::screenHeight()));
     setTouchMode(TouchMode::OneByOne);
     setSwallowsTouches(true);
+    setModal(true);
     return true;
 }
 
@@ -234,7 +235,8 @@ void InstructionLayer::setData(const std::string& id, int mode) {
     bool confirm = data_->getConfirm();
     bool returnQuestion = id == "info_return_confirm";
     float y = mode == kModeOrdinary ? 0.27f * h : 0.11f * h;
-    auto makeButton = [&](const char* caption, void (InstructionLayer::*handler)(eng::Ref*)) {
+    auto makeButton = [&](const char* caption, void (InstructionLayer::*handler)(eng::Ref*),
+                          const char* name) {
         eng::Sprite* face = eng::Sprite::create(kButtonPicture);
         eng::Size faceSize = face->getContentSize();
         eng::LabelTTF* label = boxedText(caption, 27, box, eng::Color3B{255, 255, 255});
@@ -242,18 +244,19 @@ void InstructionLayer::setData(const std::string& id, int mode) {
         face->addChild(label);
         eng::MenuItemLabel* item =
             eng::MenuItemLabel::create(face, [this, handler](eng::Ref* sender) { (this->*handler)(sender); });
+        item->setCallbackName(name);
         menu->addChild(item);
         return std::make_pair(item, faceSize.width);
     };
     auto [ok, buttonWidth] = makeButton(returnQuestion ? global->getLocalQuit() : global->getLocalOK(),
-                                        &InstructionLayer::ok_btn_callback);
+                                        &InstructionLayer::ok_btn_callback, "ok_btn_callback");
     float d = confirm ? 0.55f * buttonWidth : 0.0f;
     ok->setPosition(0.5f * w - d, y);
     okButton_ = ok;
     if (confirm) {
         auto [cancel, unused] =
             makeButton(returnQuestion ? global->getLocalContinue() : global->getLocalNotOK(),
-                       &InstructionLayer::cancel_btn_callback);
+                       &InstructionLayer::cancel_btn_callback, "cancel_btn_callback");
         (void)unused;
         cancel->setPosition(0.5f * w + d, y);
     }

@@ -1,8 +1,9 @@
 #include "driver/Bot.h"
 
-#include "Layers/InstructionLayer.h"
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
+#include "driver/BirdArc.h"
+#include "driver/Buttons.h"
 #include "driver/InputScript.h"
 #include "driver/StateDump.h"
 #include "engine/Director.h"
@@ -12,6 +13,10 @@
 #include "actors/Stair.h"
 #include "scenes/rogue/GameScene.h"
 #define TWEEBLOOM_HAS_GAME_SCENE 1
+#endif
+#if __has_include("scenes/versus/GameSceneTreasure.h")
+#include "scenes/versus/GameSceneTreasure.h"
+#define TWEEBLOOM_HAS_VERSUS_SCENE 1
 #endif
 
 #include <algorithm>
@@ -23,39 +28,43 @@ namespace {
 constexpr float kTapX = 427;
 constexpr float kTapY = 260;
 constexpr int kLookAheadFrames = 240;
+// The frames of a jump's arc at which a second push is tried: around the top (a jump rises for
+// about 20 frames) and on the way down.
+constexpr int kSecondPushFrom = 10;
+constexpr int kSecondPushTo = 44;
 constexpr float kGameWidth = 640;
 // Ten seconds on the end of a run before the next one.
 constexpr int kRetryAfterFrames = 600;
 
 } // namespace
 
-void Bot::tap() { tapAt(kTapX, kTapY); }
+void Bot::tap() {
+    tapAt(kTapX, kTapY);
+    ++playTaps_;
+}
 
-void Bot::tapAt(float x, float y) {
+void Bot::tapAt(float x, float y, int id) {
     InputScript::Event e;
     e.phase = InputScript::Phase::Down;
     e.x = x;
     e.y = y;
+    e.id = id;
     InputScript::deliver(e);
-    holding_ = true;
-    holdX_ = x;
-    holdY_ = y;
+    held_.push_back(Held{id, x, y});
     ++taps_;
 }
 
-namespace {
-
-InstructionLayer* findPopup(eng::Node* node) {
-    if (auto* popup = dynamic_cast<InstructionLayer*>(node)) {
-        return popup;
+bool Bot::tapButton(const char* name, int id) {
+    std::vector<Button> buttons = Buttons::shareButtons()->list();
+    const Button* button = Buttons::find(buttons, name);
+    if (!button || !button->pressable()) {
+        return false;
     }
-    for (eng::Node* child : node->getChildren()) {
-        if (InstructionLayer* popup = findPopup(child)) {
-            return popup;
-        }
-    }
-    return nullptr;
+    tapAt(button->x, button->y, id);
+    return true;
 }
+
+namespace {
 
 // About how long a person takes to read a hint before pressing its button.
 constexpr int kPopupReadFrames = 45;
@@ -63,42 +72,61 @@ constexpr int kPopupReadFrames = 45;
 } // namespace
 
 bool Bot::answerPopup() {
-    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-    InstructionLayer* popup = running ? findPopup(running) : nullptr;
-    eng::Node* ok = popup ? popup->getOkButton() : nullptr;
-    if (!ok) {
+    std::string screen = StateDump::className(StateDump::currentScreen());
+    std::vector<Button> buttons = Buttons::shareButtons()->list();
+    bool open =
+        std::any_of(buttons.begin(), buttons.end(), [&screen](const Button& b) { return b.layer != screen; });
+    if (!open) {
         popupFrames_ = 0;
         return false;
     }
-    if (++popupFrames_ >= kPopupReadFrames) {
-        eng::Size size = ok->getContentSize();
-        eng::Vec2 at = ok->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-        tapAt(at.x, at.y);
-        popupFrames_ = 0;
+    if (++popupFrames_ < kPopupReadFrames) {
+        return true;
     }
+    for (const char* answer : kAnswers) {
+        for (const Button& b : buttons) {
+            if (b.layer != screen && b.name == answer && b.pressable()) {
+                tapAt(b.x, b.y);
+                popupFrames_ = 0;
+                return true;
+            }
+        }
+    }
+    // Open but not answerable now (closing, or another pop-up takes the touch first): wait.
     return true;
 }
 
-void Bot::beforeStep(uint64_t) {
-    if (holding_) {
+void Bot::beforeStep(uint64_t frame) {
+    frame_ = frame;
+    if (!held_.empty()) {
         // A tap is one frame long: the bird jumps on the touch and must not glide on a held one.
-        InputScript::Event e;
-        e.phase = InputScript::Phase::Up;
-        e.x = holdX_;
-        e.y = holdY_;
-        InputScript::deliver(e);
-        holding_ = false;
+        for (const Held& h : held_) {
+            InputScript::Event e;
+            e.phase = InputScript::Phase::Up;
+            e.x = h.x;
+            e.y = h.y;
+            e.id = h.id;
+            InputScript::deliver(e);
+        }
+        held_.clear();
         return;
     }
-    if (answerPopup()) {
+    if (answerPopup() || holdPlay_) {
         return;
     }
     if (cooldown_ > 0) {
         --cooldown_;
         return;
     }
+    eng::Node* screen = const_cast<eng::Node*>(StateDump::currentScreen());
+#ifdef TWEEBLOOM_HAS_VERSUS_SCENE
+    if (auto* versus = dynamic_cast<GameSceneTreasure*>(screen)) {
+        playVersus(versus);
+        return;
+    }
+#endif
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
-    auto* scene = dynamic_cast<GameScene*>(const_cast<eng::Node*>(StateDump::currentScreen()));
+    auto* scene = dynamic_cast<GameScene*>(screen);
     if (retryRuns_) {
         overFrames_ = scene && scene->getPlayState() >= GameScene::kReviveOffer ? overFrames_ + 1 : 0;
         if (overFrames_ > kRetryAfterFrames && !eng::Director::getInstance()->getNextScene()) {
@@ -114,6 +142,8 @@ void Bot::beforeStep(uint64_t) {
     if (scene) {
         play(scene);
     }
+#else
+    (void)screen;
 #endif
 }
 
@@ -145,63 +175,38 @@ float stairXAfter(const Stair* s, int frames) {
 
 } // namespace
 
-Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow) {
+Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt) {
     Landing result;
-    float x = bird->getPositionX();
-    float y = bird->getPositionY();
-    float w = bird->getWidth();
-    float h = bird->getHeight() / 2;
-    float dirX = bird->getDirectionX();
-    float dirY = bird->getDirectionY();
-    float vy = bird->getFlyVY();
-    float ay0 = bird->getAY0();
-    float ay = bird->getFlying() ? bird->getAY() : ay0;
-    if (jumpNow) {
-        vy = bird->getFlyVY0() * (1 + bird->getJumpPower());
-        dirY = 1;
-        ay = ay0;
-    } else if (!bird->getFlying()) {
+    if (!jumpNow && !bird->getFlying()) {
         return result; // standing: no arc
     }
-    float vx = bird->getFlyVX() * (bird->getFlySpeed() + 1) * scene->getSpeedBoost();
-    float scroll = scene->getScrollOffset();
-    float preVy = 0;
+    BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * scene->getSpeedBoost());
+    if (jumpNow) {
+        arc.push();
+    }
+    const float scroll = scene->getScrollOffset();
+    const float h = arc.halfHeight;
     const auto& stairs = scene->getStairs();
     for (int k = 1; k <= kLookAheadFrames; ++k) {
-        vy -= dirY * ay;
-        if (vy <= 0) {
-            vy = 0;
-            dirY = -1;
-            ay = ay0;
+        if (k == pushAt) {
+            arc.push();
         }
-        x += vx * dirX;
-        y += vy * dirY;
-        if (vy > 0) {
-            preVy = vy;
-        }
-        if (x >= kGameWidth - w / 2) {
-            x = kGameWidth - w / 2;
-            dirX = -1;
-        } else if (x <= w / 2) {
-            x = w / 2;
-            dirX = 1;
-        }
+        arc.step();
         for (const auto& ref : stairs) {
             const Stair* s = ref.get();
             int state = s->getState();
             if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen())) {
                 continue;
             }
-            float dx = std::fabs(stairXAfter(s, k) - x);
+            float dx = std::fabs(stairXAfter(s, k) - arc.x);
             float sh = s->getHeight();
             float sy = s->getPositionY();
-            if (dirY > 0) {
+            if (arc.dirY > 0) {
                 bool blocks = state == 5 || (state == 7 && !s->getStickOpen());
-                float d = sy - y;
+                float d = sy - arc.y;
                 if (blocks && dx < s->getWidth() / 2 && -sh / 2 < d && d < h + sh / 2) {
-                    vy = 0;
-                    dirY = -1;
-                    y = sy - h - sh / 2;
+                    arc.stopRise();
+                    arc.y = sy - h - sh / 2;
                     break;
                 }
                 continue;
@@ -209,8 +214,8 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
             if (dx > s->getWidth() / 2) {
                 continue;
             }
-            float d = y - sy;
-            if ((h <= d && d <= h + 1.75f * sh) || (d < h && d + preVy >= h)) {
+            float d = arc.y - sy;
+            if ((h <= d && d <= h + 1.75f * sh) || (d < h && d + arc.preVy >= h)) {
                 result.lands = true;
                 result.stairId = s->getId();
                 result.stairY = sy;
@@ -220,7 +225,7 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
             }
         }
         // The camera keeps climbing while the bird is in the air.
-        if (y + scroll - 0.5f * float(k) < GameScene::kDeathLine) {
+        if (arc.y + scroll - 0.5f * float(k) < GameScene::kDeathLine) {
             return result;
         }
     }
@@ -256,9 +261,43 @@ void Bot::play(GameScene* scene) {
         return;
     }
     if (!bird->getFlying() && current) {
-        bestLevel_ = std::max(bestLevel_, current->getLevel());
+        pushPlan_ = 0;
+        if (current->getLevel() > bestLevel_) {
+            bestLevel_ = current->getLevel();
+            failedJumps_.clear();
+        }
+        if (jumped_ && current->getLevel() <= jumpedLevel_) {
+            failedJumps_.insert(jumpedFrom_);
+        }
+        jumped_ = false;
+        const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
+                        int(bird->getDirectionX())};
+        if (failedJumps_.count(spot)) {
+            return;
+        }
+        const float here = current->getPositionY() + 1;
         Landing jump = predict(scene, bird, true);
-        if (jump.lands && jump.stairY > current->getPositionY() + 1) {
+        bool higher = jump.lands && jump.stairY > here;
+        // A row out of one jump's reach may be in reach of a second push on the way: the plan says
+        // when, and the push is made in the air when it is due.
+        for (int k = kSecondPushFrom; !higher && bird->getCanDoubleJump() && k <= kSecondPushTo; k += 2) {
+            Landing twice = predict(scene, bird, true, k);
+            higher = twice.lands && twice.stairY > here;
+            pushPlan_ = higher ? k : 0;
+        }
+        if (higher) {
+            tap();
+            jumped_ = true;
+            jumpedFrom_ = spot;
+            jumpedLevel_ = current->getLevel();
+            jumpFrame_ = frame_;
+        }
+        return;
+    }
+    if (pushPlan_ > 0) {
+        // The arc's frame k runs in the step k - 1 frames after the jump's.
+        if (frame_ - jumpFrame_ + 1 >= uint64_t(pushPlan_)) {
+            pushPlan_ = 0;
             tap();
         }
         return;
@@ -279,7 +318,7 @@ void Bot::play(GameScene* scene) {
 
 #else
 
-Bot::Landing Bot::predict(const GameScene*, const Bird*, bool) {
+Bot::Landing Bot::predict(const GameScene*, const Bird*, bool, int) {
     return {};
 }
 void Bot::play(GameScene*) {}

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <tuple>
 #include <vector>
 
 class Bird;
 class GameScene;
+class GameSceneTreasure;
 
-// A built-in player for rogue play. Before each step it looks at the scene as a person would (the
-// stairs on screen, where the bird is heading) and taps the screen: to start, to jump when a jump
-// lands on a higher row, and to jump again in the air when that reaches a row the current arc
-// misses. Taps go through the engine's touch dispatcher like any other touch, so a recorded run
-// holds them as ordinary input. A pop-up that asks something is read and answered with its first
-// button, as a person would.
+// A built-in player. Before each step it looks at the scene as a person would and touches it.
+// In rogue play (the stairs on screen, where the bird is heading) it taps: to start, to jump when a
+// jump lands on a higher row, and to jump again in the air when that reaches a row the current arc
+// misses. In versus play it starts the match with the first pad and presses each joined player's pad
+// when that bird can reach a coin or a higher row. Taps go through the engine's touch dispatcher
+// like any other touch, so a recorded run holds them as ordinary input. A pop-up is read and
+// answered by the button it names (OK, else cancel), found in the screen's buttons.
 class Bot {
 public:
     // A predicted arc: where it lands (world height of the stair's top), or nothing.
@@ -29,28 +33,69 @@ public:
     void setRetryRuns(bool on) { retryRuns_ = on; }
     int retries() const { return retries_; }
 
+    // While held the bot answers pop-ups but does not play (a pattern trial lays its pattern first).
+    void setHoldPlay(bool on) { holdPlay_ = on; }
+
+    // Every touch the bot made, and those of them that played (not answering a pop-up).
     int taps() const { return taps_; }
+    int playTaps() const { return playTaps_; }
+    // The pop-up buttons the bot presses, in the order it looks for them.
+    static constexpr const char* kAnswers[] = {"ok_btn_callback", "cancel_btn_callback"};
     // The highest row (stair level) the bird has stood on.
     int bestLevel() const { return bestLevel_; }
 
     // Follows the bird's arc from its state after one more push (`jumpNow`: the speed a jump gives)
-    // until it lands or falls off the screen.
-    static Landing predict(const GameScene* scene, const Bird* bird, bool jumpNow);
+    // until it lands or falls off the screen; with `pushAt` > 0, a further push at that frame.
+    static Landing predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt = 0);
+
+    // A versus arc: the first coin it passes through or the stair it lands on, whichever comes first.
+    struct VersusArc {
+        bool coin = false;
+        bool lands = false;
+        float stairY = 0;
+        const void* stair = nullptr;
+        int frames = 0;
+    };
+    static VersusArc predictVersus(const GameSceneTreasure* scene, const Bird* bird, bool jumpNow);
 
 private:
     void play(GameScene* scene);
+    void playVersus(GameSceneTreasure* scene);
     void tap();
-    void tapAt(float x, float y);
-    // Presses the first button of an open pop-up once it has been read; true while one is open.
+    // A one-frame touch: down now, up before the next step.
+    void tapAt(float x, float y, int id = 0);
+    // Presses the button of that name on the running screen (a one-frame touch at its centre).
+    bool tapButton(const char* name, int id = 0);
+    // Presses the answer of an open pop-up once it has been read; true while one is open.
     bool answerPopup();
 
+    struct Held {
+        int id;
+        float x, y;
+    };
     bool retryRuns_ = false;
+    bool holdPlay_ = false;
     int retries_ = 0;
     int overFrames_ = 0;
-    bool holding_ = false;
+    std::vector<Held> held_;
     int cooldown_ = 0;
     int popupFrames_ = 0;
-    float holdX_ = 0, holdY_ = 0;
     int taps_ = 0;
+    int playTaps_ = 0;
     int bestLevel_ = -1;
+    // Rogue: jumps that came back to their row (a gate turned the bird, a wall pushed it), by stair,
+    // spot on it (16-unit steps) and direction; not tried again until the bird climbs higher.
+    // The jump made last, until the bird stands again.
+    using Spot = std::tuple<int, int, int>;
+    std::set<Spot> failedJumps_;
+    bool jumped_ = false;
+    // A second push planned with the jump: at that frame of its arc (0: none).
+    int pushPlan_ = 0;
+    uint64_t jumpFrame_ = 0;
+    uint64_t frame_ = 0;
+    Spot jumpedFrom_{};
+    int jumpedLevel_ = 0;
+    // Versus: how long each slot's bird has run along one row, and that row.
+    int standFrames_[4] = {0, 0, 0, 0};
+    int standLevel_[4] = {-1, -1, -1, -1};
 };

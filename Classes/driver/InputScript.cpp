@@ -1,5 +1,6 @@
 #include "driver/InputScript.h"
 
+#include "driver/Buttons.h"
 #include "driver/JsonLine.h"
 #include "engine/Director.h"
 #include "engine/Touch.h"
@@ -44,6 +45,8 @@ const char* InputScript::phaseName(Phase phase) {
         return "up";
     case Phase::Cancel:
         return "cancel";
+    case Phase::Press:
+        return "press";
     }
     return "up";
 }
@@ -59,14 +62,30 @@ bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent,
     if (!isEvent) {
         return true;
     }
-    if (words.size() < 4 || words.size() > 5) {
-        error = "expected 'FRAME down|move|up X Y [ID]'";
+    bool press = words.size() > 1 && words[1] == "press";
+    if (press ? words.size() < 3 || words.size() > 4 : words.size() < 4 || words.size() > 5) {
+        error = press ? "expected 'FRAME press NAME [ID]'" : "expected 'FRAME down|move|up X Y [ID]'";
         return false;
     }
     Event e;
     if (!readWhole(words[0], e.frame) || e.frame == 0) {
         error = "frame must be a whole number from 1, not '" + words[0] + "'";
         return false;
+    }
+    const size_t idAt = press ? 3 : 4;
+    if (words.size() == idAt + 1) {
+        uint64_t id = 0;
+        if (!readWhole(words[idAt], id) || id > 1000000) {
+            error = "touch id must be a whole number, not '" + words[idAt] + "'";
+            return false;
+        }
+        e.id = int(id);
+    }
+    if (press) {
+        e.phase = Phase::Press;
+        e.button = words[2];
+        event = e;
+        return true;
     }
     const std::string& phase = words[1];
     if (phase == "down") {
@@ -78,26 +97,21 @@ bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent,
     } else if (phase == "cancel") {
         e.phase = Phase::Cancel;
     } else {
-        error = "unknown touch '" + phase + "' (down, move or up)";
+        error = "unknown touch '" + phase + "' (down, move, up or press)";
         return false;
     }
     if (!readFloat(words[2], e.x) || !readFloat(words[3], e.y)) {
         error = "X and Y must be numbers";
         return false;
     }
-    if (words.size() == 5) {
-        uint64_t id = 0;
-        if (!readWhole(words[4], id) || id > 1000000) {
-            error = "touch id must be a whole number, not '" + words[4] + "'";
-            return false;
-        }
-        e.id = int(id);
-    }
     event = e;
     return true;
 }
 
 std::string InputScript::formatLine(const Event& e) {
+    if (e.phase == Phase::Press) {
+        return std::to_string(e.frame) + " press " + e.button + " " + std::to_string(e.id);
+    }
     return std::to_string(e.frame) + " " + phaseName(e.phase) + " " + JsonLine::number(e.x) + " " +
            JsonLine::number(e.y) + " " + std::to_string(e.id);
 }
@@ -120,6 +134,7 @@ bool InputScript::load(const std::string& path, std::string& error) {
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
     events_.clear();
     next_ = 0;
+    name_ = name;
     std::istringstream in(text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
@@ -132,6 +147,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             return false;
         }
         if (isEvent) {
+            e.line = number;
             events_.push_back(e);
         }
     }
@@ -146,6 +162,11 @@ void InputScript::sortByFrame() {
 }
 
 void InputScript::deliver(const Event& e) {
+    if (e.phase == Phase::Press) {
+        std::string why;
+        Buttons::press(e.button, why, e.id);
+        return;
+    }
     eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
     std::vector<eng::TouchPoint> points{eng::TouchPoint{e.id, eng::Vec2(e.x, e.y)}};
     switch (e.phase) {
@@ -161,14 +182,28 @@ void InputScript::deliver(const Event& e) {
     case Phase::Cancel:
         touches->touchesCancelled(points);
         break;
+    case Phase::Press:
+        break;
     }
 }
 
-void InputScript::deliver(uint64_t frame) {
+bool InputScript::deliver(uint64_t frame, std::string& error) {
     while (next_ < events_.size() && events_[next_].frame < frame) {
         ++next_; // a frame already past (the run started later than the script)
     }
     while (next_ < events_.size() && events_[next_].frame == frame) {
-        deliver(events_[next_++]);
+        const Event& e = events_[next_];
+        if (e.phase == Phase::Press) {
+            std::string why;
+            if (!Buttons::press(e.button, why, e.id)) {
+                error = (name_.empty() ? std::string("input") : name_) + ":" + std::to_string(e.line) +
+                        ": frame " + std::to_string(frame) + ": " + why;
+                return false;
+            }
+        } else {
+            deliver(e);
+        }
+        ++next_;
     }
+    return true;
 }

@@ -5,18 +5,22 @@
 #include <vector>
 
 // Touches to play into the game, one event a line: `FRAME down|move|up X Y [ID]`, in design units
-// with Y up and the origin at the bottom-left of the visible screen. An event of frame F is delivered
-// just before step F runs (frames count from 1). `cancel` ends a touch the way a lost window focus
-// does. '#' starts a comment; blank lines are skipped. ID defaults to 0 (the mouse).
+// with Y up and the origin at the bottom-left of the visible screen, or `FRAME press NAME [ID]`: a
+// touch down and up at the centre of the running screen's button of that name (see Buttons). An
+// event of frame F is delivered just before step F runs (frames count from 1). `cancel` ends a touch
+// the way a lost window focus does. '#' starts a comment; blank lines are skipped. ID defaults to 0
+// (the mouse).
 class InputScript {
 public:
-    enum class Phase { Down, Move, Up, Cancel };
+    enum class Phase { Down, Move, Up, Cancel, Press };
     struct Event {
         uint64_t frame = 0;
         Phase phase = Phase::Down;
         float x = 0;
         float y = 0;
         int id = 0;
+        std::string button; // Press: the button's name
+        int line = 0;       // where it stands in its file (0: not from a file)
     };
 
     // Reads one line into `event`. Returns false with a message (no file or line) when the line is
@@ -35,11 +39,15 @@ public:
     // Puts the events in frame order, keeping the order of those of one frame.
     void sortByFrame();
 
-    // Delivers, through the engine's touch dispatcher, every event of `frame` (in file order).
-    void deliver(uint64_t frame);
+    // Delivers, through the engine's touch dispatcher, every event of `frame` (in file order). False
+    // when a press finds no button of its name that can be pressed: `error` is
+    // "FILE:LINE: frame F: why", and the events after it wait.
+    bool deliver(uint64_t frame, std::string& error);
+    // One event; a press that cannot be made is left out.
     static void deliver(const Event& event);
 
 private:
     std::vector<Event> events_; // in frame order (a stable sort of the file order)
     size_t next_ = 0;
+    std::string name_; // the file's name, for messages
 };

@@ -44,6 +44,17 @@ void JsonLine::endObject() {
     first_ = false;
 }
 
+void JsonLine::beginArray(const char* name) {
+    key(name);
+    out_ += '[';
+    first_ = true;
+}
+
+void JsonLine::endArray() {
+    out_ += ']';
+    first_ = false;
+}
+
 void JsonLine::add(const char* name, bool value) {
     key(name);
     out_ += value ? "true" : "false";

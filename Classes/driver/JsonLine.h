@@ -8,8 +8,11 @@
 // gives the same bytes; NaN and infinities, which JSON cannot hold, are written as null.
 class JsonLine {
 public:
+    // Inside an array, objects go without a key.
     void beginObject(const char* key = nullptr);
     void endObject();
+    void beginArray(const char* key);
+    void endArray();
 
     void add(const char* key, bool value);
     void add(const char* key, int value);

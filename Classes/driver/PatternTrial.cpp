@@ -18,10 +18,10 @@
 
 std::string PatternTrial::progress() const {
     if (!laid_) {
-        return "pattern " + id_ + ": rogue play never started";
+        return "pattern " + id_ + ": the bird never stood on the start row";
     }
     return "pattern " + id_ + ": highest floor reached " + std::to_string(bestLevel_) + " of " +
-           std::to_string(topLevel_);
+           std::to_string(topLevel_) + " with " + std::to_string(touchesUsed()) + " touches";
 }
 
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
@@ -58,6 +58,14 @@ GameScene* runningPlay() {
     return dynamic_cast<GameScene*>(const_cast<eng::Node*>(StateDump::currentScreen()));
 }
 
+// The intro has dropped the bird onto the start row and the run waits for its first touch.
+bool standsOnStartRow(const GameScene* scene) {
+    const Bird* bird = scene->getPlayerBird();
+    const Stair* stair = bird->getCurrentStair();
+    return scene->getIntroDone() && scene->isTouchEnabled() && scene->getPlayState() == GameScene::kReady &&
+           !bird->getFlying() && stair && stair->getLevel() == 0;
+}
+
 } // namespace
 
 void PatternTrial::beforeStep() {
@@ -66,10 +74,16 @@ void PatternTrial::beforeStep() {
         return;
     }
     keepGenerationShut(scene);
-    if (laid_) {
+    if (!laid_ && scene->getLandPhase() == 0) {
+        // The first landing opens the generator, which lays the run's first pattern in that very
+        // frame; past it, the bird lands on the start row and nothing more happens.
+        scene->setLandPhase(2);
+    }
+    if (laid_ || !standsOnStartRow(scene)) {
         return;
     }
     laid_ = true;
+    touchesAtLay_ = touches_;
     GlobalData* global = GlobalData::shareGlobalData();
     PattenDto* patten = global->getInfPattenById(id_);
     if (!patten) {
@@ -77,7 +91,12 @@ void PatternTrial::beforeStep() {
         message_ = "no endless pattern '" + id_ + "'";
         return;
     }
+    // A boss arena locks the screen on its first row until the boss fight lets go; the trial is of
+    // the climb, so the arena is laid without its engagement (and the report says so).
+    bossFightLeftOut_ = patten->getEngage();
+    patten->setEngage(false);
     topLevel_ = layPattern(scene, patten);
+    patten->setEngage(bossFightLeftOut_);
     scene->setWorldTop(scene->getCameraBase() + float(topLevel_ + 2) * GameScene::kFloorHeight);
     Bird* bird = scene->getPlayerBird();
     for (const auto& item : patten->getMustHave()) {
@@ -91,7 +110,8 @@ void PatternTrial::beforeStep() {
     }
 }
 
-void PatternTrial::afterStep() {
+void PatternTrial::afterStep(int touches) {
+    touches_ = touches;
     GameScene* scene = runningPlay();
     if (done_ || !laid_ || !scene) {
         return;
@@ -102,13 +122,24 @@ void PatternTrial::afterStep() {
         bestLevel_ = std::max(bestLevel_, stair->getLevel());
         if (stair->getLevel() >= topLevel_) {
             done_ = true;
+            std::string floor = "floor " + std::to_string(topLevel_) + " of " + std::to_string(topLevel_);
+            if (touchesUsed() < 1) {
+                message_ = "pattern " + id_ + ": " + floor + " reached without a touch";
+                return;
+            }
             passed_ = true;
-            message_ = "pattern " + id_ + ": stood on floor " + std::to_string(topLevel_) + " of " +
-                       std::to_string(topLevel_);
+            message_ = "pattern " + id_ + ": climbed to " + floor + " with " + std::to_string(touchesUsed()) +
+                       (touchesUsed() == 1 ? " touch" : " touches") +
+                       (bossFightLeftOut_ ? " (the boss fight left out)" : "");
             return;
         }
     }
-    if (scene->getPlayState() >= GameScene::kReviveOffer) {
+    // A fall ends the trial: the bubble that rescues the bird carries it a screen higher, which
+    // would climb the pattern for it.
+    if (scene->getBubbleRescue()) {
+        done_ = true;
+        message_ = progress() + " (the bird fell)";
+    } else if (scene->getPlayState() >= GameScene::kReviveOffer) {
         done_ = true;
         message_ = progress() + " (the bird was lost)";
     }
@@ -117,6 +148,8 @@ void PatternTrial::afterStep() {
 #else
 
 void PatternTrial::beforeStep() {}
-void PatternTrial::afterStep() {}
+void PatternTrial::afterStep(int touches) {
+    touches_ = touches;
+}
 
 #endif

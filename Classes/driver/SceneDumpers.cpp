@@ -1,8 +1,10 @@
 #include "driver/SceneDumpers.h"
 
+#include "core/GlobalData.h"
+#include "driver/Buttons.h"
 #include "driver/StateDump.h"
-
-#include <string>
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
 
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
@@ -12,9 +14,16 @@
 #endif
 #if __has_include("scenes/versus/GameSceneTreasure.h")
 #include "actors/Bird.h"
+#include "actors/Coin.h"
 #include "scenes/versus/GameSceneTreasure.h"
 #define TWEEBLOOM_HAS_VERSUS_SCENE 1
 #endif
+#if __has_include("scenes/front/LoadingScene.h")
+#include "scenes/front/LoadingScene.h"
+#define TWEEBLOOM_HAS_TITLE 1
+#endif
+
+#include <string>
 
 namespace {
 
@@ -98,26 +107,46 @@ void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
     }
 }
 
+// The play field takes every touch outside the buttons: a tap starts the run, then jumps.
+void roguePlayTargets(const eng::Node* screen, std::vector<Button>& out) {
+    auto* scene = dynamic_cast<const GameScene*>(screen);
+    if (!scene) {
+        return;
+    }
+    Button field;
+    field.name = "ccTouchBegan";
+    field.tag = scene->getTag();
+    field.handler = scene;
+    field.enabled = Buttons::takesTouches(scene);
+    field.visible = scene->isVisible();
+    field.w = GlobalData::gameWidth();
+    field.h = GlobalData::screenHeight();
+    field.x = GlobalData::screenWidth() / 2;
+    field.y = field.h / 2;
+    out.push_back(field);
+}
+
 #undef DUMP_IF
 #endif
 
 #ifdef TWEEBLOOM_HAS_VERSUS_SCENE
 
-// The match and every slot's bird (a slot without a bird shows only that it is empty).
-void dumpVersusPlay(const eng::Node* screen, JsonLine& out) {
-    auto* versus = dynamic_cast<const GameSceneTreasure*>(screen);
-    if (!versus) {
+// Positions are the arena's (x 0..640 across the play field, rows 80 apart from the bottom).
+void dumpVersus(const eng::Node* screen, JsonLine& out) {
+    auto* s = dynamic_cast<const GameSceneTreasure*>(screen);
+    if (!s) {
         return;
     }
-    out.add("versusState", versus->getVersusState());
-    out.add("secondsLeft", versus->getSecondsLeft());
-    out.add("shuffling", versus->getShuffling());
-    out.add("players", versus->getPlayers());
-    out.add("coins", int(versus->getCoins().size()));
+    out.add("versusState", s->getVersusState());
+    out.add("countdownStarted", s->getCountdownStarted());
+    out.add("secondsLeft", s->getSecondsLeft());
+    out.add("shuffling", s->getShuffling());
+    out.add("winnerSlot", s->getWinnerSlot());
+    out.beginArray("players");
     for (int slot = 1; slot <= GameSceneTreasure::kSlots; ++slot) {
-        const std::string key = "slot" + std::to_string(slot);
-        out.beginObject(key.c_str());
-        const Bird* bird = versus->getBird(slot);
+        const Bird* bird = s->getBird(slot);
+        out.beginObject();
+        out.add("slot", slot);
         out.add("joined", bird != nullptr);
         if (bird) {
             out.add("id", bird->getBid());
@@ -125,11 +154,52 @@ void dumpVersusPlay(const eng::Node* screen, JsonLine& out) {
             out.add("y", bird->getPositionY());
             out.add("score", bird->getScore());
             out.add("flying", bird->getFlying());
-            out.add("flyVY", bird->getFlyVY());
-            out.add("directionX", bird->getDirectionX());
         }
         out.endObject();
     }
+    out.endArray();
+    out.beginArray("coins");
+    for (const auto& coin : s->getCoins()) {
+        out.beginObject();
+        out.add("x", coin->getPositionX());
+        out.add("y", coin->getPositionY());
+        out.add("value", coin->getValue());
+        out.endObject();
+    }
+    out.endArray();
+}
+
+// A pad drives its slot's bird once the match runs; before that any touch starts the ready count,
+// and one on an empty top pad joins a player there.
+void versusTargets(const eng::Node* screen, std::vector<Button>& out) {
+    auto* s = dynamic_cast<const GameSceneTreasure*>(screen);
+    if (!s) {
+        return;
+    }
+    for (int slot = 1; slot <= GameSceneTreasure::kSlots; ++slot) {
+        Button pad = Buttons::targetOver(s->getPad(slot), "pad" + std::to_string(slot), s);
+        bool acts = s->getVersusState() == GameSceneTreasure::kStateWaiting ||
+                    (s->getVersusState() == GameSceneTreasure::kStateRunning && s->getBird(slot));
+        pad.enabled = pad.enabled && acts;
+        out.push_back(pad);
+    }
+}
+
+#endif
+
+#ifdef TWEEBLOOM_HAS_TITLE
+
+void dumpTitle(const eng::Node* screen, JsonLine& out) {
+    auto* s = dynamic_cast<const LoadingScene*>(screen);
+    if (!s) {
+        return;
+    }
+    out.add("titleFinished", s->isTitleFinished());
+    out.add("menuEnabled", s->getMenu() && s->getMenu()->isEnabled());
+    out.add("status", s->getStatusLabel() ? s->getStatusLabel()->getString() : std::string());
+    out.add("language", std::string(GlobalData::shareGlobalData()->getLanguage()));
+    out.add("justOpenGame", GlobalData::shareGlobalData()->getJustOpenGame());
+    out.add("cacheOk", GlobalData::shareGlobalData()->getCacheOk());
 }
 
 #endif
@@ -141,6 +211,18 @@ void addSceneDumpers([[maybe_unused]] StateDump& dump) {
     dump.add("GameScene", &dumpRoguePlay);
 #endif
 #ifdef TWEEBLOOM_HAS_VERSUS_SCENE
-    dump.add("GameSceneTreasure", &dumpVersusPlay);
+    dump.add("GameSceneTreasure", &dumpVersus);
+#endif
+#ifdef TWEEBLOOM_HAS_TITLE
+    dump.add("LoadingScene", &dumpTitle);
+#endif
+}
+
+void addSceneTouchTargets([[maybe_unused]] Buttons& buttons) {
+#ifdef TWEEBLOOM_HAS_GAME_SCENE
+    buttons.addTouchTargets("GameScene", &roguePlayTargets);
+#endif
+#ifdef TWEEBLOOM_HAS_VERSUS_SCENE
+    buttons.addTouchTargets("GameSceneTreasure", &versusTargets);
 #endif
 }

@@ -1,6 +1,9 @@
 #include "driver/StateDump.h"
 
+#include "Layers/InstructionLayer.h"
 #include "core/GlobalData.h"
+#include "data/InstructionDto.h"
+#include "driver/Buttons.h"
 #include "driver/SceneDumpers.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
@@ -37,6 +40,16 @@ std::string storeValue(const eng::KeyValueStore::Value& value) {
         break;
     }
     return JsonLine::quote(value.text);
+}
+
+// The ids of the instruction pop-ups open in the tree, in drawing order.
+void openPopups(const eng::Node* node, JsonLine& out) {
+    if (auto* popup = dynamic_cast<const InstructionLayer*>(node); popup && popup->getData()) {
+        out.add(nullptr, std::string(popup->getData()->getId()));
+    }
+    for (const eng::Node* child : node->getChildren()) {
+        openPopups(child, out);
+    }
 }
 
 } // namespace
@@ -100,6 +113,12 @@ std::string StateDump::dump(uint64_t frame, bool withNodes) const {
     if (found != dumpers_.end()) {
         found->second(screen, out);
     }
+    Buttons::write(Buttons::shareButtons()->list(), out);
+    out.beginArray("popups");
+    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
+        openPopups(running, out);
+    }
+    out.endArray();
     out.beginObject("store");
     for (const auto& [key, value] : eng::KeyValueStore::getInstance()->all()) {
         out.addRaw(key.c_str(), storeValue(value));

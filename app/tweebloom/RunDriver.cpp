@@ -75,13 +75,16 @@ void RunDriver::beforeStep(uint64_t frame) {
                 eng::Size(float(found->second.first), float(found->second.second)));
         }
     }
-    if (hasInput_) {
-        input_.deliver(frame);
+    if (hasInput_ && failure_.empty() && !input_.deliver(frame, failure_)) {
+        eng::Director::getInstance()->stopAnimation();
+        eng::Application::requestQuit(2);
     }
     if (trial_) {
         trial_->beforeStep();
     }
     if (bot_) {
+        // The bot answers pop-ups while a trial waits to lay its pattern, but does not climb yet.
+        bot_->setHoldPlay(trial_ && !trial_->laid());
         bot_->beforeStep(frame);
     }
 }
@@ -98,7 +101,7 @@ void RunDriver::afterStep(uint64_t frame) {
         }
     }
     if (trial_) {
-        trial_->afterStep();
+        trial_->afterStep(bot_ ? bot_->playTaps() : 0);
         if (trial_->done()) {
             eng::Application::requestQuit(0);
         }

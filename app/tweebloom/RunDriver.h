@@ -33,12 +33,15 @@ public:
     uint64_t lastFrame() const { return lastFrame_; }
     // The pattern trial of --bot --pattern, if any.
     const PatternTrial* trial() const { return trial_.get(); }
+    // Why the run was stopped early (an input line that could not be played), or empty.
+    const std::string& failure() const { return failure_; }
 
 private:
     void writeDump(uint64_t frame);
 
     InputScript input_;
     bool hasInput_ = false;
+    std::string failure_;
     const RunFile* replay_ = nullptr;
     uint64_t mismatch_ = 0;
     uint64_t lastFrame_ = 0;

@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
     if (!written) {
         return fail(error, 2);
     }
+    if (!driver.failure().empty()) {
+        return fail(driver.failure(), 2);
+    }
     if (status != 0) {
         return status;
     }

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Every shipped endless pattern can be climbed: the bot plays each one alone, above the start row,
-# with exactly the abilities the pattern says a bird must have.
+# Every shipped endless pattern can be climbed: the bot plays each one alone, laid above the start
+# row once the bird stands there, with exactly the abilities the pattern says a bird must have; it
+# must reach the top by its own touches (a top reached without one fails).
 # $1: the build directory.
 set -eu
 
@@ -9,7 +10,7 @@ set -eu
 # (none at present)
 known_unclimbed=""
 
-# One pattern (run by the loop below): prints "ok ID" or the program's one-line reason, and a
+# One pattern (run by the loop below): prints "ok ID TOUCHES" or the program's one-line reason, and a
 # "MISSING" line for each asset the pattern's rows could not find. Climbing is what this step
 # checks, so a missing picture is reported here and failed by the strict soak and tests.
 if [ "$1" = "--one" ]; then
@@ -17,7 +18,7 @@ if [ "$1" = "--one" ]; then
   save="$work/save-$(printf '%s' "$id" | tr -c 'A-Za-z0-9_-' '_')"
   if "$build/tweebloom" --headless --bot --pattern "$id" --seed 1429980005000 --save "$save" \
     >"$save.out" 2>"$save.err"; then
-    echo "ok $id"
+    echo "ok $id $(sed -n 's/^pattern .*: climbed to .* with \([0-9]*\) touch.*/\1/p' "$save.out")"
     sed -n "s/^missing \(.*\)/MISSING $id: \1/p" "$save.err"
   else
     echo "FAIL $id $(grep '^tweebloom:' "$save.err" | tail -1 || echo "no reason given")"
@@ -61,11 +62,13 @@ for id in $(grep '^FAIL' "$work/results" | cut -d' ' -f2); do
   esac
 done
 for id in $known_unclimbed; do
-  if grep -q "^ok $id\$" "$work/results"; then
+  if grep -q "^ok $id " "$work/results"; then
     echo "patterns: $id is climbed now; take it off the known list"
     status=1
   fi
 done
 failed=$(grep -c '^FAIL' "$work/results" || true)
-echo "patterns: $((count - failed)) of $count endless patterns climbed"
+touches=$(grep '^ok ' "$work/results" | cut -d' ' -f3 | sort -n | sed -n '1p;$p' | tr '\n' ' ')
+echo "patterns: $((count - failed)) of $count endless patterns climbed from the start row" \
+  "(touches: fewest and most ${touches% })"
 exit $status

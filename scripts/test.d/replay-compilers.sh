@@ -1,19 +1,22 @@
 #!/bin/sh
-# A run recorded by the GCC build verifies in a Clang build and the other way round: the game's
-# arithmetic gives the same state, bit for bit, whichever compiler built it.
+# The Clang release build: everything, with the default options (warnings in our code are errors),
+# so a warning either compiler finds fails CI. Then a run recorded by the GCC build verifies in the
+# Clang build and the other way round: the game's arithmetic gives the same state, bit for bit,
+# whichever compiler built it.
 # $1: the main (GCC) build directory.
 set -eu
 cd "$(dirname "$0")/../.."
 gcc_build=$1
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "replay-compilers: no clang++ on this machine; skipped"
-  exit 0
-fi
 clang_build=build/clang
-# Others' headers may warn under Clang where GCC is quiet; this build only has to run the game.
+# -U: the project's options take their defaults, whatever an older build folder had set.
 cmake -S . -B "$clang_build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Release -DTWEEBLOOM_BENCH=OFF -DTWEEBLOOM_WERROR=OFF >/dev/null
-cmake --build "$clang_build" -j 8 --target tweebloom >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -U 'TWEEBLOOM_*' >/dev/null
+if ! cmake --build "$clang_build" -j "$(nproc 2>/dev/null || echo 2)" >"$clang_build/build.log" 2>&1; then
+  grep -E 'error|warning' "$clang_build/build.log" | head -40
+  echo "replay-compilers: the Clang release build failed (the whole log: $clang_build/build.log)" >&2
+  exit 1
+fi
+echo "replay-compilers: the Clang release build passes with warnings as errors"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 
 namespace {
@@ -56,6 +57,10 @@ TEST_F(DriverTest, DumpHoldsTheRoguePlayValuesAndTheStore) {
                             "landPhase",
                             "screenLocked",
                             "speedBoost",
+                            "process",
+                            "difficultyLevel",
+                            "bossStage",
+                            "npcBirds",
                             "stairs",
                             "bird",
                             "x",
@@ -101,6 +106,45 @@ TEST_F(DriverTest, DumpEveryKWritesJsonLinesAndOtherScreensShowTheCommonValues) 
     EXPECT_EQ(dumps[1].rfind("{\"frame\":8,\"scene\":", 0), 0u) << dumps[1];
     EXPECT_EQ(dumps[1].find("\"playState\""), std::string::npos) << "only a play scene has play values";
     EXPECT_NE(dumps[1].find("\"store\":{"), std::string::npos);
+    // The title, under its splash: its menu is off until the title has played.
+    EXPECT_NE(dumps[1].find("\"scene\":\"LoadingScene\""), std::string::npos) << dumps[1];
+    EXPECT_NE(dumps[1].find("\"titleFinished\":false,\"menuEnabled\":false,"), std::string::npos) << dumps[1];
+    EXPECT_NE(dumps[1].find("{\"name\":\"direct_start_btn2_callback\",\"tag\":-1,"), std::string::npos)
+        << dumps[1];
+    EXPECT_NE(
+        dumps[1].find("\"enabled\":false,\"visible\":true,\"covered\":false,\"layer\":\"LoadingScene\"}"),
+        std::string::npos)
+        << dumps[1];
+}
+
+TEST_F(DriverTest, VersusDumpShowsTheMatchAndThePlayersTheBotPlays) {
+    Result r = run({"--headless", "--frames", "1200", "--seed", kSeed, "--start", "2", "--bot", "--save",
+                    save(), "--strict-assets", "--dump", path("versus.json")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string dump = readAll(dir / "versus.json");
+    EXPECT_EQ(
+        dump.rfind("{\"frame\":1200,\"scene\":\"GameSceneTreasure\",\"nextScene\":2,\"playMode\":1,", 0), 0u)
+        << dump.substr(0, 120);
+    // The bot started the match with the first pad: it runs, 20 s in (the ready count takes 3.5).
+    EXPECT_NE(
+        dump.find("\"versusState\":1,\"countdownStarted\":true,\"secondsLeft\":44,\"shuffling\":false,"),
+        std::string::npos)
+        << dump;
+    std::regex player("\\{\"slot\":([1-4]),\"joined\":true,\"id\":([0-9]+),\"x\":[-0-9.e]+,\"y\":[-0-9.e]+,"
+                      "\"score\":([0-9]+),\"flying\":(true|false)\\}");
+    int joined = 0, scored = 0;
+    for (auto it = std::sregex_iterator(dump.begin(), dump.end(), player); it != std::sregex_iterator();
+         ++it) {
+        ++joined;
+        scored += std::stoi((*it)[3]) > 0;
+        EXPECT_EQ((*it)[2], (*it)[1] == "1" ? "100101" : std::string((*it)[1])) << "slot 1 is the root bird";
+    }
+    EXPECT_EQ(joined, 2);
+    EXPECT_EQ(scored, 2) << "both birds reached coins: " << dump;
+    EXPECT_NE(dump.find("{\"slot\":3,\"joined\":false}"), std::string::npos);
+    for (const char* pad : {"pad1", "pad2"}) {
+        EXPECT_NE(dump.find("{\"name\":\"" + std::string(pad) + "\","), std::string::npos) << pad;
+    }
 }
 
 TEST_F(DriverTest, SameSeedAndInputGiveTheSameDumpsByteForByte) {
@@ -135,10 +179,10 @@ TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     Result r = play("600", {"--input", kScript, "--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string file = readAll(dir / "run");
-    // The run now starts 40 frames later: the states part at frame 380, checked at 420.
-    size_t at = file.find("\n380 down ");
+    // The run now starts 40 frames later: the states part at frame 400, checked at 420.
+    size_t at = file.find("\n400 down ");
     ASSERT_NE(at, std::string::npos) << file;
-    file.replace(at, 4, "\n420");
+    file.replace(at, 4, "\n440");
     writeFile(dir / "changed.run", file);
 
     Result v = run({"--verify", path("changed.run")});
@@ -183,7 +227,10 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
         const char* message;
     };
     std::vector<Case> cases = {
-        {"10 down 1 2\n12 press 1 2\n", ":2: unknown touch 'press'"},
+        {"10 down 1 2\n12 tap 1 2\n", ":2: unknown touch 'tap'"},
+        {"5 press\n", ":1: expected 'FRAME press NAME [ID]'"},
+        // A press is checked when it is due: the screen must have that button then.
+        {"3 press no_such_button\n", ":1: frame 3: no button 'no_such_button' on GameScene"},
         {"# comment\n\n0 down 1 2\n", ":3: frame must be a whole number from 1"},
         {"5 down one 2\n", ":1: X and Y must be numbers"},
         {"5 up 1\n", ":1: expected 'FRAME down|move|up X Y [ID]'"},
@@ -193,8 +240,10 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
         writeFile(dir / "input.txt", c.text);
         Result r = play("5", {"--input", path("input.txt")});
         EXPECT_EQ(r.status, 2) << c.text;
-        EXPECT_NE(r.err.find("input.txt" + std::string(c.message)), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        // One line, the last (a press found wanting comes after the game's own log lines).
+        std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+        EXPECT_EQ(last.rfind("tweebloom: ", 0), 0u) << r.err;
+        EXPECT_NE(last.find("input.txt" + std::string(c.message)), std::string::npos) << r.err;
     }
 }
 
@@ -202,17 +251,49 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
 
 namespace {
 
-using PatternTest = DriverTest;
+class PatternTest : public DriverTest {
+protected:
+    // A resource folder holding the built one's files and one more endless pattern file: the trial's
+    // fixtures.
+    std::string resourcesWithFixtures() {
+        fs::path built(TWEEBLOOM_RESOURCES);
+        fs::path root = dir / "resources";
+        fs::create_directories(root / "data");
+        fs::create_directory_symlink(fs::absolute(built / "material"), root / "material");
+        int last = 0;
+        for (const auto& entry : fs::directory_iterator(built / "data")) {
+            std::string name = entry.path().filename().string();
+            if (name != "Global_Data.xml") {
+                fs::create_symlink(fs::absolute(entry.path()), root / "data" / name);
+            }
+            if (name.rfind("Inf_Stair_Patten_", 0) == 0) {
+                last = std::max(last, std::stoi(name.substr(17, 4)));
+            }
+        }
+        std::string global = readAll(built / "data" / "Global_Data.xml");
+        global = std::regex_replace(global, std::regex("<InfPattenNum>[0-9]+</InfPattenNum>"),
+                                    "<InfPattenNum>" + std::to_string(last + 1) + "</InfPattenNum>");
+        writeFile(root / "data" / "Global_Data.xml", global);
+        char fixture[40];
+        std::snprintf(fixture, sizeof fixture, "Inf_Stair_Patten_%04d.xml", last + 1);
+        fs::copy_file(std::string(TWEEBLOOM_TEST_FIXTURES) + "/app/trial-patterns.xml",
+                      root / "data" / fixture);
+        return root.string();
+    }
+};
 
-TEST_F(PatternTest, BotClimbsOnePatternAloneAndReportsTheTop) {
+TEST_F(PatternTest, BotClimbsOnePatternFromTheStartRowAndReportsItsTouches) {
     Result r = run({"--headless", "--bot", "--pattern", "lv01_00", "--save", save(), "--strict-assets",
                     "--dump", path("end.json")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::smatch top;
-    ASSERT_TRUE(
-        std::regex_search(r.out, top, std::regex("pattern lv01_00: stood on floor ([0-9]+) of ([0-9]+)")))
+    ASSERT_TRUE(std::regex_search(
+        r.out, top,
+        std::regex("pattern lv01_00: climbed to floor ([0-9]+) of ([0-9]+) with ([0-9]+) touches")))
         << r.out;
     EXPECT_EQ(top[1], top[2]);
+    // Nine floors, each a jump up at least.
+    EXPECT_GE(std::stoi(top[3]), std::stoi(top[2])) << r.out;
     // The run stops once the bird stands on the top: long before the two minutes it may take.
     std::string dump = readAll(dir / "end.json");
     EXPECT_EQ(dump.find("{\"frame\":7200,"), std::string::npos) << dump.substr(0, 80);
@@ -220,14 +301,36 @@ TEST_F(PatternTest, BotClimbsOnePatternAloneAndReportsTheTop) {
         << "no ability the pattern does not ask for";
 }
 
-TEST_F(PatternTest, UnclimbedOrUnknownPatternFailsWithTheHighestFloor) {
-    // Thirty frames end before the intro does: the bird never leaves the start row.
+TEST_F(PatternTest, PatternsNoBirdCanClimbFailWithTheHighestFloor) {
+    std::string data = resourcesWithFixtures();
+    struct Case {
+        const char* id;
+        int status;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"trial_gap_over_triple", 5,
+         "tweebloom: pattern trial_gap_over_triple: highest floor reached 1 of 8"},
+        // Without the double jump it needs; with it, the same rows are climbed.
+        {"trial_needs_double_jump", 5,
+         "tweebloom: pattern trial_needs_double_jump: highest floor reached 1 of 5"},
+        {"trial_double_jump_given", 0, "pattern trial_double_jump_given: climbed to floor 5 of 5 with "},
+    };
+    for (const Case& c : cases) {
+        Result r = run({"--headless", "--bot", "--pattern", c.id, "--data", data, "--save", save(), "--seed",
+                        kSeed, "--frames", "2400"});
+        EXPECT_EQ(r.status, c.status) << c.id << ": " << r.err;
+        EXPECT_NE((c.status ? r.err : r.out).find(c.report), std::string::npos) << r.out << r.err;
+    }
+}
+
+TEST_F(PatternTest, UnclimbedOrUnknownPatternFails) {
+    // Thirty frames end before the intro does: the bird never stands on the start row.
     Result r = run({"--headless", "--bot", "--pattern", "lv01_00", "--frames", "30", "--save", save()});
     EXPECT_EQ(r.status, 5);
-    EXPECT_TRUE(std::regex_search(
-        r.err,
-        std::regex(
-            "tweebloom: pattern lv01_00: highest floor reached 0 of [1-9][0-9]* \\(out of frames\\)\n$")))
+    EXPECT_NE(
+        r.err.find("\ntweebloom: pattern lv01_00: the bird never stood on the start row (out of frames)\n"),
+        std::string::npos)
         << r.err;
 
     r = run({"--headless", "--bot", "--pattern", "no_such_pattern", "--save", save()});

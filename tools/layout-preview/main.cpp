@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     director->setDesignResolution(eng::Size(static_cast<float>(panel * frames), static_cast<float>(panel)));
     director->setFrameSize(eng::Size(static_cast<float>(panel * frames), static_cast<float>(panel)));
     eng::Scene* scene = eng::Scene::create();
-    scene->addChild(eng::LayerColor::create(eng::Color4B(143, 216, 255, 255)));
+    scene->addChild(eng::LayerColor::create(eng::Color4B{143, 216, 255, 255}));
     director->runWithScene(scene);
     director->step();
     float duration = 0;

@@ -302,7 +302,33 @@ def finish(pattern, rng, marker="8"):
     return (len(pattern.rows) - 1, c)
 
 
+# Patterns whose first draw the game's own proof rejected (scripts/test.d/patterns.sh: in the
+# game, the bot could not climb it from the start row without a fall), and which draw replaces
+# each: the check here is coarser than play (walls, gates and fans move the bird in ways it does not
+# follow). A redraw comes from a stream of its own, so every other pattern stays as it was; a
+# pattern whose redraw fails too gets the next one.
+REDRAWN = {
+    "lv06_07": 1, "lv06_09": 1, "lv07_06": 3, "lv07_09": 2, "lv08_00": 1, "lv08_01": 1,
+    "lv08_02": 1, "lv08_09": 2, "lv09_b100036_02": 1, "lv09_b100040_00": 1, "lv09_b100084_02": 2,
+    "lv09_b100101_02": 1, "lv10_05": 1, "lv11_01": 2, "lv11_02": 2, "lv11_03": 1, "lv11_06": 2,
+    "lv11_09": 3, "lv12_00": 2, "lv12_02": 3, "lv12_03": 1, "lv12_04": 3, "lv12_06": 1,
+    "lv12_07": 1, "lv13_03": 1, "lv13_04": 1, "lv13_08": 1, "lv13_09": 1, "lv14_01": 1,
+    "lv14_02": 1, "lv14_04": 1, "lv14_05": 1, "lv14_08": 1, "lv14_09": 1, "lv15_01": 4,
+    "lv15_02": 2, "lv15_03": 1, "lv15_04": 1, "lv15_05": 2, "lv15_07": 9, "lv15_09": 9,
+    "lv16_03": 1, "lv16_05": 1, "lv16_08": 2,
+}
+
+
 def make_level_pattern(rng, level, index, musthave=(), tag="", bird=0):
+    pid = "lv%02d_%s%02d" % (level, "b%d_" % bird if bird else "", index)
+    pattern = draw_level_pattern(rng, pid, level, index, musthave, tag, bird)
+    if pid in REDRAWN:
+        pattern = draw_level_pattern(random.Random("%s/%d" % (pid, REDRAWN[pid])), pid, level, index,
+                                     musthave, tag, bird)
+    return pattern
+
+
+def draw_level_pattern(rng, pid, level, index, musthave, tag, bird):
     style = LEVELS[level]
     difficulty = (level - 1) / 15
     for attempt in range(20000):
@@ -332,8 +358,7 @@ def make_level_pattern(rng, level, index, musthave=(), tag="", bird=0):
         if "ThroughStones" in musthave or "BreakStones" in musthave:
             k = rng.randrange(3, n - 3)
             rows[k] = Row("TTTT")
-        pattern = Pattern("lv%02d_%s%02d" % (level, "b%d_" % bird if bird else "", index), level, rows,
-                          musthave, tag, bird)
+        pattern = Pattern(pid, level, rows, musthave, tag, bird)
         if not covers_every_column(rows[0]):
             continue
         # Every still row leaves the bird two clouds to choose from, unless the pattern is one of

@@ -107,11 +107,12 @@ std::string LoadingScene::titleLayoutPath(const std::string& language) {
 }
 
 eng::MenuItemSprite* LoadingScene::addButton(const std::string& picture, float scale, float pressedShift,
-                                             eng::MenuItem::Callback callback) {
+                                             const std::string& name, eng::MenuItem::Callback callback) {
     eng::Sprite* normal = eng::Sprite::create(picture);
     eng::Sprite* pressed = eng::Sprite::create(picture);
     eng::MenuItemSprite* item = eng::MenuItemSprite::create(normal, pressed, std::move(callback));
     pressed->setPosition(0, -pressedShift);
+    item->setCallbackName(name);
     item->setScale(scale);
     menu_->addChild(item);
     return item;
@@ -213,13 +214,13 @@ void LoadingScene::setViews() {
 
     float s = scale_;
     float buttonY = s * titleSize.height * 0.08f;
-    addButton("material/gameMode01.png", s, 5, [this](eng::Ref* r) {
+    addButton("material/gameMode01.png", s, 5, "direct_start_btn2_callback", [this](eng::Ref* r) {
         direct_start_btn2_callback(r);
     })->setPosition(width / 2, buttonY);
-    addButton("material/gameMode02_1.png", s, 5, [this](eng::Ref* r) {
+    addButton("material/gameMode02_1.png", s, 5, "direct_start_btn1_callback", [this](eng::Ref* r) {
         direct_start_btn1_callback(r);
     })->setPosition(width / 2 - 225 * s, buttonY);
-    addButton("material/gameMode03.png", s, 5, [this](eng::Ref* r) {
+    addButton("material/gameMode03.png", s, 5, "ios_test_callback_1", [this](eng::Ref* r) {
         ios_test_callback_1(r);
     })->setPosition(width / 2 + 225 * s, buttonY);
 
@@ -227,8 +228,8 @@ void LoadingScene::setViews() {
         for (int k = 1; k <= 6; ++k) {
             char picture[64];
             std::snprintf(picture, sizeof picture, "material/boss_test_%d.png", k);
-            eng::MenuItemSprite* item =
-                addButton(picture, 1.5f, 2, [this, k](eng::Ref*) { boss_test_callback(k); });
+            eng::MenuItemSprite* item = addButton(picture, 1.5f, 2, "boss_test_callback_" + std::to_string(k),
+                                                  [this, k](eng::Ref*) { boss_test_callback(k); });
             item->setAnchorPoint(eng::Vec2(0, 1));
             item->setPosition(0, height * 0.4f + 75.0f * float(k - 1));
         }
@@ -245,13 +246,13 @@ void LoadingScene::setViews() {
 
     eng::MenuItemSprite* sound =
         addButton(global->getIsSound() ? "material/soundOn.png" : "material/soundOff.png", s, 5,
-                  [this](eng::Ref* r) { sound_onoff_btn_callback(r); });
+                  "sound_onoff_btn_callback", [this](eng::Ref* r) { sound_onoff_btn_callback(r); });
     sound->setTag(kSoundSwitchTag);
     sound->setAnchorPoint(eng::Vec2(0, 1));
     sound->setPosition(5, height - 10);
     eng::MenuItemSprite* music =
         addButton(global->getIsBgm() ? "material/musicOn.png" : "material/musicOff.png", s, 5,
-                  [this](eng::Ref* r) { music_onoff_btn_callback(r); });
+                  "music_onoff_btn_callback", [this](eng::Ref* r) { music_onoff_btn_callback(r); });
     music->setTag(kMusicSwitchTag);
     music->setAnchorPoint(eng::Vec2(0, 1));
     music->setPosition(s * sound->getContentSize().width + 5, height - 10);
@@ -298,6 +299,7 @@ void LoadingScene::title_play_finished() {
     float height = GlobalData::screenHeight();
     eng::LabelTTF* goLabel = eng::LabelTTF::create(" GO ", "Helvetica", 40);
     eng::MenuItemLabel* go = eng::MenuItemLabel::create(goLabel, [this](eng::Ref* r) { go_btn_callback(r); });
+    go->setCallbackName("go_btn_callback");
     go->setPosition(width - 125 + go->getContentSize().width, height * 0.85f);
     menu_->addChild(go);
 

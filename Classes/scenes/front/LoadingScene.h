@@ -85,8 +85,9 @@ public:
     const std::string& getDownloadDir() const { return downloadDir_; }
 
 private:
+    // A button of the title's menu; `name` is the call-back's own name.
     eng::MenuItemSprite* addButton(const std::string& picture, float scale, float pressedShift,
-                                   eng::MenuItem::Callback callback);
+                                   const std::string& name, eng::MenuItem::Callback callback);
     void chooseMode(int playMode);
     void setStatus(const std::string& text);
     void next(void (LoadingScene::*step)());

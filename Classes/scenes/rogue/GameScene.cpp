@@ -326,6 +326,7 @@ void GameScene::initButtons() {
     // The revive panel belongs to the death and revive code; the return button lives here.
     returnButton_ = eng::MenuItemImage::create("material/btn_pause_0.png", "material/btn_pause_1.png",
                                                [this](eng::Ref*) { retry_callback(); });
+    returnButton_->setCallbackName("retry_callback");
     returnButton_->setScale(0.9f);
     returnButton_->setAnchorPoint({0, 1});
     returnButton_->setPosition(leftMargin_ + 5, GlobalData::screenHeight() + 5);

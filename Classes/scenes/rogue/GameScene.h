@@ -247,6 +247,13 @@ public:
     int getMagmaHits() const { return magmaHits_; }
     long getPlayedMs() const { return playedMs_; }
     Bird* getPlayerBird() const { return bird_.get(); }
+    // The non-player bird slots (null where none is placed).
+    const std::vector<eng::RefPtr<Bird>>& getNpcBirds() const { return npcBirds_; }
+    int getBossStage() const { return bossStage_; }
+    int getDifficultyLevel() const { return difficultyLevel_; }
+    // The run's difficulty step: normal patterns drawn so far (the level table is read at it).
+    int getProcess() const { return pattenCycle_.getProcess(); }
+    int getPatternCount() const { return pattenCycle_.getPatternCount(); }
     const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     eng::Layer* getWorldLayer() const { return worldLayer_.get(); }
     eng::MenuItem* getReturnButton() const { return returnButton_.get(); }

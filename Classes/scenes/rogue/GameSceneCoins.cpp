@@ -115,7 +115,7 @@ void GameScene::checkBirdAndCoins(Bird* bird) {
     }
     GlobalData* g = GlobalData::shareGlobalData();
     const bool player = isPlayer(bird);
-    auto leaveShop = [this, g] {
+    auto leaveShop = [g] {
         if (g->getInShop()) {
             g->setInShop(false);
             if (g->getIsBgm()) {

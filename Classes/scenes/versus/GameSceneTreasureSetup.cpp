@@ -246,6 +246,7 @@ void GameSceneTreasure::initBackButton() {
                                                 playSound("material/sounds/tap.wav");
                                                 retry_callback(sender);
                                             });
+    item->setCallbackName("retry_callback");
     item->setAnchorPoint({0, 1});
     item->setPosition(margin_ - 20, GlobalData::screenHeight() + 40);
     backItem_ = item;

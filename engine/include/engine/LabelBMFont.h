@@ -19,6 +19,7 @@ public:
     static LabelBMFont* create(const std::string& text, const std::string& fntFile);
     static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width,
                                TextHAlignment alignment);
+    using Node::init;
     bool init(const std::string& text, const std::string& fntFile, float width, TextHAlignment alignment);
 
     void setString(const std::string& text);

@@ -30,6 +30,13 @@ public:
     int getTouchPriority() const { return touchPriority_; }
     void setSwallowsTouches(bool on);
     bool isSwallowsTouches() const { return swallows_; }
+    // A modal layer (a pop-up) claims every touch that reaches it, so no handler after it in the
+    // dispatch order gets one while it takes touches. It says so, for tools that tell which
+    // buttons it covers; its onTouchBegan does the claiming.
+    void setModal(bool on) { modal_ = on; }
+    bool isModal() const { return modal_; }
+    // Registered with the touch dispatcher now (touch enabled and in the running scene).
+    bool isTakingTouches() const { return registered_; }
 
     void onEnter() override;
     void onExit() override;
@@ -46,6 +53,7 @@ private:
     TouchMode touchMode_ = TouchMode::AllAtOnce;
     int touchPriority_ = 0;
     bool swallows_ = true;
+    bool modal_ = false;
     bool registered_ = false;
 };
 

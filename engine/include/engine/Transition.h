@@ -40,6 +40,7 @@ public:
     enum class Corner { BottomLeft, BottomRight, TopLeft, TopRight };
 
     static TransitionFadeTiles* create(float duration, Scene* scene, Corner from);
+    using TransitionScene::init;
     bool init(float duration, Scene* scene, Corner from);
     // Opacity (0..255) of the tile at column x, row y (from the bottom-left) at the current moment.
     uint8_t tileOpacity(int x, int y) const;

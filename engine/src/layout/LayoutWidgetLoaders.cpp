@@ -75,6 +75,7 @@ LayoutAttribute applyLabelAttribute(LabelTTF* label, const std::string& name, co
 LayoutAttribute applySelector(MenuItem* item, const std::string& value, LayoutReader* reader) {
     if (auto fn = reader->resolveMenuSelector(value)) {
         item->setCallback(std::move(fn));
+        item->setCallbackName(value);
     }
     return LayoutAttribute::Handled;
 }

@@ -34,17 +34,24 @@ TEST(DriverText, RecordedTouchesReadBackAsTheSameBits) {
 TEST(DriverText, ScriptEventsComeInFrameOrderKeepingTheFileOrderOfAFrame) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(script.parse(
-        "20 up 1 1 3\n# a comment\n\n10 down 5 5 1  # trailing\n20 down 2 2 4\n10 move 6 6 1\n", "s", error))
+    ASSERT_TRUE(
+        script.parse("20 up 1 1 3\n# a comment\n\n10 down 5 5 1  # trailing\n20 down 2 2 4\n10 move 6 6 1\n"
+                     "15 press pad2 2\n",
+                     "s", error))
         << error;
     const auto& events = script.events();
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].frame, 10u);
     EXPECT_EQ(events[0].phase, InputScript::Phase::Down);
     EXPECT_EQ(events[1].phase, InputScript::Phase::Move);
-    EXPECT_EQ(events[2].frame, 20u);
-    EXPECT_EQ(events[2].id, 3);
-    EXPECT_EQ(events[3].id, 4);
+    EXPECT_EQ(events[2].phase, InputScript::Phase::Press);
+    EXPECT_EQ(events[2].button, "pad2");
+    EXPECT_EQ(events[2].id, 2);
+    EXPECT_EQ(events[2].line, 7) << "for its messages";
+    EXPECT_EQ(InputScript::formatLine(events[2]), "15 press pad2 2");
+    EXPECT_EQ(events[3].frame, 20u);
+    EXPECT_EQ(events[3].id, 3);
+    EXPECT_EQ(events[4].id, 4);
 }
 
 TEST(DriverText, DumpNumbersAreShortExactAndValidJson) {
@@ -73,8 +80,18 @@ TEST(DriverText, DumpNumbersAreShortExactAndValidJson) {
     out.add("x", 1.5f);
     out.endObject();
     out.add("scene", "GameScene");
+    out.beginArray("buttons");
+    out.beginObject();
+    out.add("name", "pad1");
     out.endObject();
-    EXPECT_EQ(out.text(), "{\"frame\":3,\"bird\":{\"flying\":true,\"x\":1.5},\"scene\":\"GameScene\"}");
+    out.beginObject();
+    out.endObject();
+    out.endArray();
+    out.beginArray("popups");
+    out.endArray();
+    out.endObject();
+    EXPECT_EQ(out.text(), "{\"frame\":3,\"bird\":{\"flying\":true,\"x\":1.5},\"scene\":\"GameScene\","
+                          "\"buttons\":[{\"name\":\"pad1\"},{}],\"popups\":[]}");
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+class Bird;
+
+// A bird's flight as the play frames move it, one frame at a time, for the bot's look-ahead:
+// gravity, the top of a rise, and the sides of the 640-wide field it bounces off. Held touches,
+// fans and walls are left out. Units are the play field's; speeds are per frame.
+struct BirdArc {
+    float x = 0, y = 0;
+    float halfWidth = 0, halfHeight = 0;
+    float dirX = 1, dirY = -1;
+    float vy = 0, ay = 0, ay0 = 0;
+    float vx = 0;    // the flying speed across (the play frame's own factors included)
+    float preVy = 0; // the last rising speed: a landing looks back this far
+    float jumpVy = 0;
+
+    // The bird as it is now, flying across at `vx`.
+    static BirdArc of(const Bird* bird, float vx);
+    // A jump or a push in the air: the speed a jump gives, upward.
+    void push();
+    void step();
+    // The rise ends here (a stone above the bird's head).
+    void stopRise();
+};

@@ -1,0 +1,119 @@
+#!/bin/sh
+# Screens driven by buttons found by name in the state dumps, as a script of a tester would:
+# - from the title into rogue play: each round runs the game with a dump every frame, finds the
+#   first frame on which the next button can be pressed, and adds a touch at that button's centre;
+# - a versus match whose pads are pressed by name ("FRAME press padN"): every point a bird scores
+#   is a coin of that value leaving the field in that frame.
+# $1: the build directory.
+set -eu
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+seed=1429980005000
+
+game() { # FRAMES START(title: -) INPUT DUMP
+  rm -rf "$work/save"
+  start=""
+  [ "$2" = - ] || start="--start $2"
+  # shellcheck disable=SC2086
+  "$build/tweebloom" --headless --frames "$1" --seed "$seed" $start --input "$3" --save "$work/save" \
+    --strict-assets --dump "$4" --dump-every 1 2>"$work/err" >/dev/null || {
+    grep '^tweebloom:' "$work/err" >&2
+    exit 1
+  }
+}
+
+# The first frame after FRAME on SCREEN at which BUTTON can be pressed, and its centre: "F X Y".
+find_button() { # DUMP SCREEN BUTTON AFTER
+  python3 - "$@" <<'EOF'
+import json, sys
+dump, screen, name, after = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+for line in open(dump):
+    d = json.loads(line)
+    if d["frame"] <= after or d["scene"] != screen:
+        continue
+    for b in d["buttons"]:
+        if b["name"] == name and b["enabled"] and b["visible"] and not b["covered"]:
+            print(d["frame"] + 1, b["x"], b["y"])  # pressed before the next step
+            sys.exit(0)
+sys.exit("no frame after %d on which %s of %s could be pressed" % (after, name, screen))
+EOF
+}
+
+: >"$work/title.txt"
+frame=0
+for step in LoadingScene:direct_start_btn2_callback GameScene:ok_btn_callback GameScene:ccTouchBegan; do
+  game $((frame + 900)) - "$work/title.txt" "$work/title.jsonl"
+  set -- $(find_button "$work/title.jsonl" "${step%%:*}" "${step#*:}" "$frame")
+  frame=$1
+  printf '%s down %s %s\n%s up %s %s\n' "$1" "$2" "$3" "$(($1 + 1))" "$2" "$3" >>"$work/title.txt"
+  echo "press-by-name: ${step#*:} of ${step%%:*} at frame $1, its centre ($2, $3)"
+done
+game $((frame + 60)) - "$work/title.txt" "$work/title.jsonl"
+python3 - "$work/title.jsonl" <<'EOF'
+import json, sys
+d = json.loads(open(sys.argv[1]).readlines()[-1])
+if d["scene"] != "GameScene" or d["playState"] != 1:
+    sys.exit("press-by-name: the title's buttons did not lead into a running climb: %s %s" % (d["scene"], d.get("playState")))
+print("press-by-name: rogue play runs from the title, by three buttons found by name")
+EOF
+
+# Versus: the first press starts the ready count; after "GO!" two players press their pads in
+# their own rhythms until time is up.
+echo "2 press pad1 1" >"$work/versus.txt"
+game 400 2 "$work/versus.txt" "$work/versus.jsonl"
+go=$(python3 -c "
+import json, sys
+for line in open(sys.argv[1]):
+    d = json.loads(line)
+    if d['versusState'] == 1:
+        print(d['frame'] + 1); break
+" "$work/versus.jsonl")
+awk -v go="$go" 'BEGIN { for (f = go; f < go + 3540; ++f) {
+  if ((f - go) % 37 == 0) print f, "press pad1 1"
+  if ((f - go) % 53 == 11) print f, "press pad2 2" } }' >>"$work/versus.txt"
+game $((go + 3700)) 2 "$work/versus.txt" "$work/versus.jsonl"
+coins_eaten() { # DUMP NAME: every point scored is a coin of that value leaving the field that frame
+  python3 - "$@" <<'EOF'
+import json, sys
+prev = None
+eaten = {}
+for line in open(sys.argv[1]):
+    d = json.loads(line)
+    if prev and prev["versusState"] == 1 and d["versusState"] == 1:
+        here = {(c["x"], c["y"]) for c in d["coins"]}
+        before = {(c["x"], c["y"]) for c in prev["coins"]}
+        gone = sorted(c["value"] for c in prev["coins"] if (c["x"], c["y"]) not in here)
+        gains = {p["slot"]: p["score"] - q["score"] for p, q in zip(d["players"], prev["players"]) if p["joined"]}
+        rose = sorted(g for g in gains.values() if g)
+        # A coin may come (worth 1, in a free cell) and be eaten in the same frame: the bird that
+        # scored it stands at that cell, and no dump ever showed the coin.
+        for p in d["players"]:
+            g = gains.get(p["slot"], 0)
+            if g == 1 and rose.count(1) > gone.count(1) and any(
+                    (x, y) not in before and abs(p["x"] - x) < 70 and abs(p["y"] - y) < 70
+                    for x in (80, 240, 400, 560) for y in range(110, 1000, 80)):
+                rose.remove(1)
+        if rose != gone:
+            sys.exit("frame %d: scores rose by %s, coins worth %s left the field" % (d["frame"], gains, gone))
+        for slot, gain in gains.items():
+            eaten[slot] = eaten.get(slot, 0) + (gain > 0)
+    if d["versusState"] == 4 and prev["versusState"] == 1:
+        final = d
+    prev = d
+scores = {p["slot"]: p["score"] for p in final["players"] if p["joined"]}
+print("press-by-name: %s: scores %s equal the coins each bird ate (%s coins)" % (sys.argv[2],
+      ", ".join("%d" % scores[s] for s in sorted(scores)), ", ".join("%d" % eaten.get(s, 0) for s in sorted(scores))))
+EOF
+}
+coins_eaten "$work/versus.jsonl" "pads pressed by name"
+
+# The bot's match: it presses the pads it finds by name when a bird can reach a coin or a higher row.
+rm -rf "$work/save"
+"$build/tweebloom" --headless --frames 3900 --seed "$seed" --start 2 --bot --save "$work/save" --strict-assets \
+  --dump "$work/bot.jsonl" --dump-every 1 2>"$work/err" >/dev/null || {
+  grep '^tweebloom:' "$work/err" >&2
+  exit 1
+}
+coins_eaten "$work/bot.jsonl" "the bot's match"
