@@ -42,7 +42,7 @@ RoleAnimationLayer* AnimationUtil::createRoleLayer(const std::string& path) {
     }
     auto* layer = dynamic_cast<RoleAnimationLayer*>(root);
     if (!layer) {
-        eng::log("AnimationUtil: %s: the root is not of class \"AnimationUtil\"", path.c_str());
+        eng::logWarning("AnimationUtil: %s: the root is not of class \"AnimationUtil\"", path.c_str());
         return nullptr;
     }
     layer->setAnimationManager(reader->getAnimationManager());
@@ -52,14 +52,14 @@ RoleAnimationLayer* AnimationUtil::createRoleLayer(const std::string& path) {
 RoleAnimationLayer* AnimationUtil::createByRID(int rid) {
     char path[64];
     std::snprintf(path, sizeof path, "material/b%d.ccbi", rid);
-    eng::log("%s", path);
+    eng::logDebug("%s", path);
     return createRoleLayer(path);
 }
 
 RoleAnimationLayer* AnimationUtil::createEffect(const std::string& name) {
     std::string path = effectPath(name);
     if (!eng::FileUtils::getInstance()->isFileExist(path)) {
-        eng::log("AnimationUtil::createEffect(): no effect file %s", path.c_str());
+        eng::logWarning("AnimationUtil::createEffect(): no effect file %s", path.c_str());
         return nullptr;
     }
     return createRoleLayer(path);
@@ -70,9 +70,9 @@ eng::Node* AnimationUtil::createLayer(const std::string& name) {
     eng::NodeLoaderLibrary* library = roleLibrary();
     if (name == "GameOverLayer") {
         library->registerNodeLoader("GameOverLayer", GameOverLayerLoader::loader());
-        eng::log("%s", path.c_str());
+        eng::logDebug("%s", path.c_str());
     } else {
-        eng::log("no layer called %s", name.c_str());
+        eng::logDebug("no layer called %s", name.c_str());
     }
     eng::RefPtr<eng::LayoutReader> reader = eng::LayoutReader::create(library);
     return reader->readNodeGraphFromFile(path);

@@ -113,7 +113,7 @@ void RoleAnimationLayer::setAnimationManager(eng::AnimationManager* manager) {
 
 void RoleAnimationLayer::startSequence(const char* name) {
     if (!animationManager_) {
-        eng::log("RoleAnimationLayer::run(): no animation manager for \"%s\"", name);
+        eng::logWarning("RoleAnimationLayer::run(): no animation manager for \"%s\"", name);
         return;
     }
     animationManager_->runAnimationsForSequenceNamed(name);
@@ -260,7 +260,7 @@ bool RoleAnimationLayer::onAssignMember(eng::Ref* target, const std::string& nam
     if (name == "track") {
         track_ = dynamic_cast<eng::Sprite*>(value);
         if (!track_) {
-            eng::log("RoleAnimationLayer::onAssignMember(): member \"track\" is not a sprite");
+            eng::logWarning("RoleAnimationLayer::onAssignMember(): member \"track\" is not a sprite");
             return false;
         }
         return true;
@@ -268,8 +268,9 @@ bool RoleAnimationLayer::onAssignMember(eng::Ref* target, const std::string& nam
     if (name == "mAnimationManager") {
         animationManager_ = dynamic_cast<eng::AnimationManager*>(value);
         if (!animationManager_) {
-            eng::log("RoleAnimationLayer::onAssignMember(): member \"mAnimationManager\" is not an animation "
-                     "manager");
+            eng::logWarning(
+                "RoleAnimationLayer::onAssignMember(): member \"mAnimationManager\" is not an animation "
+                "manager");
             return false;
         }
         return true;

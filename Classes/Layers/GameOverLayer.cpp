@@ -391,7 +391,7 @@ bool GameOverLayer::onAssignMember(eng::Ref* target, const std::string& name, en
         if (name == m.name) {
             *m.slot = dynamic_cast<eng::Node*>(value);
             if (!*m.slot) {
-                eng::log("GameOverLayer::onAssignMember(): member \"%s\" is not a node", m.name);
+                eng::logWarning("GameOverLayer::onAssignMember(): member \"%s\" is not a node", m.name);
                 return false;
             }
             return true;

@@ -31,7 +31,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::Scene* first = SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kLoading);
     if (!first) {
-        eng::log("AppDelegate: no title screen in this build; starting on an empty scene");
+        eng::logWarning("AppDelegate: no title screen in this build; starting on an empty scene");
         first = eng::Scene::create();
     }
     director->runWithScene(first);

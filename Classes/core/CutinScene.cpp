@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 
@@ -75,8 +76,15 @@ void CutinScene::setViews() {
 }
 
 void CutinScene::setViews_callback() {
-    int code = GlobalData::shareGlobalData()->getNextScene();
+    GlobalData* global = GlobalData::shareGlobalData();
+    int code = global->getNextScene();
     eng::Scene* next = SceneRegistry::shareSceneRegistry()->build(code);
+    if (!next && code != NextSceneCode::kLoading) {
+        // A screen that is not there yet (stage play) must not leave the splash up for good.
+        eng::logWarning("CutinScene::setViews_callback(): no screen for code %d; back to the title", code);
+        global->setNextScene(NextSceneCode::kLoading);
+        next = SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kLoading);
+    }
     if (!next) {
         return;
     }

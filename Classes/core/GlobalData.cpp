@@ -110,7 +110,7 @@ void GlobalData::setStageWave(int row, const char* text) {
         }
         joined += std::to_string(values[i]);
     }
-    eng::log("GlobalData::setStageWave(): [%s] --> [%s]", source.c_str(), joined.c_str());
+    eng::logDebug("GlobalData::setStageWave(): [%s] --> [%s]", source.c_str(), joined.c_str());
     if (row < 0 || row >= kWaveRows) {
         return;
     }
@@ -121,8 +121,8 @@ int GlobalData::getStageLevelByProcess(int row, int index) const {
     int r = std::clamp(row, 0, kWaveRows - 1);
     int i = std::clamp(index, 0, kWaveColumns - 1);
     if (r != row || i != index) {
-        eng::log("GlobalData::getStageLevelByProcess(): [%d][%d] is outside the table, using [%d][%d]", row,
-                 index, r, i);
+        eng::logWarning("GlobalData::getStageLevelByProcess(): [%d][%d] is outside the table, using [%d][%d]",
+                        row, index, r, i);
     }
     return stageWave_[r][i];
 }

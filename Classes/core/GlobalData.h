@@ -48,6 +48,8 @@ public:
     static constexpr int kLevelsetCount = 16;
     static constexpr int kMonsterBirdCount = 20;
     static constexpr int kFriendBirdCount = 8;
+    // Stage files have four-digit numbers.
+    static constexpr int kMaxStageFiles = 9999;
 
     static GlobalData* shareGlobalData();
     // Drops the shared object so that the next shareGlobalData() builds a fresh one (tests).
@@ -345,7 +347,8 @@ private:
     bool isDevVersion_ = false;
     bool isBgm_ = false;
     bool isSound_ = false;
-    bool isStageLock_ = false;
+    // Stages open one by one as the one before is cleared; with it off every stage is open.
+    bool isStageLock_ = true;
     int playMode_ = kPlayModeStage;
     RecordCatalogue<PointDto> coinArray_;
     bool inGame_ = false;

@@ -164,7 +164,7 @@ void GlobalData::initRougeItems() {
 RougeItemDto* GlobalData::getRougeItemById(RogueItemType type) const {
     RougeItemDto* item = rougeItems_.exists() ? RougeItemRegistry::find(*rougeItems_.get(), type) : nullptr;
     if (item) {
-        eng::log("GlobalData::getRougeItemById(): Found id %d", type);
+        eng::logDebug("GlobalData::getRougeItemById(): Found id %d", type);
     }
     return item;
 }

@@ -71,7 +71,7 @@ void GlobalData::initRpgs() {
 RpgDto* GlobalData::getRpgByType(RpgType type) const {
     RpgDto* rpg = rpgs_.exists() ? RpgRegistry::find(*rpgs_.get(), type) : nullptr;
     if (rpg) {
-        eng::log("GlobalData::getRpgByType(): Found type %d", type);
+        eng::logDebug("GlobalData::getRpgByType(): Found type %d", type);
     }
     return rpg;
 }

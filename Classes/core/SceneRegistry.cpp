@@ -27,7 +27,7 @@ void SceneRegistry::remove(int code) {
 eng::Scene* SceneRegistry::build(int code) const {
     auto it = factories_.find(code);
     if (it == factories_.end()) {
-        eng::log("SceneRegistry::build(): no scene for code %d", code);
+        eng::logWarning("SceneRegistry::build(): no scene for code %d", code);
         return nullptr;
     }
     return it->second();

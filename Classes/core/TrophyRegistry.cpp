@@ -54,7 +54,7 @@ void TrophyRegistry::createTrophys(List& trophys, const RougeItemRegistry::List*
         RogueItemType stored = SavedKeys::getRootBirdSlot(i);
         bool isItem = items && RougeItemRegistry::find(*items, stored);
         RogueItemType type = isItem ? stored : RogueItem::MainSpecial;
-        eng::log("ROOTBIRD_ABLILITY_SLOT_%d is %d", i, type);
+        eng::logDebug("ROOTBIRD_ABLILITY_SLOT_%d is %d", i, type);
         root->setSlotItem(i, type);
         root->setSlotExpType(i, Rpg::MainSpecial);
         root->setSlotMaxExp(i, kRootThresholds[i]);
@@ -121,7 +121,7 @@ void GlobalData::initTrophys() {
 TrophyDto* GlobalData::getTrophyByBirdID(int bid) const {
     TrophyDto* set = trophys_.exists() ? TrophyRegistry::find(*trophys_.get(), bid) : nullptr;
     if (set) {
-        eng::log("GlobalData::getTrophyByBirdID(): Found id %d", bid);
+        eng::logDebug("GlobalData::getTrophyByBirdID(): Found id %d", bid);
     }
     return set;
 }

@@ -291,7 +291,7 @@ void DataFile::add(DataReport::Severity severity, bool logged, int line, const c
     char message[1024];
     std::vsnprintf(message, sizeof message, format, args);
     if (logged) {
-        eng::log("%s:%d: %s", name_.c_str(), line, message);
+        eng::logWarning("%s:%d: %s", name_.c_str(), line, message);
     }
     if (report_ != nullptr) {
         report_->add(severity, name_, line, message);

@@ -6,10 +6,12 @@
 #include "data/InstructionDto.h"
 #include "data/MonsterDto.h"
 #include "data/PattenDto.h"
+#include "data/StageDto.h"
 #include "data/XMLLoader.h"
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -52,6 +54,24 @@ void GlobalData::initPattens() {
     }
 }
 
+void GlobalData::initStages() {
+    if (!stages_.exists()) {
+        // A stage lays ordinary patterns at its chosen floors.
+        initPattens();
+        stages_.recreate();
+        int last = std::min(stageNum_, kMaxStageFiles);
+        if (stageNum_ > last) {
+            eng::logWarning(
+                "GlobalData::initStages(): StageNum %d is more than the %d stage files there can be",
+                stageNum_, kMaxStageFiles);
+        }
+        for (int i = 1; i <= last; ++i) {
+            XMLLoader::shareXMLLoader()->loadStageData(i);
+        }
+    }
+    resetCoinArray();
+}
+
 void GlobalData::initInfPattens() {
     if (infPattens_.exists()) {
         return;
@@ -68,9 +88,9 @@ void GlobalData::initInfPattens() {
     }
     for (int i = 0; i < kLevelsetCount; ++i) {
         const RecordList<PattenDto>& levelset = *levelsets_[static_cast<size_t>(i)].get();
-        eng::log("levelset[%d] count %d", i, static_cast<int>(levelset.size()));
+        eng::logDebug("levelset[%d] count %d", i, static_cast<int>(levelset.size()));
         for (size_t j = 0; j < levelset.size(); ++j) {
-            eng::log("levelset[%d][%d] id %s", i, static_cast<int>(j), levelset[j]->getId());
+            eng::logDebug("levelset[%d][%d] id %s", i, static_cast<int>(j), levelset[j]->getId());
         }
     }
 }
@@ -78,7 +98,7 @@ void GlobalData::initInfPattens() {
 PattenDto* GlobalData::getPattenById(const std::string& id) const {
     PattenDto* p = findById(pattens_.get(), id);
     if (p != nullptr) {
-        eng::log("GlobalData::getPattenById(): Found id %s", id.c_str());
+        eng::logDebug("GlobalData::getPattenById(): Found id %s", id.c_str());
     }
     return p;
 }
@@ -86,7 +106,7 @@ PattenDto* GlobalData::getPattenById(const std::string& id) const {
 PattenDto* GlobalData::getInfPattenById(const std::string& id) const {
     PattenDto* p = findById(infPattens_.get(), id);
     if (p != nullptr) {
-        eng::log("GlobalData::getInfPattenById(): Found id %s", id.c_str());
+        eng::logDebug("GlobalData::getInfPattenById(): Found id %s", id.c_str());
     }
     return p;
 }
@@ -97,7 +117,7 @@ MonsterDto* GlobalData::getMonsterById(const std::string& id) const {
     }
     for (const eng::RefPtr<MonsterDto>& m : *monsters_.get()) {
         if (id == m->getId()) {
-            eng::log("GlobalData::getMonsterById(): Found id %s", id.c_str());
+            eng::logDebug("GlobalData::getMonsterById(): Found id %s", id.c_str());
             return m.get();
         }
     }

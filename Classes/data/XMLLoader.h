@@ -36,6 +36,9 @@ public:
     // ordinary or the endless patterns (and an endless one to the levelset of its level).
     // "InPatten" floors copy ordinary patterns, so those must be loaded first.
     void loadPattenData(int number, bool endless);
+    // "data/Stage_%04d.xml": appends one stage to the stage catalogue; its patterns are ordinary
+    // patterns, so those must be loaded first. A missing file adds nothing.
+    void loadStageData(int number);
     // "data/Monster_Data.xml" and "data/Achievement_Data.xml": append to their catalogues.
     void loadMonsterData();
     void loadAchievementData();

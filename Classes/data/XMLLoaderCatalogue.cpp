@@ -19,7 +19,7 @@ using tinyxml2::XMLElement;
 
 void XMLLoader::loadMonsterData() {
     constexpr const char* kFile = "data/Monster_Data.xml";
-    eng::log("Loading... %s", kFile);
+    eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
     if (!file.open()) {
         return;
@@ -46,13 +46,13 @@ void XMLLoader::loadMonsterData() {
         if (file.readInt(r, "Hp", DataFile::Required, v)) {
             m->setHp(v);
         }
-        eng::log("Monster:[%s][%d][%d]", m->getId(), m->getBody(), m->getHp());
+        eng::logDebug("Monster:[%s][%d][%d]", m->getId(), m->getBody(), m->getHp());
     }
 }
 
 void XMLLoader::loadAchievementData() {
     constexpr const char* kFile = "data/Achievement_Data.xml";
-    eng::log("Loading... %s", kFile);
+    eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
     if (!file.open()) {
         return;

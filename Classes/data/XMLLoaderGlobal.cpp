@@ -175,7 +175,7 @@ void readGroupsAndStars(DataFile& file, const XMLElement* root) {
     for (const XMLElement* e = root->FirstChildElement("Group"); e; e = e->NextSiblingElement("Group")) {
         const char* nums = file.text(e, "Nums", DataFile::Required);
         const char* background = file.text(e, "Background", DataFile::Required);
-        eng::log("Group[%s, %s]", nums ? nums : "", background ? background : "");
+        eng::logDebug("Group[%s, %s]", nums ? nums : "", background ? background : "");
         if (background != nullptr &&
             !eng::FileUtils::getInstance()->isFileExist(std::string("material/") + background)) {
             file.warning(e->GetLineNum(), "<Group>: the background material/%s is not there", background);
@@ -194,7 +194,7 @@ void readGroupsAndStars(DataFile& file, const XMLElement* root) {
 } // namespace
 
 void XMLLoader::loadGlobalData() {
-    eng::log("Loading... %s", kGlobalFile);
+    eng::logDebug("Loading... %s", kGlobalFile);
     DataFile file(kGlobalFile, language_, report_);
     if (!file.open()) {
         return;

@@ -71,8 +71,8 @@ void readBossTargets(DataFile& file, const XMLElement* first, PattenDto* patten)
             target->setIntValue3(style);
             target->setIntValue4(seq);
             patten->addBossTarget(target);
-            eng::log("patten[%s]->addBossTarget(id=%d, seq=%d, pos=%s)", patten->getId(), style, seq,
-                     text.c_str());
+            eng::logDebug("patten[%s]->addBossTarget(id=%d, seq=%d, pos=%s)", patten->getId(), style, seq,
+                          text.c_str());
         }
     }
     patten->setBossStyleNum(style);
@@ -116,8 +116,9 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
                 copy->setFloorPatten(f->getFloorPatten());
                 copy->setStairSpeed(f->getStairSpeed());
                 patten->addFloor(copy);
-                eng::log("patten[%s]->addFloor-InPatten-(%s)", patten->getId(), copy->getFloorPatten());
-                eng::log("patten[%s]->addFloor-InPatten_Speed-(%s)", patten->getId(), copy->getStairSpeed());
+                eng::logDebug("patten[%s]->addFloor-InPatten-(%s)", patten->getId(), copy->getFloorPatten());
+                eng::logDebug("patten[%s]->addFloor-InPatten_Speed-(%s)", patten->getId(),
+                              copy->getStairSpeed());
             }
         }
         return;
@@ -141,13 +142,16 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
     FloorDto* f = FloorDto::create();
     f->setFloorPatten(std::string_view(r.floor));
     f->setStairSpeed(std::string_view(r.speed));
-    // Two lines for every floor of every pattern file: put together in one reused buffer.
-    const std::string_view id = patten->getId();
-    std::string& line = logBuffer_;
-    line.assign("patten[").append(id).append("]->addFloor(").append(r.floor).append(")");
-    eng::logLine(line);
-    line.assign("patten[").append(id).append("]->addFloor-StairSpeed(").append(r.speed).append(")");
-    eng::logLine(line);
+    // Two debug lines for every floor of every pattern file: put together in one reused buffer,
+    // and only when they are shown.
+    if (eng::isLogged(eng::LogLevel::Debug)) {
+        const std::string_view id = patten->getId();
+        std::string& line = logBuffer_;
+        line.assign("patten[").append(id).append("]->addFloor(").append(r.floor).append(")");
+        eng::logLine(line, eng::LogLevel::Debug);
+        line.assign("patten[").append(id).append("]->addFloor-StairSpeed(").append(r.speed).append(")");
+        eng::logLine(line, eng::LogLevel::Debug);
+    }
     patten->addFloor(f);
 }
 
@@ -202,7 +206,7 @@ bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* 
              item = item->NextSiblingElement("Item")) {
             const char* name = DataFile::textOf(item);
             int type = GlobalData::getRougeItemTypeByName(name);
-            eng::log("[PattenDto][%s]::addMustHaveItem(%s = %d)", patten->getId(), name, type);
+            eng::logDebug("[PattenDto][%s]::addMustHaveItem(%s = %d)", patten->getId(), name, type);
             if (type == 0) {
                 file.error(item->GetLineNum(), "pattern '%s': unknown rogue item '%s'; skipped",
                            patten->getId(), name);
@@ -224,7 +228,7 @@ bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* 
 void XMLLoader::loadPattenData(int number, bool endless) {
     std::string name =
         numberedName(endless ? "data/Inf_Stair_Patten_%04d.xml" : "data/Stair_Patten_%04d.xml", number);
-    eng::log("Loading... %s", name.c_str());
+    eng::logDebug("Loading... %s", name.c_str());
     DataFile file(name, language_, report_);
     if (!file.open(false)) {
         return;

@@ -15,7 +15,7 @@ using tinyxml2::XMLElement;
 
 void XMLLoader::loadRogueItemData() {
     constexpr const char* kFile = "data/Rogue_Item_Data.xml";
-    eng::log("Loading... %s", kFile);
+    eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
     if (!file.open()) {
         return;
@@ -43,14 +43,14 @@ void XMLLoader::loadRogueItemData() {
         if (file.readFloat(r, "Price", DataFile::Optional, p)) {
             item->setPriceFromFile(p);
         }
-        eng::log("RougeItem:[%s][%d][%s][%f]", name, item->getType(), item->getDesc(),
-                 static_cast<double>(p));
+        eng::logDebug("RougeItem:[%s][%d][%s][%f]", name, item->getType(), item->getDesc(),
+                      static_cast<double>(p));
     }
 }
 
 void XMLLoader::loadRpgExpData() {
     constexpr const char* kFile = "data/Rpg_Exp_Data.xml";
-    eng::log("Loading... %s", kFile);
+    eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
     if (!file.open()) {
         return;
@@ -74,6 +74,6 @@ void XMLLoader::loadRpgExpData() {
             rpg->setDesc(desc);
             file.noteTruncation(r->GetLineNum(), "Desc", desc, rpg->getRawDesc());
         }
-        eng::log("RpgExp:[%s][%s]", id, rpg->getDesc());
+        eng::logDebug("RpgExp:[%s][%s]", id, rpg->getDesc());
     }
 }

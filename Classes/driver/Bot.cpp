@@ -111,7 +111,7 @@ void Bot::beforeStep(uint64_t frame) {
         held_.clear();
         return;
     }
-    if (answerPopup() || holdPlay_) {
+    if (deliverQueued() || answerPopup() || holdPlay_ || pressMenus()) {
         return;
     }
     if (cooldown_ > 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "driver/InputScript.h"
+
 #include <cstdint>
 #include <set>
 #include <tuple>
@@ -68,6 +70,11 @@ private:
     bool tapButton(const char* name, int id = 0);
     // Presses the answer of an open pop-up once it has been read; true while one is open.
     bool answerPopup();
+    // On the stage map and the pre-play card: drags the next stage into view and presses it, then
+    // the card's start button (BotMenus.cpp). True while one of them is showing.
+    bool pressMenus();
+    // Touches queued one a frame (a drag), before anything else.
+    bool deliverQueued();
 
     struct Held {
         int id;
@@ -98,4 +105,6 @@ private:
     // Versus: how long each slot's bird has run along one row, and that row.
     int standFrames_[4] = {0, 0, 0, 0};
     int standLevel_[4] = {-1, -1, -1, -1};
+    int menuFrames_ = 0;
+    std::vector<InputScript::Event> queued_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "driver/Buttons.h"
+#include "driver/StageDumpers.h"
 #include "driver/StateDump.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -207,6 +208,7 @@ void dumpTitle(const eng::Node* screen, JsonLine& out) {
 } // namespace
 
 void addSceneDumpers([[maybe_unused]] StateDump& dump) {
+    addStageDumpers(dump);
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     dump.add("GameScene", &dumpRoguePlay);
 #endif

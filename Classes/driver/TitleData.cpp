@@ -27,6 +27,7 @@ void TitleData::loadFor(int code) {
     case NextSceneCode::kPrePlay:
         global->setPlayMode(GlobalData::kPlayModeStage);
         global->initPattens();
+        global->initStages();
         global->initRougeItems();
         break;
     default:

@@ -6,7 +6,6 @@ class TitleData {
 public:
     // The data files and values of the mode that leads to screen `nextSceneCode`: the global data
     // file always; the ordinary and endless patterns and the rogue, experience and trophy records on
-    // the way to rogue play; patterns and rogue items on the way to stage mode (the stage files are read by
-    // the stage screens).
+    // the way to rogue play; patterns, stages and rogue items on the way to stage mode.
     static void loadFor(int nextSceneCode);
 };

@@ -9,10 +9,12 @@
 
 void DesktopHost::install() {
     HostBridge* bridge = HostBridge::shareHostBridge();
-    bridge->registerIntMethod(HostBridge::kAdClass, "showAdScene",
-                              [](int placement) { eng::log("DesktopHost: showAdScene(%d)", placement); });
-    bridge->registerIntMethod(HostBridge::kAdClass, "reportAdRejected",
-                              [](int placement) { eng::log("DesktopHost: reportAdRejected(%d)", placement); });
+    bridge->registerIntMethod(HostBridge::kAdClass, "showAdScene", [](int placement) {
+        eng::logDebug("DesktopHost: showAdScene(%d)", placement);
+    });
+    bridge->registerIntMethod(HostBridge::kAdClass, "reportAdRejected", [](int placement) {
+        eng::logDebug("DesktopHost: reportAdRejected(%d)", placement);
+    });
     bridge->registerStringMethod(HostBridge::kBillingClass, "getLanguage", [] {
         const char* locale = std::getenv("LC_ALL");
         if (!locale || !*locale) {

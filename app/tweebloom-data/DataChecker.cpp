@@ -15,6 +15,7 @@ int DataChecker::run(const std::string& root, const std::vector<std::string>& la
         session.loadRogueItems();
         session.loadRpgs();
         session.loadInfPatterns();
+        session.loadStages();
         for (const DataReport::Entry& e : session.report().entries()) {
             std::string line = e.text();
             if (!printed.insert(line).second) {

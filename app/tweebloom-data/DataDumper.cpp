@@ -2,6 +2,7 @@
 
 #include "DataSession.h"
 #include "JsonWriter.h"
+#include "StageDumper.h"
 
 #include "core/GlobalData.h"
 #include "data/AchievementDto.h"
@@ -251,7 +252,7 @@ void dumpRpgs(JsonWriter& j) {
 } // namespace
 
 bool DataDumper::isKind(const std::string& kind) {
-    for (const char* k : {"global", "patterns", "infpatterns", "monsters", "rogueitems", "rpgexp",
+    for (const char* k : {"global", "patterns", "infpatterns", "stages", "monsters", "rogueitems", "rpgexp",
                           "achievements", "instructions"}) {
         if (kind == k) {
             return true;
@@ -275,6 +276,9 @@ int DataDumper::run(const std::string& kind, const std::string& root, const std:
     } else if (kind == "infpatterns") {
         session.loadInfPatterns();
         dumpPattens(j, g->getInfPattens());
+    } else if (kind == "stages") {
+        session.loadStages();
+        dumpStages(j);
     } else if (kind == "monsters") {
         dumpMonsters(j);
     } else if (kind == "rogueitems") {

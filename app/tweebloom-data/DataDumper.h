@@ -8,7 +8,8 @@ class DataDumper {
 public:
     static bool isKind(const std::string& kind);
     static const char* kinds() {
-        return "global, patterns, infpatterns, monsters, rogueitems, rpgexp, achievements, instructions";
+        return "global, patterns, infpatterns, stages, monsters, rogueitems, rpgexp, achievements, "
+               "instructions";
     }
     // Returns the exit status; problems met while loading go to stderr.
     static int run(const std::string& kind, const std::string& root, const std::string& language,

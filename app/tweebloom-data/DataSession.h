@@ -18,6 +18,8 @@ public:
     // Ordinary patterns, then the endless ones with their levelsets.
     void loadPatterns();
     void loadInfPatterns();
+    // The stage files (after the ordinary patterns they lay).
+    void loadStages();
     // The rogue item registry and the experience records, decorated from their files.
     void loadRogueItems();
     void loadRpgs();

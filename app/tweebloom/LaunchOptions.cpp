@@ -33,15 +33,32 @@ bool parseSigned(const std::string& text, int64_t& out) {
     return true;
 }
 
+// "WIDTHxHEIGHT", each from 1 to 16384.
+bool parseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    uint64_t w = 0, h = 0;
+    if (x == std::string::npos || !parseUnsigned(text.substr(0, x), w) ||
+        !parseUnsigned(text.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+const char* const kLevelNames = "error, warning, info or debug";
+
 } // namespace
 
 const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
-           "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] | --verify FILE";
+           "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] [--window WxH] "
+           "[--log LEVEL] | --verify FILE";
 }
 
 bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error) {
+    bool levelGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         auto value = [&](std::string& out) {
@@ -127,6 +144,23 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             ok = value(pattern);
         } else if (option == "--verify") {
             ok = value(verifyFile);
+        } else if (option == "--window") {
+            if (!value(text)) {
+                return false;
+            }
+            if (!parseSize(text, windowWidth, windowHeight)) {
+                error = "--window needs a size in pixels such as 900x600, not '" + text + "'";
+                return false;
+            }
+        } else if (option == "--log") {
+            if (!value(text)) {
+                return false;
+            }
+            if (!eng::parseLogLevel(text, logLevel)) {
+                error = "--log needs a level (" + std::string(kLevelNames) + "), not '" + text + "'";
+                return false;
+            }
+            levelGiven = true;
         } else {
             error = "unknown option '" + option + "'";
             return false;
@@ -134,6 +168,13 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
         if (!ok) {
             return false;
         }
+    }
+    const char* fromEnvironment = std::getenv("TWEEBLOOM_LOG");
+    if (!levelGiven && fromEnvironment && *fromEnvironment &&
+        !eng::parseLogLevel(fromEnvironment, logLevel)) {
+        error =
+            "TWEEBLOOM_LOG needs a level (" + std::string(kLevelNames) + "), not '" + fromEnvironment + "'";
+        return false;
     }
     return check(error);
 }

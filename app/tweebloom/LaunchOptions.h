@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Log.h"
+
 #include <cstdint>
 #include <string>
 
@@ -36,6 +38,11 @@ public:
     std::string pattern;
     // A run file to replay and check.
     std::string verifyFile;
+    // The window's size in pixels (headless: the size screenshots are taken at, as in such a
+    // window); 0 x 0 for the default.
+    int windowWidth = 0, windowHeight = 0;
+    // How much the log shows: --log LEVEL, else the TWEEBLOOM_LOG environment variable, else info.
+    eng::LogLevel logLevel = eng::LogLevel::Info;
 
     // Reads argv[1..argc-1]. On a bad option returns false with a one-line message in `error`.
     bool parse(int argc, const char* const* argv, std::string& error);

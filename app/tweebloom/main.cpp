@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "platform/DesktopHost.h"
 
 #include <cstdio>
@@ -24,6 +25,7 @@ int fail(std::string message, int status) {
             c = ' ';
         }
     }
+    eng::flushLog(); // the log's lines first, in the order they came
     std::fprintf(stderr, "tweebloom: %s\n", message.c_str());
     return status;
 }
@@ -61,11 +63,13 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::flushLogOnSignals();
     LaunchOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
         return fail(error + " (" + LaunchOptions::usage() + ")", 2);
     }
+    eng::setLogLevel(options.logLevel);
     if (options.help) {
         std::printf("%s\n", LaunchOptions::usage());
         return 0;
@@ -137,13 +141,22 @@ int main(int argc, char** argv) {
         headless.frames = options.frames;
         headless.screenshotDir = options.screenshotDir;
         headless.screenshotEvery = options.screenshotEvery;
+        if (options.windowWidth > 0) {
+            headless.width = options.windowWidth;
+            headless.height = options.windowHeight;
+        }
         headless.beforeStep = [&driver](uint64_t frame) { driver.beforeStep(frame); };
         headless.afterStep = [&driver](uint64_t frame) { driver.afterStep(frame); };
         status = eng::Application::runHeadless(app, headless);
     } else {
         eng::Director::getInstance()->setPostStepHook(
             [&driver] { driver.afterStep(eng::Director::getInstance()->getFrameCount()); });
-        status = eng::Application::runWindow(app, eng::WindowOptions{});
+        eng::WindowOptions window;
+        if (options.windowWidth > 0) {
+            window.width = options.windowWidth;
+            window.height = options.windowHeight;
+        }
+        status = eng::Application::runWindow(app, window);
         eng::Director::getInstance()->setPostStepHook(nullptr);
     }
     eng::Assets::setStrictHandler(nullptr);

@@ -13,8 +13,12 @@ std::set<std::string>& missingSet() {
 }
 } // namespace
 
-void Assets::setStrict(bool strict) { gStrict = strict; }
-bool Assets::isStrict() { return gStrict; }
+void Assets::setStrict(bool strict) {
+    gStrict = strict;
+}
+bool Assets::isStrict() {
+    return gStrict;
+}
 
 void Assets::setStrictHandler(std::function<void(const std::string&, const std::string&)> handler) {
     gHandler = std::move(handler);
@@ -24,13 +28,17 @@ void Assets::reportMissing(const std::string& kind, const std::string& path) {
     if (!missingSet().insert(path).second) {
         return;
     }
-    log("missing %s: %s", kind.c_str(), path.c_str());
+    logWarning("missing %s: %s", kind.c_str(), path.c_str());
     if (gStrict && gHandler) {
         gHandler(kind, path);
     }
 }
 
-const std::set<std::string>& Assets::missing() { return missingSet(); }
-void Assets::clearMissing() { missingSet().clear(); }
+const std::set<std::string>& Assets::missing() {
+    return missingSet();
+}
+void Assets::clearMissing() {
+    missingSet().clear();
+}
 
 } // namespace eng

@@ -35,7 +35,7 @@ void Director::reset() {
 
 void Director::runWithScene(Scene* scene) {
     if (running_) {
-        log("Director::runWithScene(): a scene is already running; replacing it");
+        logWarning("Director::runWithScene(): a scene is already running; replacing it");
     }
     replaceScene(scene);
     setNextScene();
@@ -43,7 +43,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director::replaceScene(): null scene ignored");
+        logWarning("Director::replaceScene(): null scene ignored");
         return;
     }
     next_ = scene;

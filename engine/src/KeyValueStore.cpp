@@ -160,7 +160,8 @@ bool KeyValueStore::parse(const std::string& bytes, std::map<std::string, Value>
             char tail = 0;
             int got = std::sscanf(bytes.c_str() + pos, "END %lu %8x%c", &n, &crc, &tail);
             size_t lineEnd = bytes.find('\n', pos);
-            return got == 3 && tail == '\n' && n == count && crc == crc32(body) && lineEnd == bytes.size() - 1;
+            return got == 3 && tail == '\n' && n == count && crc == crc32(body) &&
+                   lineEnd == bytes.size() - 1;
         }
         Type type;
         if (!letterType(bytes[pos], type) || pos + 1 >= bytes.size() || bytes[pos + 1] != ' ') {
@@ -222,11 +223,11 @@ void KeyValueStore::open(const std::string& path) {
         }
     }
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        log("KeyValueStore: %s is unreadable or corrupt; starting empty, the file is kept as %s", path.c_str(),
-            aside.c_str());
+        logWarning("KeyValueStore: %s is unreadable or corrupt; starting empty, the file is kept as %s",
+                   path.c_str(), aside.c_str());
     } else {
-        log("KeyValueStore: %s is unreadable or corrupt; starting empty (could not move it aside: %s)", path.c_str(),
-            std::strerror(errno));
+        logWarning("KeyValueStore: %s is unreadable or corrupt; starting empty (could not move it aside: %s)",
+                   path.c_str(), std::strerror(errno));
     }
 }
 
@@ -267,18 +268,30 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 
 void KeyValueStore::set(const std::string& key, Type type, std::string text) {
     if (key.empty() || key.size() > kMaxKeyLength) {
-        log("KeyValueStore: key of %zu bytes refused (1 to %zu allowed)", key.size(), kMaxKeyLength);
+        logWarning("KeyValueStore: key of %zu bytes refused (1 to %zu allowed)", key.size(), kMaxKeyLength);
         return;
     }
     values_[key] = Value{type, std::move(text)};
 }
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool v) { set(key, Type::Bool, v ? "true" : "false"); }
-void KeyValueStore::setIntegerForKey(const std::string& key, int v) { set(key, Type::Int, std::to_string(v)); }
-void KeyValueStore::setFloatForKey(const std::string& key, float v) { set(key, Type::Float, formatFloat(v)); }
-void KeyValueStore::setDoubleForKey(const std::string& key, double v) { set(key, Type::Double, formatDouble(v)); }
-void KeyValueStore::setStringForKey(const std::string& key, const std::string& v) { set(key, Type::Text, v); }
-void KeyValueStore::removeKey(const std::string& key) { values_.erase(key); }
+void KeyValueStore::setBoolForKey(const std::string& key, bool v) {
+    set(key, Type::Bool, v ? "true" : "false");
+}
+void KeyValueStore::setIntegerForKey(const std::string& key, int v) {
+    set(key, Type::Int, std::to_string(v));
+}
+void KeyValueStore::setFloatForKey(const std::string& key, float v) {
+    set(key, Type::Float, formatFloat(v));
+}
+void KeyValueStore::setDoubleForKey(const std::string& key, double v) {
+    set(key, Type::Double, formatDouble(v));
+}
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& v) {
+    set(key, Type::Text, v);
+}
+void KeyValueStore::removeKey(const std::string& key) {
+    values_.erase(key);
+}
 
 bool KeyValueStore::flush() {
     if (path_.empty()) {
@@ -288,13 +301,13 @@ bool KeyValueStore::flush() {
     std::string tmp = path_ + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("KeyValueStore: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+        logError("KeyValueStore: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        log("KeyValueStore: cannot save %s: %s", path_.c_str(), std::strerror(errno));
+        logError("KeyValueStore: cannot save %s: %s", path_.c_str(), std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }

@@ -83,14 +83,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     }
     tinyxml2::XMLDocument doc;
     if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
-        log("SpriteFrameCache: %s:%d: %s", plistPath.c_str(), doc.ErrorLineNum(), doc.ErrorStr());
+        logWarning("SpriteFrameCache: %s:%d: %s", plistPath.c_str(), doc.ErrorLineNum(), doc.ErrorStr());
         return false;
     }
     const auto* plist = doc.FirstChildElement("plist");
     const auto* root = plist ? plist->FirstChildElement("dict") : nullptr;
     const auto* frames = root ? dictValue(root, "frames") : nullptr;
     if (!frames) {
-        log("SpriteFrameCache: %s: no frames dictionary", plistPath.c_str());
+        logWarning("SpriteFrameCache: %s: no frames dictionary", plistPath.c_str());
         return false;
     }
     std::string textureName;
@@ -120,8 +120,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
             rect = dictValue(d, "textureRect");
         }
         if (!rect || !rect->GetText() || readNumbers(rect->GetText(), r, 4) != 4) {
-            log("SpriteFrameCache: %s:%d: frame %s has no rectangle", plistPath.c_str(), k->GetLineNum(),
-                k->GetText());
+            logWarning("SpriteFrameCache: %s:%d: frame %s has no rectangle", plistPath.c_str(),
+                       k->GetLineNum(), k->GetText());
             continue;
         }
         const auto* offset = dictValue(d, "offset");

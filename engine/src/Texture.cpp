@@ -10,6 +10,7 @@
 namespace eng {
 
 void (*Texture::destroyBackendHandle)(void* handle) = nullptr;
+void (*Texture::announce)(const Texture* texture) = nullptr;
 
 Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> pixels,
                                    const std::string& path) {
@@ -24,6 +25,9 @@ bool Texture::init(int width, int height, std::vector<uint8_t> pixels, const std
     height_ = height;
     pixels_ = std::move(pixels);
     path_ = path;
+    if (announce) {
+        announce(this);
+    }
     return true;
 }
 

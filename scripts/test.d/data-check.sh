@@ -29,3 +29,21 @@ for expected in "data/Global_Data.xml:3: <InfPattenNum> is not a number" \
         exit 1
     }
 done
+
+# A broken stage file is named by file and line too, and a missing one is reported.
+stage=$(dirname "$0")/../../tests/fixtures/data/broken_stage
+if out=$("$build/tweebloom-data" check "$stage" 2>/dev/null); then
+    echo "data-check: a broken stage file passed the check" >&2
+    exit 1
+fi
+for expected in "data/Stage_0001.xml:4: <TotalFloor> is not a number: 'ten'" \
+    "data/Stage_0001.xml:6: <ColorCloudRate> 2 is outside 0 to 1" \
+    "data/Stage_0001.xml:12: <Candidate> 'missing_piece' is not an ordinary pattern" \
+    "data/Stage_0001.xml:1: the stage has 1 <Target> records; stage play needs three" \
+    "data/Stage_0002.xml:0: file not found"; do
+    echo "$out" | grep -qF "$expected" || {
+        echo "data-check: expected '$expected' in:" >&2
+        echo "$out" >&2
+        exit 1
+    }
+done

@@ -3,7 +3,9 @@
 # - from the title into rogue play: each round runs the game with a dump every frame, finds the
 #   first frame on which the next button can be pressed, and adds a touch at that button's centre;
 # - a versus match whose pads are pressed by name ("FRAME press padN"): every point a bird scores
-#   is a coin of that value leaving the field in that frame.
+#   is a coin of that value leaving the field in that frame;
+# - stage mode from the title: the map with stage 1 alone open, a drag, stage 1's card, and back to
+#   the map and the title.
 # $1: the build directory.
 set -eu
 build=$1
@@ -58,6 +60,55 @@ if d["scene"] != "GameScene" or d["playState"] != 1:
     sys.exit("press-by-name: the title's buttons did not lead into a running climb: %s %s" % (d["scene"], d.get("playState")))
 print("press-by-name: rogue play runs from the title, by three buttons found by name")
 EOF
+
+# Stage mode, from a fresh save: the title's STAGE button, the map's first-visit hint, a slow drag
+# that moves the board 150 down (it does not coast), stage 1 where the drag left it, the card's
+# back button and the map's.
+: >"$work/stage.txt"
+frame=0
+stage_press() { # SCREEN BUTTON: finds it after the last press and adds a touch at its centre
+  name="$2 of $1"
+  game $((frame + 900)) - "$work/stage.txt" "$work/stage.jsonl"
+  set -- $(find_button "$work/stage.jsonl" "$1" "$2" "$frame")
+  frame=$1
+  printf '%s down %s %s\n%s up %s %s\n' "$1" "$2" "$3" "$(($1 + 1))" "$2" "$3" >>"$work/stage.txt"
+  echo "press-by-name: stage mode: $name at frame $1, its centre ($2, $3)"
+}
+stage_press LoadingScene direct_start_btn1_callback
+stage_press ChooseScene ok_btn_callback
+frame=$((frame + 60))
+awk -v f="$frame" 'BEGIN { print f, "down 427 900"; for (k = 1; k <= 15; ++k) print f + k, "move 427", 900 - 10 * k;
+  print f + 16, "up 427 750" }' >>"$work/stage.txt"
+frame=$((frame + 40))
+stage_press ChooseScene mode_btn_callback
+stage_press PrePlayScene return_btn_callback
+stage_press ChooseScene return_btn_callback
+game $((frame + 400)) - "$work/stage.txt" "$work/stage.jsonl"
+python3 - "$work/stage.jsonl" <<'EOF2'
+import json, sys
+screens, maps, cards = [], [], []
+for line in open(sys.argv[1]):
+    d = json.loads(line)
+    if not screens or screens[-1] != d["scene"]:
+        screens.append(d["scene"])
+    if d["scene"] == "ChooseScene":
+        maps.append(d)
+    if d["scene"] == "PrePlayScene":
+        cards.append(d)
+def fail(why):
+    sys.exit("press-by-name: stage mode: " + why)
+shown = [s for s in screens if s != "CutinScene"]
+if shown != ["LoadingScene", "ChooseScene", "PrePlayScene", "ChooseScene", "LoadingScene"]:
+    fail("the screens went %s" % shown)
+locks = [s["locked"] for s in maps[0]["stages"]]
+if len(locks) < 30 or locks[0] or not all(locks[1:]):
+    fail("a fresh map should open stage 1 alone: %s" % locks)
+if min(m["scroll"] for m in maps) != -150:
+    fail("the drag did not move the board 150 down: %s" % sorted({m["scroll"] for m in maps}))
+if not cards or cards[0]["stage"] != 1 or len(cards[0]["targets"]) != 3:
+    fail("stage 1's card did not open")
+print("press-by-name: stage mode: title, map (stage 1 of %d open, dragged 150), stage 1's card, map, title" % len(locks))
+EOF2
 
 # Versus: the first press starts the ready count; after "GO!" two players press their pads in
 # their own rhythms until time is up.

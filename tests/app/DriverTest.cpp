@@ -147,6 +147,42 @@ TEST_F(DriverTest, VersusDumpShowsTheMatchAndThePlayersTheBotPlays) {
     }
 }
 
+TEST_F(DriverTest, StageMapAndCardArePressedByNameAndTheBotGoesThroughThem) {
+    writeFile(dir / "stage.txt", "60 press ok_btn_callback\n150 press mode_btn_callback\n");
+    Result r = run({"--headless", "--frames", "400", "--seed", kSeed, "--start", "8", "--save", save(),
+                    "--strict-assets", "--input", path("stage.txt"), "--dump", path("map.jsonl"),
+                    "--dump-every", "100"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(readAll(dir / "map.jsonl"));
+    std::string map, card;
+    std::getline(lines, map);
+    for (std::string line; std::getline(lines, line);) {
+        card = line;
+    }
+    EXPECT_EQ(map.rfind("{\"frame\":100,\"scene\":\"ChooseScene\",\"nextScene\":8,\"playMode\":0,", 0), 0u)
+        << map;
+    EXPECT_NE(map.find("\"stages\":[{\"index\":0,\"id\":1,\"locked\":false,\"stars\":0,\"all\":false},"
+                       "{\"index\":1,\"id\":2,\"locked\":true,"),
+              std::string::npos)
+        << map;
+    EXPECT_NE(map.find("\"totalStars\":0,\"awardStep\":0,"), std::string::npos) << map;
+    EXPECT_NE(map.find("{\"name\":\"mode_btn_callback\",\"tag\":20001,"), std::string::npos) << map;
+    EXPECT_EQ(card.rfind("{\"frame\":400,\"scene\":\"PrePlayScene\",\"nextScene\":9,", 0), 0u) << card;
+    EXPECT_NE(card.find("\"stage\":1,\"stageId\":1,\"title\":\"First Hops\",\"targets\":[{\"desc\":"),
+              std::string::npos)
+        << card;
+    EXPECT_NE(card.find("{\"name\":\"start_btn_callback\",\"tag\":2002,"), std::string::npos) << card;
+
+    // The bot answers the hint, picks stage 1 and starts it; with no stage play yet that is the title.
+    r = run({"--headless", "--frames", "600", "--seed", kSeed, "--start", "8", "--bot", "--save",
+             (dir / "bot-save").string(), "--strict-assets", "--dump", path("bot.jsonl"), "--dump-every",
+             "10"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string all = readAll(dir / "bot.jsonl");
+    EXPECT_NE(all.find("\"scene\":\"PrePlayScene\",\"nextScene\":9,"), std::string::npos);
+    EXPECT_NE(all.find("\"scene\":\"LoadingScene\",\"nextScene\":4,"), std::string::npos);
+}
+
 TEST_F(DriverTest, SameSeedAndInputGiveTheSameDumpsByteForByte) {
     std::vector<std::string> runs;
     for (const char* name : {"a", "b"}) {

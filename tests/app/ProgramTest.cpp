@@ -30,6 +30,11 @@ TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
         {"--headless", "--input", "/no/such/input", "--save", "x"},
         {"--start", "seven"},
         {"--start"},
+        {"--log", "verbose"},
+        {"--log"},
+        {"--window", "900"},
+        {"--window", "0x600"},
+        {"--window", "900x600x2"},
     };
     for (auto args : cases) {
         if (args.back() == "x") {
@@ -58,6 +63,45 @@ TEST_F(ProgramTest, StartsStraightOnTheRoguePlayScreen) {
     Result none = run({"--headless", "--frames", "5", "--start", "5", "--save", save()});
     EXPECT_NE(none.status, 0);
     EXPECT_NE(none.err.find("--start 5"), std::string::npos) << none.err;
+}
+
+TEST_F(ProgramTest, TheLogLevelComesFromTheOptionOrElseTheEnvironment) {
+    // A dump of the data file records at debug; none at the default level.
+    auto run5 = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--frames", "5", "--save", save()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    };
+    ::setenv("TWEEBLOOM_LOG", "debug", 1);
+    Result fromEnvironment = run5({});
+    Result optionWins = run5({"--log", "info"});
+    ::setenv("TWEEBLOOM_LOG", "chatty", 1);
+    Result badEnvironment = run5({});
+    ::unsetenv("TWEEBLOOM_LOG");
+    Result quiet = run5({"--log", "error"});
+    EXPECT_EQ(fromEnvironment.status, 0) << fromEnvironment.err;
+    EXPECT_NE(fromEnvironment.err.find("Loading... data/Global_Data.xml"), std::string::npos);
+    EXPECT_EQ(optionWins.err.find("Loading... "), std::string::npos) << optionWins.err;
+    EXPECT_NE(optionWins.err.find("======== language: ["), std::string::npos) << optionWins.err;
+    EXPECT_EQ(badEnvironment.status, 2);
+    EXPECT_NE(badEnvironment.err.find("TWEEBLOOM_LOG"), std::string::npos) << badEnvironment.err;
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(ProgramTest, HeadlessScreenshotsTakeTheWindowSize) {
+    Result r = run({"--headless", "--frames", "3", "--window", "900x600", "--screenshot",
+                    (dir / "shots").string(), "--save", save()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream png(dir / "shots" / "frame_000003.png", std::ios::binary);
+    char header[24] = {};
+    png.read(header, sizeof header);
+    auto be32 = [&](int at) {
+        return (unsigned(uint8_t(header[at])) << 24) | (unsigned(uint8_t(header[at + 1])) << 16) |
+               (unsigned(uint8_t(header[at + 2])) << 8) | unsigned(uint8_t(header[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 900u) << "width";
+    EXPECT_EQ(be32(20), 600u) << "height";
 }
 
 TEST_F(ProgramTest, FindsTheResourcesNextToTheProgram) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -296,18 +297,82 @@ TEST_F(ApplicationTest, WindowTurnsMouseFingersAndKeysIntoTouches) {
         push(e);
     };
     WindowOptions options;
-    options.width = 480;
-    options.height = 640;
+    options.width = 900;
+    options.height = 600;
     int status = Application::runWindow(game, options);
     if (status != 0) {
         GTEST_SKIP() << "no video driver";
     }
     Director::getInstance()->getTouchDispatcher()->removeHandler(&log);
-    // The window is 480 x 640 points: the visible screen is 853.5 x 1138 design units, Y up.
-    // Keys: the player's touch at the centre; Z and P at the bottom-left and top-right pads.
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"began 0 427 854", "ended 0", "began 1 213 569", "ended 1",
+    // The window is 900 x 600: the design screen fills its height, 450 pixels wide from x = 225.
+    // The finger a quarter across is on the picture's left edge. Keys: the player's touch at the
+    // centre; Z and P at the bottom-left and top-right pads.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"began 0 28 835", "ended 0", "began 1 0 569", "ended 1",
                                                    "began 100 427 569", "ended 100", "began 101 139 137",
                                                    "ended 101", "began 104 715 706", "ended 104"}));
     EXPECT_EQ(game.background, 1);
     EXPECT_EQ(game.foreground, 1);
+}
+
+TEST_F(ApplicationTest, WindowClicksLandThroughTheLetterboxAtEveryWindowShape) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // Clicks at the picture's centre and near its top-left and bottom-right corners, and one in the
+    // bar beside or above it, which lands outside the design screen.
+    struct Case {
+        int w, h;
+        int barX, barY;
+        const char* bar;
+    };
+    const Case cases[] = {
+        {480, 640, 240, 0, "began 0 427 1138"},   // the design's own shape, no bar
+        {900, 600, 100, 300, "began 0 -237 569"}, // pillarboxed
+        {1920, 1080, 10, 540, "began 0 -575 569"},
+        {600, 1600, 300, 10, "began 0 427 1693"}, // letterboxed
+    };
+    for (const Case& c : cases) {
+        TouchLog log;
+        TinyGame game;
+        Viewport v = Viewport::fit(Size(854, 1138), Size(float(c.w), float(c.h)));
+        game.onLaunch = [&] {
+            Director::getInstance()->getTouchDispatcher()->addTargetedHandler(&log, 0, true);
+            auto click = [](int x, int y) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEBUTTONDOWN;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = x;
+                e.button.y = y;
+                push(e);
+                e.type = SDL_MOUSEBUTTONUP;
+                push(e);
+            };
+            click(v.x + v.width / 2, v.y + v.height / 2);
+            click(v.x + 1, v.y + 1);
+            click(v.x + v.width - 1, v.y + v.height - 1);
+            click(c.barX, c.barY);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            push(quit);
+        };
+        WindowOptions options;
+        options.width = c.w;
+        options.height = c.h;
+        if (Application::runWindow(game, options) != 0) {
+            GTEST_SKIP() << "no video driver";
+        }
+        Director::getInstance()->getTouchDispatcher()->removeHandler(&log);
+        ASSERT_EQ(log.lines.size(), 8u) << c.w << " x " << c.h;
+        auto at = [&](size_t i) {
+            float x = 0, y = 0;
+            std::sscanf(log.lines[i].c_str(), "began 0 %f %f", &x, &y);
+            return Vec2{x, y};
+        };
+        const float unit = 1.0f / v.scaleX + 1; // one pixel, in design units, and rounding
+        EXPECT_NEAR(at(0).x, 427, unit) << c.w << " x " << c.h;
+        EXPECT_NEAR(at(0).y, 569, unit) << c.w << " x " << c.h;
+        EXPECT_NEAR(at(2).x, 0, 2 * unit) << c.w << " x " << c.h;
+        EXPECT_NEAR(at(2).y, 1138, 2 * unit) << c.w << " x " << c.h;
+        EXPECT_NEAR(at(4).x, 854, 2 * unit) << c.w << " x " << c.h;
+        EXPECT_NEAR(at(4).y, 0, 2 * unit) << c.w << " x " << c.h;
+        EXPECT_EQ(log.lines[6], c.bar) << c.w << " x " << c.h;
+    }
 }

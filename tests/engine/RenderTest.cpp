@@ -2,10 +2,12 @@
 
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
+#include "engine/Layer.h"
 #include "engine/OffscreenCanvas.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/ScrollView.h"
+#include "engine/Viewport.h"
 
 #include <algorithm>
 
@@ -107,18 +109,39 @@ TEST_F(RenderTest, SpritesLandWhereTheirTransformsPutThem) {
                          });
 }
 
-TEST_F(RenderTest, DesignHeightFillsTheFrameAndWidthFollowsTheAspect) {
+TEST_F(RenderTest, TheWholeDesignScreenIsDrawnCentredAtAnyCanvasSize) {
+    LayerColor* screen = LayerColor::create({0, 255, 0, 255});
+    scene->addChild(screen);
     scene->addChild(solidSprite(10, 10, kRed, {100, 200}));
-    struct Case {
-        int w, h;
-        float scale;
-    };
-    for (Case c : std::vector<Case>{{427, 569, 0.5f}, {1200, 1138, 1.0f}, {854, 2276, 2.0f}}) {
-        OffscreenCanvas canvas(c.w, c.h);
+    // The design's own shape at half, one and two times; wide frames get bars at the sides, tall
+    // ones above and below.
+    for (Size frame : {Size(427, 569), Size(854, 1138), Size(1708, 2276), Size(1200, 1138), Size(900, 600),
+                       Size(1920, 1080), Size(854, 2276), Size(600, 1600)}) {
+        OffscreenCanvas canvas(int(frame.width), int(frame.height));
         canvas.drawScene();
-        int x = int(100 * c.scale), y = int(200 * c.scale);
-        EXPECT_TRUE(near(canvas.pixelAt(x, y), kRed)) << c.w << " x " << c.h;
-        EXPECT_TRUE(near(canvas.pixelAt(x + int(8 * c.scale), y), kBlack)) << c.w << " x " << c.h;
+        Viewport v = Viewport::fit(Size(854, 1138), frame);
+        // Canvas pixels with y from the bottom, as pixelAt takes them.
+        auto at = [&](Vec2 design) {
+            Vec2 p = v.toPixels(design);
+            return canvas.pixelAt(int(p.x), canvas.height() - 1 - int(p.y));
+        };
+        std::string shown = std::to_string(int(frame.width)) + " x " + std::to_string(int(frame.height));
+        EXPECT_TRUE(near(at({100, 200}), kRed)) << shown;
+        EXPECT_TRUE(near(at({100 + 8, 200}), kGreen)) << shown;
+        // Just inside each corner of the design screen, and just outside it.
+        float in = 2 / v.scaleX;
+        for (Vec2 corner :
+             {Vec2{in, in}, Vec2{854 - in, in}, Vec2{in, 1138 - in}, Vec2{854 - in, 1138 - in}}) {
+            EXPECT_TRUE(near(at(corner), kGreen)) << shown << " at " << corner.x << ", " << corner.y;
+        }
+        if (v.x > 2) {
+            EXPECT_TRUE(near(canvas.pixelAt(v.x - 2, canvas.height() / 2), kBlack)) << shown;
+            EXPECT_TRUE(near(canvas.pixelAt(v.x + v.width + 1, canvas.height() / 2), kBlack)) << shown;
+        }
+        if (v.y > 2) {
+            EXPECT_TRUE(near(canvas.pixelAt(canvas.width() / 2, v.y - 2), kBlack)) << shown;
+            EXPECT_TRUE(near(canvas.pixelAt(canvas.width() / 2, v.y + v.height + 1), kBlack)) << shown;
+        }
     }
 }
 
@@ -231,4 +254,76 @@ TEST_F(RenderTest, FullScreenPicturesDrawWholeAtAnySize) {
         }
         EXPECT_EQ(bad, 0) << "scale " << scale;
     }
+}
+
+TEST_F(RenderTest, UprightPicturesCoverThePixelsTheTriangleRasteriserWould) {
+    // The same picture at fractional positions, upright (drawn as a copy) and turned by a hair (drawn
+    // as triangles): their edges fall on the same pixels, give or take one.
+    for (Vec2 at : {Vec2{100.5f, 200.25f}, Vec2{300.25f, 400.75f}, Vec2{500.7f, 600.5f}}) {
+        Sprite* upright = solidSprite(41, 23, kWhite, at);
+        Sprite* turned = solidSprite(41, 23, kWhite, at + Vec2{0, 300});
+        turned->setRotation(0.01f);
+        scene->addChild(upright);
+        scene->addChild(turned);
+    }
+    OffscreenCanvas canvas;
+    canvas.drawScene();
+    for (Vec2 at : {Vec2{100.5f, 200.25f}, Vec2{300.25f, 400.75f}, Vec2{500.7f, 600.5f}}) {
+        Rect a = litBox(canvas, Rect(at.x - 40, at.y - 30, 80, 60));
+        Rect b = litBox(canvas, Rect(at.x - 40, at.y + 300 - 30, 80, 60));
+        EXPECT_NEAR(a.minX(), b.minX(), 1) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.maxX(), b.maxX(), 1) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.minY() + 300, b.minY(), 1) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.maxY() + 300, b.maxY(), 1) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.size.width, 41, 1);
+        EXPECT_NEAR(a.size.height, 23, 1);
+    }
+}
+
+TEST_F(RenderTest, LargePicturesDrawnPartByPartLookAsIfDrawnWhole) {
+    // 300 x 300: an opaque blue border 40 wide, a half-clear green ring 40 wide inside it, a clear
+    // middle; over a red screen. Drawn as it is, faded to half, and mirrored.
+    const int n = 300;
+    std::vector<uint8_t> px(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            int edge = std::min({x, y, n - 1 - x, n - 1 - y});
+            uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
+            bool border = edge < 40, ring = !border && edge < 80;
+            // The left half of the border is a lighter blue, to show which way it is mirrored.
+            p[0] = 0;
+            p[1] = ring ? 255 : 0;
+            p[2] = border ? (x < n / 2 ? 255 : 128) : 0;
+            p[3] = border ? 255 : ring ? 128 : 0;
+        }
+    }
+    scene->addChild(LayerColor::create(kRed));
+    Texture* texture = Texture::createWithPixels(n, n, std::move(px), "frame");
+    Sprite* plain = Sprite::createWithTexture(texture);
+    plain->setPosition(200, 200);
+    Sprite* faded = Sprite::createWithTexture(texture);
+    faded->setPosition(600, 200);
+    faded->setOpacity(128);
+    Sprite* mirrored = Sprite::createWithTexture(texture);
+    mirrored->setPosition(200, 600);
+    mirrored->setFlipX(true);
+    scene->addChild(plain);
+    scene->addChild(faded);
+    scene->addChild(mirrored);
+
+    OffscreenCanvas canvas;
+    canvas.drawScene();
+    const Color4B half{127, 128, 0, 255}; // green at half over red
+    expectPixels(canvas, {
+                             {200 - 130, 200, kBlue}, // the border's left, opaque
+                             {200 + 130, 200, {0, 0, 128, 255}},
+                             {200 - 90, 200, half},                // the ring
+                             {200, 200, kRed},                     // the clear middle
+                             {600 - 130, 200, {127, 0, 128, 255}}, // faded: even the opaque border blends
+                             {600, 200, kRed},
+                             {200 - 130, 600, {0, 0, 128, 255}}, // mirrored: the darker half on the left
+                             {200 + 130, 600, kBlue},
+                             {200 - 90, 600, half},
+                             {200, 600, kRed},
+                         });
 }

@@ -17,6 +17,7 @@ import scenery as S
 import ui as U
 import world as W
 import sounds
+import stagemap as M
 from svg import doc, rect, circle, ellipse, path, poly, text, star, gem, coin, heart, puffs, group, f
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -126,14 +127,7 @@ pic("boss_w1.png", S.tile(TW, TH, "@night", "@purple", 11, S.castle(TW, TH)))
 pic("boss_w2.png", S.tile(TW, TH, "@purpleDark", "@pink", 12, S.castle(TW, TH)))
 pic("boss_w3.png", S.tile(TW, TH, "@night", "@redDark", 13, S.castle(TW, TH)))
 pic("volcano_w2.png", S.tile(TW, TH, "@magmaDark", "@dusk", 14, S.volcano(TW, TH)))
-for k in (1, 2, 3):
-    pic(f"stage_board_bg{k}.png", S.tile(TW, TH, ["@sky", "@skyDeep", "@purple"][k - 1], "@cloudLemon", 20 + k))
 pic("bg100001_0.png", S.tile(TW, TH, "@sky", "@skyLight", 30))
-# Stage map group backgrounds, named by the global data file's "Group" records.
-for k, (top, bottom, layer) in enumerate((("@sky", "@cloudMint", S.hills(700, 1200, 51)),
-                                          ("@skyDeep", "@cloudLemon", S.side_trees(700, 1200, 52)),
-                                          ("@purple", "@dusk", S.volcano(700, 1200))), 1):
-    pic(f"stage_group_bg_{k}.png", S.tile(700, 1200, top, bottom, 50 + k, layer))
 pic("endingroll_bg.png", S.tile(TW, 1138, "@night", "@purple", 31))
 for n in range(1, 7):
     for fr in range(3):
@@ -162,9 +156,10 @@ pic("musicOff.png", U.round_switch("music", False))
 for k in range(1, 7):
     pic(f"boss_test_{k}.png", U.label_banner(140, 60, f"BOSS {k}", "@purple", 24))
 pic("editbox_bg.png", doc(100, 50, rect(2, 2, 96, 46, "@white", 12, 3)))
+# Screens hang these from 40 above the top of the screen: the top 40 of the picture is clear.
 for name, sym in (("btn_list", "list"), ("btn_retry", "retry"), ("btn_pause", "pause")):
-    pic(f"{name}_0.png", U.icon_button(sym, 110, 110))
-    pic(f"{name}_1.png", U.icon_button(sym, 110, 110, "@lava", True))
+    pic(f"{name}_0.png", U.icon_button(sym, 110, 110, clear_top=40))
+    pic(f"{name}_1.png", U.icon_button(sym, 110, 110, "@lava", True, clear_top=40))
 pic("next.png", U.icon_button("next", 120, 110, "@grass"))
 pic("next_down.png", U.icon_button("next", 120, 110, "@teal", True))
 pic("refresh.png", U.icon_button("refresh", 64, 64, "@blue"))
@@ -179,7 +174,8 @@ pic("instructions/i_cancel_btn.png", U.button(220, 90, "", "@orange"))
 pic("instructions/i_default_bg.png", U.board(560, 640))
 pic("confirm_board.png", U.board(600, 860))
 pic("messagebox.png", U.board(560, 520))
-pic("messagebox_bg.png", U.plain(640, 1138, "@black", 0.5))
+# Behind the pre-play card: the open sky of the stage map, covering the screen.
+pic("messagebox_bg.png", M.card_backdrop())
 pic("messagebox_bg2.png", U.plain(640, 1138, "@white", 0.6))
 pic("revival_bg.png", U.board(560, 480, "@cream", "@red"))
 pic("payed_bg.png", U.board(440, 130, "@cloudLemon", "@gold"))
@@ -207,7 +203,6 @@ pic("bottom_2.png", U.frame_cell(2))
 pic("Crown.png", U.crown())
 pic("totalGold.png", U.counter_box("gold"))
 pic("totalCrystal.png", U.counter_box("crystal"))
-pic("totalCrystal_s.png", U.counter_box("crystal", 160, 80))
 pic("crystal_bg.png", doc(48, 48, gem(24, 24, 20)))
 pic("crystal_bg_not.png", doc(48, 48, gem(24, 24, 20, "@stoneLight", "@stone")))
 for k, (lbl, col) in enumerate((("ACHIEVE", "@gold"), ("+CRYSTAL", "@blue"), ("NEW", "@red"), ("LOCKED", "@stone"),
@@ -219,18 +214,24 @@ for k in (1, 2, 3):
                               + circle(32, 32, 6, "@grassDark", 2)))
 pic("collect_gray.png", doc(80, 80, circle(40, 40, 34, "@stone") + star(40, 42, 20, "@stoneLight")))
 pic("collect_green.png", doc(80, 80, circle(40, 40, 34, "@grass") + star(40, 42, 20, "@sun")))
-for k in range(3):
-    pic(f"stage_title_{k}.png", U.label_banner(420, 90, f"WORLD {k + 1}", ["@grass", "@orange", "@purple"][k], 40))
-pic("stage.png", doc(120, 120, circle(60, 60, 52, "@orange") + star(60, 62, 30, "@sun")))
-pic("stage_down.png", doc(120, 120, circle(60, 64, 52, "@lava") + star(60, 66, 30, "@sun")))
-pic("lockstage.png", doc(120, 120, circle(60, 60, 52, "@stone") + rect(42, 56, 36, 30, "@greyDark", 6) + path("M48,56 L48,46 Q60,30 72,46 L72,56", "none", 5)))
-pic("lockstage_down.png", doc(120, 120, circle(60, 64, 52, "@stoneDark") + rect(42, 60, 36, 30, "@greyDark", 6) + path("M48,60 L48,50 Q60,34 72,50 L72,60", "none", 5)))
-for nm in ("cs_ui_bg_a", "cs_ui_bg_b"):
-    pic(f"choose_scene_ui/{nm}.png", S.tile(854, 1138, "@sky", "@cloudMint", 40 + len(nm)))
-pic("choose_scene_ui/cs_ui_bg_b_p.png", U.board(600, 300))
-pic("choose_scene_ui/cs_ui_collect_btn.png", U.button(200, 80, "GET", "@grass"))
-pic("choose_scene_ui/cs_ui_uncollect_btn.png", U.button(200, 80, "GET", "@stone"))
-pic("choose_scene_ui/cs_ui_crystal.png", doc(48, 48, gem(24, 24, 20)))
+# The stage map and the pre-play card.
+pic("stage_board_bg1.png", M.board_bottom())
+pic("stage_board_bg2.png", M.board_middle())
+pic("stage_board_bg3.png", M.board_top())
+for k in range(len(M.WORLDS)):
+    pic(f"stage_group_bg_{k + 1}.png", M.group_card(k))
+    pic(f"stage_title_{k}.png", M.group_title(k))
+pic("stage.png", M.stage_plate())
+pic("stage_down.png", M.stage_plate(pressed=True))
+pic("lockstage.png", M.stage_plate(locked=True))
+pic("lockstage_down.png", M.stage_plate(pressed=True, locked=True))
+pic("choose_scene_ui/cs_ui_bg_a.png", M.award_panel())
+pic("choose_scene_ui/cs_ui_bg_b.png", M.award_bar(None))
+pic("choose_scene_ui/cs_ui_bg_b_p.png", M.award_bar("@gold"))
+pic("choose_scene_ui/cs_ui_collect_btn.png", U.button(160, 70, "GET", "@grass"))
+pic("choose_scene_ui/cs_ui_uncollect_btn.png", U.button(160, 70, "GET", "@stone", "@stoneDark"))
+pic("choose_scene_ui/cs_ui_crystal.png", doc(36, 36, gem(18, 18, 15)))
+pic("totalCrystal_s.png", M.purse())
 for k in range(3):
     frame("ui/ui", f"ui_panel{k}.png", U.board(200, 120, "@cream", ["@orange", "@blue", "@grass"][k]))
 frame("ui/ui", "ui_star.png", U.star_pic(48))

@@ -110,7 +110,9 @@ def mode_button(label, sub, fill):
     return doc(w, h, body)
 
 
-def icon_button(symbol, w=96, h=96, fill="@orange", pressed=False):
+def icon_button(symbol, w=96, h=96, fill="@orange", pressed=False, clear_top=0):
+    if clear_top:
+        return doc(w, h + clear_top, group(inner_svg(icon_button(symbol, w, h, fill, pressed)), f"translate(0,{clear_top})"))
     y0 = 4 if pressed else 0
     body = rect(4, 10, w - 8, h - 14, "@goldDark", 22) + rect(4, 4 + y0, w - 8, h - 14, fill, 22)
     cx, cy = w / 2, (h - 10) / 2 + y0 + 2
@@ -220,3 +222,9 @@ def mod_card(rid):
 
 def plain(w, h, col, opacity=1.0, r=0):
     return doc(w, h, f'<rect width="{w}" height="{h}" rx="{r}" fill="{col}" opacity="{opacity}"/>')
+
+
+def inner_svg(svg):
+    """The drawing of a picture made by doc(), without its <svg> wrapper."""
+    start = svg.index(">", svg.index("<svg")) + 1
+    return svg[start:svg.rindex("</svg>")]

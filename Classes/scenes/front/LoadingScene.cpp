@@ -191,7 +191,7 @@ void LoadingScene::setViews() {
         holder_->addChild(title_);
         title_->run(22);
     } else {
-        eng::log("LoadingScene::setViews(): cannot read the title layout %s", layoutPath.c_str());
+        eng::logError("LoadingScene::setViews(): cannot read the title layout %s", layoutPath.c_str());
     }
     reader = nullptr;
 
@@ -385,8 +385,7 @@ void LoadingScene::direct_start_btn1_callback(eng::Ref*) {
     chooseMode(GlobalData::kPlayModeStage);
     GlobalData* global = GlobalData::shareGlobalData();
     global->initPattens();
-    // The stage records are read by initStages(), which joins this step once the stage files
-    // have their reader.
+    global->initStages();
     global->initRougeItems();
     global->setNextScene(NextSceneCode::kChoose);
     next(&LoadingScene::addCache);
@@ -620,7 +619,7 @@ void LoadingScene::createDownloadedDir() {
     }
     // Only this user may write here: what lands in this directory is read as game data.
     if (mkdir(downloadDir_.c_str(), 0700) != 0) {
-        eng::log("LoadingScene::createDownloadedDir(): cannot create %s", downloadDir_.c_str());
+        eng::logWarning("LoadingScene::createDownloadedDir(): cannot create %s", downloadDir_.c_str());
     }
 }
 

@@ -138,7 +138,8 @@ void GameScene::chooseNextPatten() {
     bossStage_ = pattenCycle_.getBossStage();
     camera_.setFollowRate(pattenCycle_.getFollowRate());
     difficultyLevel_ = pattenCycle_.getDifficultyLevel();
-    if (devLabel_) {
+    // Shown in the developer build only; a label's text is drawn into a picture when it is set.
+    if (devLabel_ && devLabel_->isVisible()) {
         devLabel_->setString(pattenCycle_.describe(choice));
     }
     fadeCount_ = 0;

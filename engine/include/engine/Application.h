@@ -20,7 +20,9 @@ public:
 
 struct WindowOptions {
     std::string title = "Tweebloom";
-    int width = 480; // pixels; the design height (1138) always fills the window's height
+    // The window's size at start; the game's whole screen shows in it at any size, scaled to fit
+    // and centred.
+    int width = 480;
     int height = 640;
     bool fullscreen = false;
     bool vsync = true;
@@ -30,6 +32,10 @@ struct HeadlessOptions {
     uint64_t frames = 0;          // fixed steps to run after start
     std::string screenshotDir;    // when set, frames are drawn off-screen and saved as PNG
     uint64_t screenshotEvery = 0; // 0: only after the last frame
+    // The size of the window the run stands in for, pixels: screenshots have this size and show
+    // the game's screen as a window of this size would.
+    int width = 854;
+    int height = 1138;
     // Called before each step with the number of the frame about to run (1-based): input replay.
     std::function<void(uint64_t frame)> beforeStep;
     // Called after each step (and after its screenshot, if any): state dumps.
@@ -41,8 +47,9 @@ struct HeadlessOptions {
 // Runs the game. The engine's backends live behind these two calls; game code never sees SDL.
 class Application {
 public:
-    // Opens a resizable window (F11 toggles fullscreen) and runs until it is closed. The loop
-    // accumulates real time and runs as many fixed steps as are due (capped), then draws once.
+    // Opens a resizable window (F11 toggles fullscreen) and runs until it is closed or the process
+    // gets SIGINT or SIGTERM (then the status is 128 + the signal). The loop accumulates real time
+    // and runs as many fixed steps as are due (StepClock), then draws once.
     // Input: the mouse is touch 0; fingers get ids 1-99; Space or Up holds touch 100 at the screen's
     // centre; Z, M, Q, P hold touches 101-104 on the corner pads (bottom-left, bottom-right, top-left,
     // top-right). F12 saves a screenshot in the writable directory. Losing focus or being minimised
@@ -51,8 +58,8 @@ public:
     // or the start declines, else 0.
     static int runWindow(ApplicationDelegate& app, const WindowOptions& options);
     // Runs with no window at all: a null renderer, or SDL's software renderer on an off-screen
-    // 854 x 1138 surface when screenshots are asked for (saved as DIR/frame_NNNNNN.png, NNNNNN the
-    // frame number). Returns the process exit status: 1 when the start declines, else 0.
+    // surface of the options' size when screenshots are asked for (saved as DIR/frame_NNNNNN.png,
+    // NNNNNN the frame number). Returns the process exit status: 1 when the start declines, else 0.
     static int runHeadless(ApplicationDelegate& app, const HeadlessOptions& options);
     // Draws the running scene off-screen and saves it as a PNG. False (and a log line) on failure.
     static bool saveScreenshot(const std::string& pngPath);

@@ -5,6 +5,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
+#include "engine/Viewport.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,16 +30,22 @@ public:
     // The scene that will replace the running one at the end of this step, if any.
     Scene* getNextScene() const { return next_.get(); }
 
-    // Display: the design height is always visible; the visible width follows the frame's aspect.
+    // Display, with the fixed-height policy: the design height is always visible, and the visible
+    // width follows the aspect of the device's screen (the frame).
     void setDesignResolution(Size design);
     Size getDesignResolution() const { return design_; }
-    // The backend's drawable size in pixels.
+    // The device's screen in pixels. A desktop window stands in for a device with the design's
+    // shape, whatever its own size (see viewportIn).
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frame_; }
     // The visible part of the design space (width follows the aspect; height = design height).
     Size getVisibleSize() const { return visible_; }
     Size getWinSize() const { return visible_; }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // Where the visible screen lies on a drawing target of `pixels` (a window of any size, in
+    // fullscreen, or a screenshot): whole, scaled to fit and centred, with bars on the sides left
+    // over. Drawing and touches go through the same viewport.
+    Viewport viewportIn(Size pixels) const { return Viewport::fit(visible_, pixels); }
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }

@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace tinyxml2 {
+class XMLDocument;
 class XMLElement;
-}
+} // namespace tinyxml2
 
 namespace eng {
 
@@ -58,6 +59,8 @@ public:
     std::string getCurrentAttribute(const char* name) const;
 
 private:
+    Node* readDocument(const tinyxml2::XMLDocument& doc, const std::string& path, Ref* owner,
+                       Size parentSize);
     Node* readRoot(const tinyxml2::XMLElement* layout);
     Node* readNode(const tinyxml2::XMLElement* element, Node* parent);
     Node* readIncludedLayout(const tinyxml2::XMLElement* element, Node* parent);

@@ -29,10 +29,10 @@ public:
     Renderer& renderer();
     SDL_Renderer* sdlRenderer() const { return sdl_; }
 
-    // Sets the director's frame size to this canvas, draws the running scene, and puts the
-    // previous frame size back.
+    // Draws the running scene as a window of this size shows it: the whole visible screen, scaled
+    // to fit and centred (Director::viewportIn).
     void drawScene();
-    // A pixel in design-screen terms: x from the left, y from the bottom (Y up).
+    // A pixel of the canvas: x from the left, y from the bottom (Y up).
     Color4B pixelAt(int x, int y) const;
     // Writes a PNG; false (and a log line) when it cannot.
     bool savePng(const std::string& path) const;

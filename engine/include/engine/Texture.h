@@ -33,6 +33,9 @@ public:
     // Owned by the backend that made it; released through the destroy hook.
     void* backendHandle = nullptr;
     static void (*destroyBackendHandle)(void* handle);
+    // Told of every texture once its pixels are in, so that live backends upload it before it is
+    // first drawn.
+    static void (*announce)(const Texture* texture);
 
 private:
     int width_ = 0, height_ = 0;

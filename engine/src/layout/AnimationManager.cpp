@@ -95,8 +95,8 @@ float AnimationManager::getSequenceDuration(const std::string& name) const {
 bool AnimationManager::chain(const std::string& name, const std::string& next) {
     LayoutSequence* s = find(name);
     if (!s || (!next.empty() && !find(next))) {
-        log("%s:%d: cannot chain \"%s\" to \"%s\": no such sequence", file_.c_str(), line_, name.c_str(),
-            next.c_str());
+        logWarning("%s:%d: cannot chain \"%s\" to \"%s\": no such sequence", file_.c_str(), line_,
+                   name.c_str(), next.c_str());
         return false;
     }
     s->chain = next;
@@ -136,11 +136,11 @@ void AnimationManager::captureBaseValues() {
 bool AnimationManager::runAnimationsForSequenceNamed(const std::string& name) {
     LayoutSequence* s = find(name);
     if (!s) {
-        log("%s:%d: no sequence named \"%s\"", file_.c_str(), line_, name.c_str());
+        logWarning("%s:%d: no sequence named \"%s\"", file_.c_str(), line_, name.c_str());
         return false;
     }
     if (!root_) {
-        log("%s:%d: sequence \"%s\" has no node to play on", file_.c_str(), line_, name.c_str());
+        logWarning("%s:%d: sequence \"%s\" has no node to play on", file_.c_str(), line_, name.c_str());
         return false;
     }
     start(s);

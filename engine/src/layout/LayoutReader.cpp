@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
 
 namespace eng {
 
@@ -46,12 +49,30 @@ void LayoutReader::reportError(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    log("%s:%d: %s", file_.c_str(), line_, message);
+    logWarning("%s:%d: %s", file_.c_str(), line_, message);
 }
 
 Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
     return readNodeGraphFromFile(path, owner, Director::getInstance()->getVisibleSize());
 }
+
+namespace {
+
+// Figures are made from the same few layout files again and again (an effect for every coin laid):
+// each file's parsed document is kept, under the file's full path, and read afresh when its size or
+// time of change differs (the asset update replaces files).
+struct ParsedLayout {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    std::shared_ptr<const tinyxml2::XMLDocument> document;
+};
+
+std::map<std::string, ParsedLayout>& parsedLayouts() {
+    static auto* cache = new std::map<std::string, ParsedLayout>();
+    return *cache;
+}
+
+} // namespace
 
 Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner, Size parentSize) {
     manager_.reset();
@@ -63,13 +84,33 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner, S
     target_ = "root";
     parentSize_ = parentSize;
 
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    std::error_code ec;
+    std::uintmax_t size = full.empty() ? 0 : std::filesystem::file_size(full, ec);
+    std::filesystem::file_time_type changed =
+        ec ? std::filesystem::file_time_type() : std::filesystem::last_write_time(full, ec);
+    auto found = parsedLayouts().find(full);
+    if (!full.empty() && !ec && found != parsedLayouts().end() && found->second.size == size &&
+        found->second.changed == changed) {
+        std::shared_ptr<const tinyxml2::XMLDocument> document = found->second.document;
+        return readDocument(*document, path, owner, parentSize);
+    }
     std::string bytes;
     if (!FileUtils::getInstance()->getContents(path, bytes)) {
-        log("%s: cannot read the layout file", path.c_str());
+        logWarning("%s: cannot read the layout file", path.c_str());
         Assets::reportMissing("layout", path);
         return nullptr;
     }
-    return readNodeGraphFromData(bytes, path, owner, parentSize);
+    auto document = std::make_shared<tinyxml2::XMLDocument>();
+    if (document->Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
+        line_ = document->ErrorLineNum();
+        reportError("syntax error: %s", document->ErrorName());
+        return nullptr;
+    }
+    if (!full.empty() && !ec) {
+        parsedLayouts()[full] = {size, changed, document};
+    }
+    return readDocument(*document, path, owner, parentSize);
 }
 
 Node* LayoutReader::readNodeGraphFromData(const std::string& bytes, const std::string& path, Ref* owner,
@@ -80,19 +121,30 @@ Node* LayoutReader::readNodeGraphFromData(const std::string& bytes, const std::s
     owner_ = owner;
     file_ = path;
     line_ = 0;
-    target_ = "root";
-    parentSize_ = parentSize;
     tinyxml2::XMLDocument doc;
-    // The elements die with the document.
-    struct ForgetElement {
-        const tinyxml2::XMLElement*& element;
-        ~ForgetElement() { element = nullptr; }
-    } forget{element_};
     if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
         line_ = doc.ErrorLineNum();
         reportError("syntax error: %s", doc.ErrorName());
         return nullptr;
     }
+    return readDocument(doc, path, owner, parentSize);
+}
+
+Node* LayoutReader::readDocument(const tinyxml2::XMLDocument& doc, const std::string& path, Ref* owner,
+                                 Size parentSize) {
+    manager_.reset();
+    root_ = nullptr;
+    names_.clear();
+    owner_ = owner;
+    file_ = path;
+    line_ = 0;
+    target_ = "root";
+    parentSize_ = parentSize;
+    // The elements belong to the document.
+    struct ForgetElement {
+        const tinyxml2::XMLElement*& element;
+        ~ForgetElement() { element = nullptr; }
+    } forget{element_};
     const tinyxml2::XMLElement* layout = doc.RootElement();
     if (!layout || std::string(layout->Name()) != "layout") {
         line_ = layout ? layout->GetLineNum() : 1;

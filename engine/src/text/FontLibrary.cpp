@@ -69,7 +69,7 @@ bool ensureTtf() {
         return true;
     }
     if (TTF_Init() != 0) {
-        log("FontLibrary: SDL_ttf cannot start: %s", TTF_GetError());
+        logError("FontLibrary: SDL_ttf cannot start: %s", TTF_GetError());
         return false;
     }
     return true;
@@ -93,7 +93,7 @@ TTF_Font* openFont(const std::string& path, int size) {
     }
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (!f) {
-        log("FontLibrary: cannot open %s: %s", path.c_str(), TTF_GetError());
+        logWarning("FontLibrary: cannot open %s: %s", path.c_str(), TTF_GetError());
     }
     fonts[key] = f;
     return f;

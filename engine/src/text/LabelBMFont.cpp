@@ -98,12 +98,12 @@ std::shared_ptr<LabelBMFont::Font> loadFont(const std::string& path) {
         } else if (tag == "page") {
             auto file = f.find("file");
             if (file == f.end()) {
-                log("LabelBMFont: %s:%d: page without a file", path.c_str(), lineNo);
+                logWarning("LabelBMFont: %s:%d: page without a file", path.c_str(), lineNo);
                 continue;
             }
             auto id = size_t(std::max(0.0f, num(f, "id")));
             if (id > 64) {
-                log("LabelBMFont: %s:%d: page id %zu out of range", path.c_str(), lineNo, id);
+                logWarning("LabelBMFont: %s:%d: page id %zu out of range", path.c_str(), lineNo, id);
                 continue;
             }
             if (font->pages.size() <= id) {
@@ -112,7 +112,7 @@ std::shared_ptr<LabelBMFont::Font> loadFont(const std::string& path) {
             font->pages[id] = TextureCache::getInstance()->addImage(dir + file->second);
         } else if (tag == "char") {
             if (!f.count("id")) {
-                log("LabelBMFont: %s:%d: char without an id", path.c_str(), lineNo);
+                logWarning("LabelBMFont: %s:%d: char without an id", path.c_str(), lineNo);
                 continue;
             }
             LabelBMFont::Glyph g;
@@ -128,7 +128,8 @@ std::shared_ptr<LabelBMFont::Font> loadFont(const std::string& path) {
         }
     }
     if (!sawCommon || font->pages.empty()) {
-        log("LabelBMFont: %s:%d: not a BMFont text file (no common or page line)", path.c_str(), lineNo);
+        logWarning("LabelBMFont: %s:%d: not a BMFont text file (no common or page line)", path.c_str(),
+                   lineNo);
         Assets::reportMissing("font", path);
         return nullptr;
     }

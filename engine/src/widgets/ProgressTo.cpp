@@ -20,7 +20,7 @@ void ProgressTo::startWithTarget(Node* target) {
     if (auto* timer = dynamic_cast<ProgressTimer*>(target)) {
         from_ = timer->getPercentage();
     } else {
-        log("ProgressTo: the target is not a progress timer; nothing will move");
+        logWarning("ProgressTo: the target is not a progress timer; nothing will move");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/CutinScene.h"
 #include "core/MathUtil.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 
@@ -67,17 +68,35 @@ TEST_F(CutinSceneTest, NextScreenIsBuiltOnlyAfterTheTwoSecondWait) {
     EXPECT_EQ(gBuilt, 1);
 }
 
-TEST_F(CutinSceneTest, CodeWithoutAScreenLeavesTheSplashUp) {
+eng::Scene* titleScene() {
+    eng::Scene* scene = eng::Scene::create();
+    scene->setTag(4004);
+    return scene;
+}
+
+TEST_F(CutinSceneTest, CodeWithoutAScreenFallsBackToTheTitle) {
     registerScene(NextSceneCode::kTreasure, nullptr);
+    registerScene(NextSceneCode::kLoading, &titleScene);
     for (int code : {0, 3, 5, NextSceneCode::kTreasure, 100}) {
         GlobalData::shareGlobalData()->setNextScene(code);
-        eng::Scene* transit = CutinScene::scene();
-        eng::Director::getInstance()->runWithScene(transit);
+        eng::LogCapture log;
+        eng::Director::getInstance()->runWithScene(CutinScene::scene());
         step(200);
-        EXPECT_EQ(running(), transit) << code;
+        ASSERT_NE(running(), nullptr);
+        EXPECT_EQ(running()->getTag(), 4004) << code;
+        EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), NextSceneCode::kLoading);
+        EXPECT_TRUE(log.contains("no screen for code " + std::to_string(code) + "; back to the title"))
+            << code;
         EXPECT_EQ(gBuilt, 0);
         eng::Director::getInstance()->reset();
     }
+    // With no title either, the splash stays rather than looping.
+    registerScene(NextSceneCode::kLoading, nullptr);
+    GlobalData::shareGlobalData()->setNextScene(3);
+    eng::Scene* transit = CutinScene::scene();
+    eng::Director::getInstance()->runWithScene(transit);
+    step(200);
+    EXPECT_EQ(running(), transit);
 }
 
 TEST_F(CutinSceneTest, SplashCoversTheScreenAndPlaysTheTransferSoundWhenSoundIsOn) {

@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -117,6 +119,31 @@ TEST_F(LayoutTest, ReadingTwiceGivesTwoTreesThatShareOnlyTheirPictures) {
     EXPECT_EQ(a->getTexture(), b->getTexture());
     a->setPosition(1, 1);
     EXPECT_EQ(b->getPosition(), eng::Vec2(100, 25));
+}
+
+TEST_F(LayoutTest, AFileChangedOnDiskIsReadAfresh) {
+    // Parsed files are kept between reads; the asset update replaces them while the game runs.
+    char folder[] = "/tmp/tweebloom-layout-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    eng::FileUtils::getInstance()->addSearchPath(std::string(folder) + "/", true);
+    auto write = [&](int dots) {
+        std::ofstream out(std::string(folder) + "/changing.ccbi");
+        out << "<layout version=\"1\" class=\"Node\">\n";
+        for (int i = 0; i < dots; ++i) {
+            out << "  <node type=\"Node\" name=\"dot" << i << "\"/>\n";
+        }
+        out << "</layout>\n";
+    };
+    write(1);
+    eng::RefPtr<eng::Node> before = read("changing.ccbi");
+    eng::RefPtr<eng::Node> again = read("changing.ccbi");
+    write(3);
+    eng::RefPtr<eng::Node> after = read("changing.ccbi");
+    ASSERT_TRUE(before && again && after);
+    EXPECT_EQ(before->getChildrenCount(), 1u);
+    EXPECT_EQ(again->getChildrenCount(), 1u);
+    EXPECT_EQ(after->getChildrenCount(), 3u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LayoutTest, AnIncludedLayoutBecomesTheNodeAndAFileCannotIncludeItself) {

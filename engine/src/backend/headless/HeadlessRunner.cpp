@@ -45,13 +45,14 @@ int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& op
     takeQuitStatus();
     std::unique_ptr<OffscreenCanvas> canvas;
     if (!options.screenshotDir.empty()) {
-        canvas = std::make_unique<OffscreenCanvas>();
+        canvas = std::make_unique<OffscreenCanvas>(options.width, options.height);
         if (!canvas->isValid()) {
-            log("Application::runHeadless(): no off-screen renderer; screenshots are off");
+            logWarning("Application::runHeadless(): no off-screen renderer; screenshots are off");
             canvas.reset();
         }
     }
     gCanvas = canvas.get();
+    // The run stands in for a device of the design's shape, shown in a window of the options' size.
     director->setFrameSize(Size(854, 1138));
     if (!app.applicationDidFinishLaunching()) {
         gCanvas = nullptr;
@@ -91,7 +92,7 @@ bool Application::saveScreenshot(const std::string& pngPath) {
     }
     OffscreenCanvas canvas;
     if (!canvas.isValid()) {
-        log("Application::saveScreenshot(): no off-screen renderer for %s", pngPath.c_str());
+        logError("Application::saveScreenshot(): no off-screen renderer for %s", pngPath.c_str());
         return false;
     }
     canvas.drawScene();

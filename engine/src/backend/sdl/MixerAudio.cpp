@@ -21,12 +21,12 @@ int mixVolume(float v) {
 
 MixerAudio::MixerAudio() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("MixerAudio: no audio: %s", SDL_GetError());
+        logWarning("MixerAudio: no audio: %s", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("MixerAudio: cannot open the audio device: %s", Mix_GetError());
+        logWarning("MixerAudio: cannot open the audio device: %s", Mix_GetError());
         return;
     }
     open_ = true;
@@ -67,7 +67,7 @@ Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
     }
     if (!chunk) {
         if (!full.empty() && open_) {
-            log("MixerAudio: %s: %s", full.c_str(), Mix_GetError());
+            logWarning("MixerAudio: %s: %s", full.c_str(), Mix_GetError());
         }
         Assets::reportMissing("sound", path);
     }
@@ -87,7 +87,7 @@ Mix_Music* MixerAudio::musicFor(const std::string& path) {
     }
     if (!music) {
         if (!full.empty() && open_) {
-            log("MixerAudio: %s: %s", full.c_str(), Mix_GetError());
+            logWarning("MixerAudio: %s: %s", full.c_str(), Mix_GetError());
         }
         Assets::reportMissing("music", path);
     }

@@ -8,17 +8,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 namespace eng {
 
 OffscreenCanvas::OffscreenCanvas(int width, int height) : width_(width), height_(height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The format SDL's software blitters are fastest at.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
-        log("OffscreenCanvas: cannot make a %d x %d surface: %s", width, height, SDL_GetError());
+        logError("OffscreenCanvas: cannot make a %d x %d surface: %s", width, height, SDL_GetError());
         return;
     }
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) {
-        log("OffscreenCanvas: no software renderer: %s", SDL_GetError());
+        logError("OffscreenCanvas: no software renderer: %s", SDL_GetError());
         return;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_);
@@ -40,11 +43,7 @@ Renderer& OffscreenCanvas::renderer() {
 }
 
 void OffscreenCanvas::drawScene() {
-    Director* d = Director::getInstance();
-    Size previous = d->getFrameSize();
-    d->setFrameSize(Size(float(width_), float(height_)));
-    d->drawScene(renderer());
-    d->setFrameSize(previous);
+    Director::getInstance()->drawScene(renderer());
 }
 
 Color4B OffscreenCanvas::pixelAt(int x, int y) const {
@@ -53,7 +52,9 @@ Color4B OffscreenCanvas::pixelAt(int x, int y) const {
     }
     int row = height_ - 1 - y;
     const auto* p = static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
+    uint32_t argb = 0;
+    std::memcpy(&argb, p, 4);
+    return {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
 }
 
 bool OffscreenCanvas::savePng(const std::string& path) const {
@@ -65,7 +66,7 @@ bool OffscreenCanvas::savePng(const std::string& path) const {
         FileUtils::createDirectories(path.substr(0, slash));
     }
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log("OffscreenCanvas: cannot write %s: %s", path.c_str(), IMG_GetError());
+        logError("OffscreenCanvas: cannot write %s: %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;

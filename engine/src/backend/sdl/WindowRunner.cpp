@@ -7,11 +7,13 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/MixerAudio.h"
+#include "engine/StepClock.h"
 #include "text/FontLibrary.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -20,8 +22,15 @@ namespace eng {
 
 namespace {
 
-constexpr int kMaxStepsPerFrame = 5;
+static_assert(StepClock::kStepSeconds == Director::kStepSeconds);
 constexpr int kPlayerTouchId = 100;
+
+// A stop asked for from outside (Ctrl+C in the terminal, a kill): the loop ends as if the window
+// were closed, so that the run ends the ordinary way.
+volatile std::sig_atomic_t gStopSignal = 0;
+extern "C" void askToStop(int signal) {
+    gStopSignal = signal;
+}
 
 // Keyboard stand-ins for fingers: the player's touch, and one per versus corner pad.
 struct KeyTouch {
@@ -70,8 +79,7 @@ private:
     void handle(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& k, bool down);
     void handleWindow(const SDL_WindowEvent& w);
-    void updateFrameSize();
-    Vec2 fromWindow(int x, int y) const;
+    Vec2 fromWindow(float x, float y) const;
     int fingerId(SDL_FingerID finger, bool create);
     void enterBackground();
     void enterForeground();
@@ -88,19 +96,15 @@ private:
     std::map<SDL_FingerID, int> fingers_;
 };
 
-void WindowLoop::updateFrameSize() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_.target(), &w, &h);
-    if (w > 0 && h > 0) {
-        Director::getInstance()->setFrameSize(Size(float(w), float(h)));
-    }
-}
-
-Vec2 WindowLoop::fromWindow(int x, int y) const {
+// A point of the window (in its own units, which are not pixels on a high-density display) in
+// design units, through the viewport the picture is drawn with.
+Vec2 WindowLoop::fromWindow(float x, float y) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    Size v = Director::getInstance()->getVisibleSize();
-    return {float(x) / float(std::max(w, 1)) * v.width, (1.0f - float(y) / float(std::max(h, 1))) * v.height};
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(renderer_.target(), &pw, &ph);
+    Viewport v = Director::getInstance()->viewportIn(Size(float(pw), float(ph)));
+    return v.toDesign({x * float(pw) / float(std::max(w, 1)), y * float(ph) / float(std::max(h, 1))});
 }
 
 int WindowLoop::fingerId(SDL_FingerID finger, bool create) {
@@ -146,7 +150,7 @@ void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
     switch (w.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
-        updateFrameSize();
+        // The game's screen keeps its size; the picture is fitted to the window as it is drawn.
         redraw_ = true;
         break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -186,7 +190,6 @@ void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
     if (down && k.keysym.sym == SDLK_F11) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        updateFrameSize();
         redraw_ = true;
         return;
     }
@@ -239,18 +242,18 @@ void WindowLoop::handle(const SDL_Event& e) {
         // Fingers come as finger events; SDL's copies of them as mouse events are dropped.
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
             mouseDown_ = true;
-            touches->touchesBegan({{0, fromWindow(e.button.x, e.button.y)}});
+            touches->touchesBegan({{0, fromWindow(float(e.button.x), float(e.button.y))}});
         }
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-            touches->touchesMoved({{0, fromWindow(e.motion.x, e.motion.y)}});
+            touches->touchesMoved({{0, fromWindow(float(e.motion.x), float(e.motion.y))}});
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
             mouseDown_ = false;
-            touches->touchesEnded({{0, fromWindow(e.button.x, e.button.y)}});
+            touches->touchesEnded({{0, fromWindow(float(e.button.x), float(e.button.y))}});
         }
         break;
     case SDL_FINGERDOWN:
@@ -260,8 +263,10 @@ void WindowLoop::handle(const SDL_Event& e) {
         if (id < 0) {
             break;
         }
-        Size v = Director::getInstance()->getVisibleSize();
-        TouchPoint p{id, {e.tfinger.x * v.width, (1.0f - e.tfinger.y) * v.height}};
+        // Finger positions come as fractions of the window.
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        TouchPoint p{id, fromWindow(e.tfinger.x * float(w), e.tfinger.y * float(h))};
         if (e.type == SDL_FINGERDOWN) {
             touches->touchesBegan({p});
         } else if (e.type == SDL_FINGERMOTION) {
@@ -278,7 +283,6 @@ void WindowLoop::handle(const SDL_Event& e) {
 }
 
 int WindowLoop::run() {
-    updateFrameSize();
     if (!app_.applicationDidFinishLaunching()) {
         return 1;
     }
@@ -288,30 +292,35 @@ int WindowLoop::run() {
     Director* director = Director::getInstance();
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    double pending = 0;
-    while (!quit_ && !Application::isQuitRequested()) {
+    uint64_t lastFlush = last;
+    StepClock clock;
+    while (!quit_ && !Application::isQuitRequested() && !gStopSignal) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             handle(e);
         }
         uint64_t now = SDL_GetPerformanceCounter();
-        pending += double(now - last) / freq;
+        double elapsed = double(now - last) / freq;
         last = now;
+        if (double(now - lastFlush) / freq >= 1.0) {
+            // Someone may be watching the terminal: the log's lines come out at least once a second.
+            flushLog();
+            lastFlush = now;
+        }
         if (background_) {
-            // Nothing runs while away; coming back must not replay the time spent there.
-            pending = 0;
+            // Nothing runs while away; coming back must not replay the time spent there. The
+            // window still shows the game as it stopped when it is uncovered or resized.
+            clock.reset();
+            if (redraw_) {
+                redraw_ = false;
+                director->drawScene(renderer_);
+            }
             SDL_Delay(50);
             continue;
         }
-        int steps = 0;
-        while (pending >= Director::kStepSeconds && steps < kMaxStepsPerFrame &&
-               !Application::isQuitRequested()) {
+        int steps = clock.advance(elapsed);
+        for (int i = 0; i < steps && !Application::isQuitRequested(); ++i) {
             director->step();
-            pending -= Director::kStepSeconds;
-            ++steps;
-        }
-        if (steps == kMaxStepsPerFrame) {
-            pending = 0; // too slow to keep up: drop the backlog rather than spiral
         }
         // Nothing moved since the last picture: no need to draw it again.
         if (steps == 0 && !redraw_) {
@@ -328,8 +337,11 @@ int WindowLoop::run() {
 } // namespace
 
 int Application::runWindow(ApplicationDelegate& app, const WindowOptions& options) {
+    // Our own handlers for a stop from outside: SDL's would only post a quit event, which a loop
+    // busy elsewhere may not read.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("Application::runWindow(): SDL cannot start: %s", SDL_GetError());
+        logError("Application::runWindow(): SDL cannot start: %s", SDL_GetError());
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -342,7 +354,7 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
-        log("Application::runWindow(): no window: %s", SDL_GetError());
+        logError("Application::runWindow(): no window: %s", SDL_GetError());
         SDL_Quit();
         return 1;
     }
@@ -352,22 +364,34 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdl) {
-        log("Application::runWindow(): no renderer: %s", SDL_GetError());
+        logError("Application::runWindow(): no renderer: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    log("Application::runWindow(): %d x %d window, %s renderer%s", options.width, options.height, info.name,
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
     auto audio = std::make_unique<MixerAudio>();
     if (audio->isOpen()) {
         Audio::install(std::move(audio));
     } else {
-        log("Application::runWindow(): no sound device; sound is off");
+        logWarning("Application::runWindow(): no sound device; sound is off");
     }
     int status = 0;
     Application::takeQuitStatus();
+    gStopSignal = 0;
+    auto previousInt = std::signal(SIGINT, askToStop);
+    auto previousTerm = std::signal(SIGTERM, askToStop);
     {
         WindowLoop loop(app, window, sdl);
         status = loop.run();
+    }
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    if (gStopSignal && status == 0) {
+        status = 128 + int(gStopSignal); // what a shell reports for a process stopped by the signal
     }
     int asked = Application::takeQuitStatus();
     if (status == 0) {

@@ -1,0 +1,5 @@
+#include "data/BackgroundDto.h"
+
+BackgroundDto* BackgroundDto::create() {
+    return eng::createRef<BackgroundDto>();
+}

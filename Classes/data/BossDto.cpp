@@ -1,0 +1,5 @@
+#include "data/BossDto.h"
+
+BossDto* BossDto::create() {
+    return eng::createRef<BossDto>();
+}

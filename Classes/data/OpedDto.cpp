@@ -1,0 +1,5 @@
+#include "data/OpedDto.h"
+
+OpedDto* OpedDto::create() {
+    return eng::createRef<OpedDto>();
+}

@@ -1,0 +1,5 @@
+#include "data/ScreenLockDto.h"
+
+ScreenLockDto* ScreenLockDto::create() {
+    return eng::createRef<ScreenLockDto>();
+}

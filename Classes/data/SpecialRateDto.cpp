@@ -1,0 +1,5 @@
+#include "data/SpecialRateDto.h"
+
+SpecialRateDto* SpecialRateDto::create() {
+    return eng::createRef<SpecialRateDto>();
+}

@@ -1,0 +1,5 @@
+#include "data/TargetDto.h"
+
+TargetDto* TargetDto::create() {
+    return eng::createRef<TargetDto>();
+}

@@ -1,0 +1,5 @@
+#include "data/WallSetDto.h"
+
+WallSetDto* WallSetDto::create() {
+    return eng::createRef<WallSetDto>();
+}
