@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-// Non-owning links between actors that clear themselves when the actor they point at is destroyed.
-// A stair and the coin, monster, balloon, bomb or fan on it point at each other; either can leave
-// play first, and neither may keep the other alive (that would be a reference cycle). An actor that
-// can be linked to derives from LinkTarget; a holder keeps an ActorLink<T>.
+// Non-owning links between actors that clear themselves when the actor they point at leaves play or
+// is destroyed. A stair and the coin, monster, balloon, bomb or fan on it point at each other, and a
+// bird at the stairs it stands on and came from; either can leave play first, and neither may keep
+// the other alive (that would be a reference cycle, or a released stair kept in play). An actor that
+// can be linked to derives from LinkTarget; a holder keeps an ActorLink<T>, which also tells whether
+// its actor went away (`lost`), so the holder can react instead of searching a list for it.
 class LinkTarget;
 
 class ActorLinkBase {
@@ -16,6 +18,7 @@ protected:
     void attach(LinkTarget* target);
 
     LinkTarget* target_ = nullptr;
+    bool lost_ = false;
 
 private:
     friend class LinkTarget;
@@ -28,10 +31,15 @@ public:
     LinkTarget& operator=(const LinkTarget&) = delete;
 
 protected:
-    ~LinkTarget() {
+    ~LinkTarget() { cutLinks(); }
+
+    // Every link to this actor lets go of it and reports it lost: the actor has left play.
+    void cutLinks() {
         for (ActorLinkBase* link : links_) {
             link->target_ = nullptr;
+            link->lost_ = true;
         }
+        links_.clear();
     }
 
 private:
@@ -44,6 +52,7 @@ inline ActorLinkBase::~ActorLinkBase() {
 }
 
 inline void ActorLinkBase::attach(LinkTarget* target) {
+    lost_ = false;
     if (target_ == target) {
         return;
     }
@@ -77,4 +86,6 @@ public:
     T* operator->() const { return get(); }
     operator T*() const { return get(); }
     explicit operator bool() const { return target_ != nullptr; }
+    // The actor it pointed at left play (or was destroyed) after it was last set.
+    bool lost() const { return lost_; }
 };

@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 // One of the play scene's actor lists (stairs, walls, weapons, birds). The list holds its actors;
@@ -34,6 +35,11 @@ public:
     bool empty() const { return items_.empty(); }
     T* at(size_t i) const { return items_[i].get(); }
     std::vector<eng::RefPtr<T>> snapshot() const { return items_; }
+    const std::vector<eng::RefPtr<T>>& items() const { return items_; }
+    // Removes every item for which `drop` is true, keeping the order of the others.
+    template <class Pred> void removeIf(Pred drop) { std::erase_if(items_, drop); }
+    // Exchanges the places of two items.
+    void swap(size_t a, size_t b) { std::swap(items_[a], items_[b]); }
 
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }

@@ -2,6 +2,7 @@
 
 #include "Animations/RoleAnimationLayer.h"
 #include "Animations/RoleAnimationListener.h"
+#include "actors/ActorLink.h"
 #include "actors/Fan.h"
 #include "actors/FatDto.h"
 
@@ -173,10 +174,12 @@ public:
     unsigned getFlyLoopSound() const { return flyLoopSound_; }
     unsigned getRunLoopSound() const { return runLoopSound_; }
 
-    // The stairs the scenes keep on the bird (held, so a stair that leaves the scene is not left
-    // dangling here; the scenes clear stale ones).
+    // The stairs the scenes keep on the bird: the one it stands on, the one it came from, the last
+    // plain cloud or stone, and the one an agent aims at. Links, not owners: a stair that leaves play
+    // is let go by itself, and `lostCurrentStair` tells the stair test that the bird's floor is gone.
     virtual Stair* getCurrentStair() const;
     virtual void setCurrentStair(Stair* stair);
+    bool lostCurrentStair() const { return currentStair_.lost(); }
     virtual Stair* getLastStair() const;
     virtual void setLastStair(Stair* stair);
     virtual Stair* getLastNormalStair() const;
@@ -356,10 +359,10 @@ protected:
     eng::RefPtr<RoleAnimationLayer> burnEffect_;
     Bird* slashTarget_ = nullptr;
 
-    eng::RefPtr<Stair> currentStair_;
-    eng::RefPtr<Stair> lastStair_;
-    eng::RefPtr<Stair> lastNormalStair_;
-    eng::RefPtr<Stair> nextStair_;
+    ActorLink<Stair> currentStair_;
+    ActorLink<Stair> lastStair_;
+    ActorLink<Stair> lastNormalStair_;
+    ActorLink<Stair> nextStair_;
     std::vector<eng::RefPtr<Fan>> inFans_;
 
     int holdStartTime_ = INT_MAX;

@@ -81,8 +81,8 @@ void Bird::touchEnd() {
 void Bird::leaveStair() {
     if (currentStair_) {
         currentStair_->setZOrder(0);
-        lastStair_ = currentStair_;
-        currentStair_.reset();
+        lastStair_ = currentStair_.get();
+        currentStair_ = nullptr;
     }
 }
 
@@ -91,8 +91,8 @@ void Bird::birdJump() {
     flyVY_ = flyVY0_ * (1 + jumpPower_);
     directionY_ = 1;
     if (currentStair_) {
-        lastStair_ = currentStair_;
-        currentStair_.reset();
+        lastStair_ = currentStair_.get();
+        currentStair_ = nullptr;
     }
     jumpCount_ += 1;
     jump1();
@@ -248,7 +248,7 @@ void Bird::fanJump(float) {
         return;
     }
     if (directionY_ != 1 && currentStair_) {
-        currentStair_.reset();
+        currentStair_ = nullptr;
     }
     fanned_ = 2;
 }
@@ -257,7 +257,7 @@ void Bird::fanDrop(bool bossFan) {
     if (currentStair_ && currentStair_->getState() == kStoneState) {
         return;
     }
-    currentStair_.reset();
+    currentStair_ = nullptr;
     flying_ = true;
     if (bossFan) {
         bossFanThrough_ = true;

@@ -117,6 +117,9 @@ public:
     void fadeInDelay(int n);
     // Leaves the scene after index x 0.1 s (state 8).
     void direct_dispear(float index);
+    // The stair is out of play (released, or swept off the field): every link to it, a bird's or a
+    // coin's, lets go and reports it lost, while the stair itself may still sink away on screen.
+    void leavePlay() { cutLinks(); }
 
     float getWidth() const { return getContentSize().width; }
     float getHeight() const { return getContentSize().height; }

@@ -115,6 +115,7 @@ void GameScene::setViews() {
     global->InGameInit();
     storedCrystals_ = SavedKeys::getCrystals();
     leftMargin_ = (GlobalData::screenWidth() - GlobalData::gameWidth()) / 2;
+    motion_.rules().right = GlobalData::gameWidth();
     eng::Audio::get()->stopBackgroundMusic();
     // The figures of birds and clouds come from two sheets; loading one twice is harmless.
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("material/Bird.plist");
@@ -125,6 +126,25 @@ void GameScene::setViews() {
     setTouchEnabled(false);
     realSetViews();
     runIntro();
+}
+
+// Rogue play's stairs: a head bump pushes the bird on along its way, and the first stair test of the
+// scene sets the player flying.
+StairContact::Rules GameScene::contactRules() {
+    StairContact::Rules rules;
+    rules.bumpPush = 15;
+    rules.firstTestLaunches = true;
+    return rules;
+}
+
+void GameScene::playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY) {
+    if (eng::Node* effect = createEffect(name, EffectPlay::Once)) {
+        effect->setPosition(at);
+        if (flipY) {
+            effect->setScaleY(-1);
+        }
+        worldLayer_->addChild(effect);
+    }
 }
 
 eng::Layer* GameScene::makeLayer(int z) {
@@ -163,10 +183,30 @@ void GameScene::realSetViews() {
         }
     }
 
-    scrollOffset_ = 0;
-    cameraBase_ = worldLayer_->convertToNodeSpace(eng::Vec2(0, screenH / 2)).y;
-    worldTop_ = cameraBase_;
-    cameraY_ = scrollOffset_ + cameraBase_;
+    nearTiles_.setLayer(nearLayer_);
+    nearTiles_.setPicture([this] { return std::string(tileFor(0, bossStage_)); });
+    farTiles_.setLayer(farLayer_);
+    farTiles_.setPicture([this] { return std::string(tileFor(1, bossStage_)); });
+    stairs_.setLayer(worldLayer_);
+    depth_.setLayer(worldLayer_);
+    // Vanished stairs and birds out of play are not sorted.
+    depth_.setCountsIn([this](const eng::Node* child) {
+        if (auto* stair = dynamic_cast<const Stair*>(child)) {
+            return stair->getState() != STAIR_EMPTY;
+        }
+        if (auto* bird = dynamic_cast<const Bird*>(child)) {
+            return bird == bird_.get() || bird->getNpcActived();
+        }
+        return true;
+    });
+    coins_.setLayer(worldLayer_);
+    hazards_.setLayer(worldLayer_);
+    camera_.setWorld(worldLayer_);
+    camera_.addWorldLayer(backLayer_);
+    camera_.addBackground(nearLayer_, 0.5f);
+    camera_.addBackground(farLayer_, 0.25f);
+    camera_.setFollowRate(kFirstFollowRate);
+    camera_.reset(worldLayer_->convertToNodeSpace(eng::Vec2(0, screenH / 2)).y);
 
     initBackgroundLayer();
     initCoin();
@@ -233,19 +273,9 @@ void GameScene::initBackgroundLayer() {
     setAnchorPoint({0, 0});
 }
 
+// The near (0) or far (1) backgrounds (play/Backdrop) get a tile of the current boss stage.
 void GameScene::renderBackground(int which) {
-    auto& tiles = which == 0 ? nearTiles_ : farTiles_;
-    eng::Layer* layer = which == 0 ? nearLayer_.get() : farLayer_.get();
-    eng::Sprite* tile = eng::Sprite::create(tileFor(which, bossStage_));
-    tile->setAnchorPoint({0, 0});
-    float y = 0;
-    if (!tiles.empty()) {
-        const eng::Sprite* last = tiles.back().get();
-        y = last->getPositionY() + last->getContentSize().height;
-    }
-    tile->setPositionY(y);
-    tiles.emplace_back(tile);
-    layer->addChild(tile);
+    (which == 0 ? nearTiles_ : farTiles_).addTile();
 }
 
 void GameScene::initCoin() {
@@ -259,6 +289,7 @@ void GameScene::initBird() {
     bird_->setCanTribleJump(false);
     bird_->setCanFly(false);
     bird_->initBird(global->getPlayerBid(), this);
+    contact_.setPlayer(bird_.get());
     bird_->setMaxHp(3, true);
     bird_->setAttack(1);
     if (global->getBossTest() > 0) {
@@ -310,12 +341,12 @@ void GameScene::turnBackground(bool boss) {
         // The boss backgrounds are put up by the boss battles.
         return;
     }
-    for (auto& tile : nearTiles_) {
+    for (auto& tile : nearTiles_.getTiles()) {
         if (tile->getTag() < 900 || tile->getTag() > 902) {
             tile->setTexture(eng::TextureCache::getInstance()->addImage(tileFor(0, bossStage_)));
         }
     }
-    for (auto& tile : farTiles_) {
+    for (auto& tile : farTiles_.getTiles()) {
         tile->setTexture(eng::TextureCache::getInstance()->addImage(tileFor(1, bossStage_)));
     }
     if (GlobalData::shareGlobalData()->getIsBgm()) {

@@ -13,6 +13,15 @@
 #include "core/RougeDefDisplay.h"
 #include "data/ItemDto.h"
 #include "data/PattenDto.h"
+#include "play/Backdrop.h"
+#include "play/BirdMotion.h"
+#include "play/CoinField.h"
+#include "play/DepthSort.h"
+#include "play/FloorLayer.h"
+#include "play/HazardField.h"
+#include "play/PlayCamera.h"
+#include "play/StairContact.h"
+#include "play/StairField.h"
 #include "scenes/rogue/PattenCycle.h"
 
 #include "engine/Layer.h"
@@ -35,10 +44,16 @@ class Touch;
 } // namespace eng
 
 // The rogue play screen: an endless climb up rows of cloud stairs while the camera scrolls upward
-// on its own. The scene owns its layers and actor lists and runs one frame of play in `tick`, a
-// fixed order of named steps (see GameSceneFrame.cpp). World heights grow upward; a world height y
-// is on screen at y + scrollOffset. Speeds are per frame at 60 frames per second.
-class GameScene : public BasicScene, public BirdSceneHost, public ActorSceneHost, public RougeDefDisplay {
+// on its own. The scene owns its layers and the pieces of its play world (Classes/play: the birds'
+// motion and stair contact, the camera, the stairs, coins and hazards), keeps the run's play state
+// and rogue play's own rules, and runs one frame of play in `tick`, a fixed order of named steps
+// (see GameSceneFrame.cpp). World heights grow upward; a world height y is on screen at
+// y + scrollOffset. Speeds are per frame at 60 frames per second.
+class GameScene : public BasicScene,
+                  public BirdSceneHost,
+                  public ActorSceneHost,
+                  public RougeDefDisplay,
+                  public StairContact::Listener {
 public:
     static constexpr float kFloorHeight = 80.0f;
     static constexpr float kDeathLine = -80.0f;
@@ -174,12 +189,12 @@ public:
     PattenDto* getPendingPattern() const { return pendingPattern_.get(); }
     int getFloorCount() const { return floorCount_; }
     int getRowBudget() const { return rowBudget_; }
-    int getTotalStairs() const { return totalStairs_; }
-    float getReleaseLine() const { return releaseLine_; }
-    float getForceReleaseLine() const { return forceReleaseLine_; }
+    int getTotalStairs() const { return floors_.getTotalStairs(); }
+    float getReleaseLine() const { return stairs_.getReleaseLine(); }
+    float getForceReleaseLine() const { return stairs_.getForceReleaseLine(); }
     void setGenerationOpen(bool v) { generationOpen_ = v; }
     void setLandPhase(int v) { landPhase_ = v; }
-    void setScrollOffset(float v) { scrollOffset_ = v; }
+    void setScrollOffset(float v) { camera_.setScrollOffset(v); }
     void setRowBudget(int v) { rowBudget_ = v; }
 
     // Coins and counters (GameSceneCoins.cpp).
@@ -204,26 +219,26 @@ public:
     void stone_meltdown();
 
     // The actor lists.
-    ActorList<Coin>* getCoins() const { return coins_.get(); }
-    ActorList<Fan>* getFans() const { return fans_.get(); }
-    ActorList<Wall>* getWalls() const { return walls_.get(); }
-    ActorList<Jelly>* getJellys() const { return jellys_.get(); }
-    ActorList<Dropper>* getDrops() const { return drops_.get(); }
+    ActorList<Coin>* getCoins() const { return coins_.getList(); }
+    ActorList<Fan>* getFans() const { return hazards_.getFans(); }
+    ActorList<Wall>* getWalls() const { return hazards_.getWalls(); }
+    ActorList<Jelly>* getJellys() const { return hazards_.getJellys(); }
+    ActorList<Dropper>* getDrops() const { return hazards_.getDrops(); }
     ActorList<Weapon>* getWeapons() const { return weapons_.get(); }
 
     // State, read by tests and the state dump.
     int getPlayState() const { return playState_; }
     bool getIntroDone() const { return introDone_; }
     bool getZooming() const { return zooming_; }
-    float getScrollOffset() const { return scrollOffset_; }
-    float getCameraY() const { return cameraY_; }
-    float getCameraBase() const { return cameraBase_; }
-    float getWorldTop() const { return worldTop_; }
-    float getLockY() const { return lockY_; }
+    float getScrollOffset() const { return camera_.getScrollOffset(); }
+    float getCameraY() const { return camera_.getCameraY(); }
+    float getCameraBase() const { return camera_.getCameraBase(); }
+    float getWorldTop() const { return camera_.getWorldTop(); }
+    float getLockY() const { return camera_.lock().lineY; }
     int getMaxFloor() const { return maxFloor_; }
     int getCoinCount() const { return coinCount_; }
     int getLandPhase() const { return landPhase_; }
-    bool getScreenLocked() const { return screenLocked_; }
+    bool getScreenLocked() const { return camera_.lock().locked; }
     float getSpeedBoost() const { return speedBoost_; }
     bool getBubbleRescue() const { return bubbleRescue_; }
     bool getBubbleTouchable() const { return bubbleTouchable_; }
@@ -239,18 +254,21 @@ public:
     // The run's difficulty step: normal patterns drawn so far (the level table is read at it).
     int getProcess() const { return pattenCycle_.getProcess(); }
     int getPatternCount() const { return pattenCycle_.getPatternCount(); }
-    const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_; }
+    const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     eng::Layer* getWorldLayer() const { return worldLayer_.get(); }
     eng::MenuItem* getReturnButton() const { return returnButton_.get(); }
     const std::vector<std::string>& getOfferedInstructions() const { return offeredInstructions_; }
 
     // Values a later step or a test sets.
-    void setWorldTop(float v) { worldTop_ = v; }
-    void setLockY(float v) { lockY_ = v; }
+    void setWorldTop(float v) { camera_.setWorldTop(v); }
+    void setLockY(float v) { camera_.lock().lineY = v; }
     void setSpeedBoost(float boost, int seconds) {
         speedBoost_ = boost;
         speedBoostSeconds_ = seconds;
     }
+
+    // How rogue play's stairs treat its birds.
+    static StairContact::Rules contactRules();
 
 private:
     eng::Layer* makeLayer(int z);
@@ -261,25 +279,30 @@ private:
     void lockArrival();
     void releaseLines();
     void speedBoostClock();
-    void catchUp(bool withTopLimit);
     void endBubbleRescue();
     void zoomFinished();
     void scheduleTick();
     void unscheduleTick();
 
-    // Landing helpers (GameSceneLanding.cpp).
+    // StairContact::Listener: what rogue play adds to the stair contacts (GameSceneLanding.cpp).
+    void birdLanded(Bird* bird, Stair* stair) override;
+    void magmaBurn(Bird* bird) override;
+    void minerReward(Bird* bird, Stair* stair) override;
+    void stoneBroken(Bird* bird, Stair* stair) override;
+
     bool isPlayer(const Bird* bird) const { return bird == bird_.get(); }
-    bool inStairList(const Stair* stair) const;
-    void fallIntoAir(Bird* bird);
-    void flyOrDrop(Bird* bird);
-    void landOn(Bird* bird, Stair* stair);
-    bool bumpStair(Bird* bird, Stair* stair);
-    void bumpEnding(Bird* bird, Stair* stair);
-    void burnPlayer();
-    void minerReward(Stair* stair);
-    void breakStone(Stair* stair);
-    void newPictureVariant(Stair* stair);
     void playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY);
+
+    // The play world (Classes/play): each piece owns its part of the world's state.
+    BirdMotion motion_;
+    PlayCamera camera_;
+    StairField stairs_;
+    CoinField coins_;
+    HazardField hazards_;
+    FloorLayer floors_{stairs_, hazards_};
+    StairContact contact_{stairs_, contactRules(), this};
+    DepthSort depth_;
+    Backdrop nearTiles_, farTiles_;
 
     // Play state.
     int playState_ = kReady;
@@ -287,25 +310,12 @@ private:
     bool zooming_ = false;
     bool tickScheduled_ = false;
 
-    // Camera.
     float leftMargin_ = 0;
-    float scrollOffset_ = 0;
-    float cameraY_ = 0;
-    float cameraBase_ = 0;
-    float worldTop_ = 0;
-    float scrollStep_ = 0;
-    float followRate_ = kFirstFollowRate;
 
-    // Screen locks and stair release.
-    float lockY_ = 0;
-    bool screenLocked_ = false;
-    bool touchUpPending_ = false;
-    bool engagePending_ = false;
+    // Screen locks: the shop's and the boss area's parts of them.
     int shopLock_ = 0;
     bool shopArrived_ = false;
     bool bossAreaActive_ = false;
-    float releaseLine_ = -1;
-    float forceReleaseLine_ = -1;
 
     float speedBoost_ = 1.0f;
     int speedBoostSeconds_ = 0;
@@ -314,7 +324,6 @@ private:
     int landPhase_ = 0;
     bool generationOpen_ = false;
     int floorCount_ = 1;
-    int totalStairs_ = 4;
     int bossStage_ = 0;
     int difficultyLevel_ = 1;
 
@@ -339,7 +348,6 @@ private:
     int stonesBroken_ = 0;
     int magmaHits_ = 0;
     int storedCrystals_ = 0;
-    bool firstStairTest_ = true;
 
     // Layers (children of this layer; held so that a step never reaches a removed one).
     eng::RefPtr<eng::Layer> farLayer_, nearLayer_, backLayer_, effectLayer_, worldLayer_;
@@ -350,16 +358,12 @@ private:
     eng::RefPtr<eng::Menu> returnMenu_;
     eng::RefPtr<eng::MenuItem> returnButton_;
     eng::RefPtr<eng::Node> avatarEffect_;
-    std::vector<eng::RefPtr<eng::Sprite>> nearTiles_, farTiles_;
 
     // Actors.
     eng::RefPtr<Bird> bird_;
     std::vector<eng::RefPtr<Bird>> npcBirds_;
     std::vector<eng::RefPtr<Bird>> friendBirds_;
-    std::vector<eng::RefPtr<Stair>> stairs_;
     std::vector<eng::RefPtr<Bird>> playerBirds_;
-    std::vector<eng::RefPtr<eng::Node>> sortCandidates_;
-    size_t sortedChildCount_ = size_t(-1);
 
     std::vector<std::string> offeredInstructions_;
 
@@ -367,11 +371,7 @@ private:
     void chooseNextPatten();
     void layFloor(PattenDto* patten, int i, const std::string& floorText, const std::string& speedText,
                   float h, int level, bool fadeIn);
-    Stair* layStair(int column, char code, char rowKind, char speed, bool mirrored, float h, int level);
-    void layFan(int direction, bool doubled, float x, float y);
-    void layWall(char code, float x, float h, int level);
     void layItem(PattenDto* patten, Stair* stair, char code, int value);
-    void standOnStair(Coin* coin, Stair* stair);
     void topUpNpcBirds(bool finished);
     void releaseWorld(float y);
     PattenCycle pattenCycle_;
@@ -396,14 +396,6 @@ private:
     std::vector<eng::RefPtr<eng::Sprite>> hpFrames_;
     void floatUpLabel(eng::Vec2 at, const std::string& text);
 
-    // Field hazards.
-    void breakJelly(Jelly* jelly, Stair* stair);
-
-    eng::RefPtr<ActorList<Coin>> coins_;
-    eng::RefPtr<ActorList<Fan>> fans_;
-    eng::RefPtr<ActorList<Wall>> walls_;
-    eng::RefPtr<ActorList<Jelly>> jellys_;
-    eng::RefPtr<ActorList<Dropper>> drops_;
     eng::RefPtr<ActorList<Weapon>> weapons_;
     // The birds a bomb on a stair hurts: the player.
     eng::RefPtr<ActorList<eng::Node>> bombTargets_;

@@ -82,7 +82,7 @@ bool GameScene::checkAddCoin(Stair* stair, bool force, int revival) {
     if (star) {
         star->setTotalCount(star->getTotalCount() + 1);
     }
-    standOnStair(coin, stair);
+    coins_.standOnStair(coin, stair);
     return true;
 }
 
@@ -110,7 +110,7 @@ void GameScene::floatUpLabel(eng::Vec2 at, const std::string& text) {
 }
 
 void GameScene::checkBirdAndCoins(Bird* bird) {
-    if (!bird || !coins_) {
+    if (!bird) {
         return;
     }
     GlobalData* g = GlobalData::shareGlobalData();
@@ -123,9 +123,9 @@ void GameScene::checkBirdAndCoins(Bird* bird) {
             }
         }
     };
-    for (auto& held : coins_->snapshot()) {
+    for (auto& held : coins_.snapshot()) {
         Coin* coin = held.get();
-        if (!coin->getEatAble() || !coins_->contains(coin)) {
+        if (!coin->getEatAble() || !coins_.contains(coin)) {
             continue;
         }
         const float reach = (bird->getWidth() + coin->getWidth()) / 2;
@@ -244,30 +244,21 @@ void GameScene::checkBirdAndCoins(Bird* bird) {
         }
         coin->collected(player);
         if (coin->getRevival() < 1) {
-            if (Stair* stair = coin->getSStair()) {
-                if (stair->getCCoin() == coin) {
-                    stair->setCCoin(nullptr);
-                }
-                coin->setSStair(nullptr);
-            }
             if (coin == tvCoin_.get()) {
                 tvCoin_ = nullptr;
             }
-            coins_->remove(coin);
-            coin->removeFromParent();
+            coins_.remove(coin);
         }
     }
 }
 
+// Coins that scrolled far below the screen leave play; the television tells the host it was
+// passed by.
 void GameScene::tick_coin() {
-    if (zooming_ || !coins_) {
+    if (zooming_) {
         return;
     }
-    for (auto& held : coins_->snapshot()) {
-        Coin* coin = held.get();
-        if (coin->getPositionY() + scrollOffset_ >= kDropOutLine) {
-            continue;
-        }
+    coins_.dropBelow(camera_, kDropOutLine, [this](Coin* coin) {
         if (coin->getCoinType() == 3) {
             if (eng::Node* mark = coin->getChildByTag(Coin::kEatEffectTag)) {
                 mark->removeFromParent();
@@ -277,17 +268,8 @@ void GameScene::tick_coin() {
             tvCoin_ = nullptr;
             HostBridge::shareHostBridge()->reportAdRejected(HostBridge::kPlacementAdCoin);
         }
-        if (Stair* stair = coin->getSStair()) {
-            if (stair->getCCoin() == coin) {
-                stair->setCCoin(nullptr);
-            }
-            coin->setSStair(nullptr);
-        }
         dropPriceTag(coin);
-        coin->destroyAnimations();
-        coins_->remove(coin);
-        coin->removeFromParent();
-    }
+    });
 }
 
 // One heart frame per point of maximum HP; the full hearts sit in the first `hp` frames.

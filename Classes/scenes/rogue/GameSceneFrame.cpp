@@ -48,7 +48,7 @@ void GameScene::tick(float dt) {
     }
 
     lockArrival();
-    if (screenLocked_) {
+    if (camera_.lock().locked) {
         tick_layer();
         tick_stair();
         return;
@@ -106,18 +106,19 @@ void GameScene::tick(float dt) {
 }
 
 void GameScene::lockArrival() {
-    if (screenLocked_ || bird_->getPositionY() <= lockY_ + bird_->getHeight()) {
+    PlayCamera::Lock& lock = camera_.lock();
+    if (lock.locked || bird_->getPositionY() <= lock.lineY + bird_->getHeight()) {
         return;
     }
-    if (engagePending_) {
-        cameraY_ = std::ceil(lockY_ + cameraBase_ + 1);
-        screenLocked_ = true;
-        engagePending_ = false;
+    if (lock.engagePending) {
+        camera_.aimAtLine(lock.lineY);
+        lock.locked = true;
+        lock.engagePending = false;
         bird_->pauseSchedulerAndActions();
         turnBackground(true);
     } else if (shopLock_ == 1) {
-        cameraY_ = std::ceil(lockY_ + cameraBase_ + 1);
-        screenLocked_ = true;
+        camera_.aimAtLine(lock.lineY);
+        lock.locked = true;
         shopLock_ = 2;
         bird_->pauseSchedulerAndActions();
     }
@@ -125,15 +126,17 @@ void GameScene::lockArrival() {
 
 void GameScene::releaseLines() {
     const float half = bird_->getHeight() / 2;
-    if (forceReleaseLine_ > 0 && bird_->getPositionY() - forceReleaseLine_ > half) {
+    const float forced = stairs_.getForceReleaseLine();
+    if (forced > 0 && bird_->getPositionY() - forced > half) {
         eng::log("releaseStairs() actived by force_release_line.");
-        releaseStairs(forceReleaseLine_);
-        forceReleaseLine_ = -1;
+        releaseStairs(forced);
+        stairs_.setForceReleaseLine(-1);
     }
-    if (releaseLine_ > 0 && bird_->getPositionY() - releaseLine_ > half) {
+    const float line = stairs_.getReleaseLine();
+    if (line > 0 && bird_->getPositionY() - line > half) {
         eng::log("releaseStairs() actived by release_line.");
         releaseStairs(-1);
-        releaseLine_ = -1;
+        stairs_.setReleaseLine(-1);
     }
 }
 
@@ -162,7 +165,7 @@ void GameScene::abilityStep() {
 }
 
 void GameScene::fallTest() {
-    const float s = bird_->getPositionY() + scrollOffset_;
+    const float s = camera_.screenY(bird_->getPositionY());
     if (s < 3 * kFloorHeight + kDeathLine) {
         monkeyShowIn();
     } else if (s >= GlobalData::screenHeight() / 2) {
@@ -183,41 +186,9 @@ void GameScene::fallTest() {
     updateHpBox();
 }
 
-// Depth: the lower an object stands, the nearer it is drawn.
+// Depth (play/DepthSort): the lower an object stands, the nearer it is drawn.
 void GameScene::onSort() {
-    if (!worldLayer_) {
-        return;
-    }
-    const auto& children = worldLayer_->getChildren();
-    if (children.size() != sortedChildCount_) {
-        sortedChildCount_ = children.size();
-        sortCandidates_.clear();
-        for (eng::Node* child : children) {
-            if (auto* stair = dynamic_cast<Stair*>(child)) {
-                if (stair->getState() == STAIR_EMPTY) {
-                    continue;
-                }
-            } else if (auto* bird = dynamic_cast<Bird*>(child)) {
-                if (bird != bird_.get() && !bird->getNpcActived()) {
-                    continue;
-                }
-            }
-            sortCandidates_.emplace_back(child);
-        }
-    }
-    for (size_t last = sortCandidates_.size(); last-- > 0;) {
-        size_t lowest = 0;
-        for (size_t i = 1; i <= last; ++i) {
-            if (sortCandidates_[i]->getPositionY() <= sortCandidates_[lowest]->getPositionY()) {
-                lowest = i;
-            }
-        }
-        std::swap(sortCandidates_[lowest], sortCandidates_[last]);
-        eng::Node* node = sortCandidates_[last].get();
-        if (node->getParent() == worldLayer_.get()) {
-            worldLayer_->reorderChild(node, int(last));
-        }
-    }
+    depth_.sort();
 }
 
 void GameScene::pause() {

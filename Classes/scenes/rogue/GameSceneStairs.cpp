@@ -33,116 +33,9 @@ namespace {
 
 constexpr float kReleaseBelowScreen = -800;
 constexpr int kReseedEvery = 50;
-constexpr size_t kItemCodes = 10;
-constexpr size_t kItemValues = 14;
 constexpr int kRootBird = 100101;
 constexpr int kBombTag = 1002;
 constexpr int kBananaTag = 1001;
-
-struct StairCode {
-    int state = STAIR_NORMAL;
-    int stairType = 0;
-    bool colorCloud = false;
-    bool magma = false;
-    bool gate = false;
-    bool open = false;
-    bool trap = false;
-    int stickDirection = -1;
-    int fan = -1; // a vertical fan carried by the cloud: FAN_UP or FAN_DOWN
-};
-
-StairCode gate(bool open, bool trap, int direction) {
-    StairCode code;
-    code.state = STAIR_STICK;
-    code.gate = true;
-    code.open = open;
-    code.trap = trap;
-    code.stickDirection = direction;
-    return code;
-}
-
-// What a character of a still row ("-" or "@") builds.
-StairCode stillStair(char c) {
-    StairCode code;
-    switch (c) {
-    case 'h':
-        code.state = STAIR_EMPTY;
-        break;
-    case 'J':
-        code.state = STAIR_SPRING;
-        break;
-    case 'T':
-        code.state = STAIR_STONE;
-        break;
-    case 'M':
-        code.state = STAIR_STONE;
-        code.magma = true;
-        break;
-    case 'E':
-        code.state = STAIR_DISAPPEAR;
-        break;
-    case 'O':
-        return gate(false, false, -1);
-    case 'Q':
-        return gate(false, false, 1);
-    case 'o':
-        return gate(true, false, -1);
-    case 'q':
-        return gate(true, false, 1);
-    case 'I':
-        return gate(false, true, 1);
-    case 'V':
-        return gate(false, true, -1);
-    case 'i':
-        return gate(true, true, 1);
-    case 'v':
-        return gate(true, true, -1);
-    case 'S':
-        code.colorCloud = true;
-        break;
-    case 'U':
-        code.fan = FAN_UP;
-        break;
-    case 'D':
-        code.fan = FAN_DOWN;
-        break;
-    default:
-        code.stairType = c >= '0' ? c - '0' : '0' - c;
-        break;
-    }
-    return code;
-}
-
-// A moving row ("+" turns at the edges, "$" wraps around).
-StairCode movingStair(char c, char rowKind) {
-    StairCode code;
-    if (c != 'm' && c != 's' && c != 'u' && c != 'd') {
-        code.state = STAIR_EMPTY;
-        return code;
-    }
-    code.state = rowKind == '+' ? STAIR_MOVE_TURN : STAIR_MOVE_WRAP;
-    code.colorCloud = c == 's';
-    code.fan = c == 'u' ? FAN_UP : (c == 'd' ? FAN_DOWN : -1);
-    return code;
-}
-
-// The speed character of a moving cloud: the shift (0 keeps the cloud's own speed) and direction.
-int speedShiftOf(char sp, int& direction) {
-    switch (sp) {
-    case '>':
-    case '?':
-    case '@':
-        direction = 1;
-        return sp == '>' ? 1 : (sp == '?' ? 2 : 3);
-    case '<':
-    case ';':
-    case ':':
-        direction = -1;
-        return sp == '<' ? 1 : (sp == ';' ? 2 : 3);
-    default:
-        return 0;
-    }
-}
 
 const char* kindName(PattenCycle::Kind kind) {
     switch (kind) {
@@ -165,17 +58,10 @@ const char* kindName(PattenCycle::Kind kind) {
 // The start row: four unbreakable stones at height 80 where the bird first lands.
 void GameScene::initStairs() {
     stairs_.clear();
-    fans_ = ActorList<Fan>::create();
-    walls_ = ActorList<Wall>::create();
-    jellys_ = ActorList<Jelly>::create();
-    drops_ = ActorList<Dropper>::create();
     weapons_ = ActorList<Weapon>::create();
     bombTargets_ = ActorList<eng::Node>::create();
     if (bird_) {
         bombTargets_->add(bird_.get());
-    }
-    if (!coins_) {
-        coins_ = ActorList<Coin>::create();
     }
     if (!getItemById("coin_type_star")) {
         addItem("gold01", "coin_type_star");
@@ -186,12 +72,10 @@ void GameScene::initStairs() {
         stair->setLevel(0);
         stair->setState(STAIR_STONE);
         stair->setUnDefeat(true);
-        stair->setId(int(stairs_.size()));
         stair->setTotalId(column);
-        worldLayer_->addChild(stair);
-        stairs_.emplace_back(stair);
+        stairs_.add(stair);
     }
-    totalStairs_ = 4;
+    floors_.setTotalStairs(4);
     rowBudget_ = 1;
     floorCount_ = 1;
     pendingPattern_ = nullptr;
@@ -205,11 +89,7 @@ void GameScene::tick_stair() {
     if (zooming_) {
         return;
     }
-    // Stairs may leave the list while they tick (a vanished row); walk a copy.
-    std::vector<eng::RefPtr<Stair>> stairs = stairs_;
-    for (auto& stair : stairs) {
-        stair->tick();
-    }
+    stairs_.tick();
     if (GlobalData::shareGlobalData()->getInShop() || landPhase_ < 1 || !generationOpen_) {
         return;
     }
@@ -219,9 +99,9 @@ void GameScene::tick_stair() {
     }
     if (!pendingPattern_) {
         chooseNextPatten();
-        lockY_ = kFloorHeight * float(floorCount_);
+        camera_.lock().lineY = kFloorHeight * float(floorCount_);
         if (landPhase_ > 1) {
-            forceReleaseLine_ = lockY_ + kFloorHeight;
+            stairs_.setForceReleaseLine(camera_.lock().lineY + kFloorHeight);
         }
     }
     // The boss, once there is one, is told the pattern being laid here.
@@ -256,7 +136,7 @@ void GameScene::chooseNextPatten() {
     eng::log("tick_stair(): patten #%d is %s [%s]", count + 1, kindName(kind), choice.id.c_str());
     pendingPattern_ = choice.patten;
     bossStage_ = pattenCycle_.getBossStage();
-    followRate_ = pattenCycle_.getFollowRate();
+    camera_.setFollowRate(pattenCycle_.getFollowRate());
     difficultyLevel_ = pattenCycle_.getDifficultyLevel();
     // Shown in the developer build only; a label's text is drawn into a picture when it is set.
     if (devLabel_ && devLabel_->isVisible()) {
@@ -301,7 +181,7 @@ bool GameScene::addStairPatten(PattenDto* patten, bool fadeIn) {
         --i;
     }
     if (lastHeight >= 0) {
-        worldTop_ = stageWinTop_ >= 0 ? stageWinTop_ : lastHeight;
+        camera_.setWorldTop(stageWinTop_ >= 0 ? stageWinTop_ : lastHeight);
     }
     if (i < 0) {
         eng::log("addStairPatten() return true");
@@ -327,151 +207,37 @@ int GameScene::addStairRow(int level, const std::string& floorText, const std::s
     return int(stairs_.size() - before);
 }
 
-// One row at height h: side fans, the boundaries, then the four stair columns with their items.
+// One row of a pattern (play/FloorLayer), with the items of rogue play and its fading in.
 void GameScene::layFloor(PattenDto* patten, int i, const std::string& floorText, const std::string& speedText,
                          float h, int level, bool fadeIn) {
-    const bool mirrored = patten && patten->getIsFlip();
-    const float width = GlobalData::gameWidth();
-    for (size_t p = 0; p < 2 && p < floorText.size(); ++p) {
-        if (floorText[p] == '1' || floorText[p] == '2') {
-            layFan(p == 0 ? FAN_RIGHT : FAN_LEFT, floorText[p] == '2', p == 0 ? 0 : width, h);
-        }
-    }
-    const char rowKind = floorText[2];
-    const bool still = rowKind == '-' || rowKind == '@';
-    const bool moving = rowKind == '+' || rowKind == '$';
     const bool firstRow = patten && i == int(patten->getFloors().size()) - 1;
-    bool engaged = false;
-    for (size_t p = 3; p < 10; ++p) {
-        const float x = -160 + 80 * float(p);
-        const char c = floorText[p];
-        if (p % 2 == 0) {
-            if (c == 'Y' || c == 'y') {
-                layWall(c, x, h, level);
-            } else if (c == 'L' || c == 'R') {
-                const bool left = (c == 'L') != mirrored;
-                layFan(left ? FAN_LEFT : FAN_RIGHT, false, x, h);
-            }
-            continue;
+    const FloorLayer::Line line{floorText,
+                                speedText,
+                                h,
+                                level,
+                                patten && patten->getIsFlip(),
+                                patten && patten->getEngage() && firstRow};
+    auto engage = [this] {
+        camera_.lock().engagePending = true;
+        bossAreaActive_ = true;
+        monkeyShowOut();
+    };
+    auto laid = [&](Stair* stair, int, bool hasItems, char item, int value) {
+        if (stair->getMagma()) {
+            offerInstruction("info_magma_1");
         }
-        if (!still && !moving) {
-            continue;
-        }
-        const int column = int(p - 3) / 2;
-        if (still && patten && patten->getEngage() && firstRow && !engaged) {
-            engaged = true;
-            engagePending_ = true;
-            bossAreaActive_ = true;
-            monkeyShowOut();
-            eng::log("!!!!!! READY FOR ENGAGE !!!!!!");
-        }
-        const char speed = p < speedText.size() ? speedText[p] : '=';
-        Stair* stair = layStair(column, c, rowKind, speed, mirrored, h, level);
         if (fadeIn) {
             stair->fadeInDelay(++fadeCount_);
         }
-        if (floorText.size() > kItemCodes + size_t(column)) {
-            const char item = floorText[kItemCodes + size_t(column)];
-            int value = 0;
-            if (floorText.size() > kItemValues + size_t(column)) {
-                const char v = floorText[kItemValues + size_t(column)];
-                value = v >= '0' && v <= '9' ? v - '0' : 0;
-            }
-            if (patten) {
-                layItem(patten, stair, item, value);
-            } else {
-                PattenDto* none = PattenDto::create();
-                layItem(none, stair, item, value);
-            }
-        } else {
+        if (!hasItems) {
             checkAddCoin(stair, false, 0);
+        } else if (patten) {
+            layItem(patten, stair, item, value);
+        } else {
+            layItem(PattenDto::create(), stair, item, value);
         }
-    }
-    if (rowKind == '@') {
-        releaseLine_ = float(level) * kFloorHeight;
-        eng::log("addStairPatten() release_line set = %f", double(releaseLine_));
-    }
-}
-
-Stair* GameScene::layStair(int column, char c, char rowKind, char speed, bool mirrored, float h, int level) {
-    const bool moving = rowKind == '+' || rowKind == '$';
-    StairCode code = moving ? movingStair(c, rowKind) : stillStair(c);
-    Stair* stair = Stair::create();
-    stair->initStair(column, h, code.stairType);
-    stair->setLevel(level);
-    stair->setMagma(code.magma);
-    stair->setState(code.state);
-    if (code.magma) {
-        offerInstruction("info_magma_1");
-    }
-    if (code.gate) {
-        stair->setStickDirection(code.stickDirection);
-        stair->setStickTrap(code.trap);
-        stair->setState(STAIR_STICK);
-        if (code.open) {
-            stair->stickOpen();
-        }
-    }
-    if (code.colorCloud) {
-        stair->setColorCloud(true);
-    }
-    if (moving && code.state != STAIR_EMPTY) {
-        int direction = 1;
-        if (int shift = speedShiftOf(speed, direction); shift > 0) {
-            stair->setSpeedShift(shift);
-            stair->setDirection(mirrored ? -direction : direction);
-        }
-    }
-    stair->setId(int(stairs_.size()));
-    stair->setTotalId(totalStairs_++);
-    worldLayer_->addChild(stair);
-    stairs_.emplace_back(stair);
-    if (code.fan >= 0) {
-        Fan* fan = Fan::create();
-        fan->setDirection(FanDirection(code.fan));
-        fan->setPosition(stair->getWidth() / 2, stair->getHeight() / 2);
-        fan->setAnchorPoint({0.5f, 0.5f});
-        stair->addChild(fan);
-        stair->setFFan(fan);
-        fans_->add(fan);
-    }
-    return stair;
-}
-
-void GameScene::layFan(int direction, bool doubled, float x, float h) {
-    Fan* fan = Fan::create();
-    if (doubled) {
-        fan->doubleFanRange();
-    }
-    fan->setDirection(FanDirection(direction));
-    const float height =
-        fan->getImg() ? fan->getImg()->getContentSize().height : fan->getContentSize().height;
-    fan->setAnchorPoint({0.5f, 0.5f});
-    fan->setPosition(x, h + height / 2);
-    worldLayer_->addChild(fan);
-    fans_->add(fan);
-}
-
-void GameScene::layWall(char code, float x, float h, int level) {
-    Wall* wall = Wall::create();
-    wall->setWallHigh(code == 'y');
-    wall->setAnchorPoint({0.5f, 0.5f});
-    wall->setPosition(x, h + wall->getContentSize().height / 2);
-    wall->setLevel(level);
-    worldLayer_->addChild(wall);
-    walls_->add(wall);
-}
-
-// A coin, a box or a weapon standing on the stair.
-void GameScene::standOnStair(Coin* coin, Stair* stair) {
-    coin->setPosition(stair->getPositionX(),
-                      stair->getPositionY() + coin->getHeight() / 2 + stair->getHeight() / 2);
-    coin->setPX(stair->getPositionX());
-    coin->setPY(stair->getPositionY());
-    coin->setSStair(stair);
-    stair->setCCoin(coin);
-    worldLayer_->addChild(coin);
-    coins_->add(coin);
+    };
+    floors_.lay(line, laid, engage);
 }
 
 void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
@@ -479,7 +245,7 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
     auto typedCoin = [&](CoinsType type, int id) {
         Coin* coin = Coin::create();
         coin->initData(type, id);
-        standOnStair(coin, stair);
+        coins_.standOnStair(coin, stair);
         return coin;
     };
     switch (code) {
@@ -490,13 +256,12 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         Jelly* jelly = Jelly::create();
         jelly->setPosition(stair->getPositionX(), stair->getPositionY() + jelly->getContentSize().height / 2);
         jelly->pinPosition();
-        jelly->setWalls(walls_.get());
+        jelly->setWalls(hazards_.getWalls());
         stair->setJJelly(jelly);
         if (value == 1) {
             jelly->setAccessory(getItemById("coin_type_star"));
         }
-        worldLayer_->addChild(jelly);
-        jellys_->add(jelly);
+        hazards_.add(jelly);
         break;
     }
     case '5':
@@ -562,7 +327,7 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         bomb->initBomb("material/bomb0.png");
         bomb->setPosition(stair->getPositionX(),
                           stair->getPositionY() + bomb->getContentSize().height / 2 + stair->getHeight() / 2);
-        bomb->setWalls(walls_.get());
+        bomb->setWalls(hazards_.getWalls());
         bomb->setWeapons(weapons_.get());
         bomb->setTargets(bombTargets_.get());
         bomb->setTag(kBombTag);
@@ -611,7 +376,7 @@ void GameScene::topUpNpcBirds(bool finished) {
         }
         return n;
     };
-    const float height = -scrollOffset_ + GlobalData::screenHeight() + 160;
+    const float height = -camera_.getScrollOffset() + GlobalData::screenHeight() + 160;
     MathUtil* m = MathUtil::shareMathUtil();
     if (finished) {
         if (active(30, 36) > 0) {
@@ -708,14 +473,12 @@ int GameScene::randomExchangeBird() {
 
 void GameScene::shopArrival() {
     GlobalData* g = GlobalData::shareGlobalData();
-    if (!g->getInShop() || std::fabs(scrollOffset_) < lockY_ || shopLock_ != 2) {
+    const float line = camera_.lock().lineY;
+    if (!g->getInShop() || std::fabs(camera_.getScrollOffset()) < line || shopLock_ != 2) {
         return;
     }
-    scrollOffset_ = -lockY_;
-    worldLayer_->setPositionY(scrollOffset_);
-    backLayer_->setPositionY(scrollOffset_);
-    cameraY_ = std::ceil(cameraBase_ + lockY_ + 1);
-    if (screenLocked_) {
+    camera_.holdAt(line);
+    if (camera_.lock().locked) {
         releaseScreenLock();
         bird_->resumeSchedulerAndActions();
         bird_->roundRougeItemRefresh();
@@ -739,7 +502,7 @@ void GameScene::dropPriceTag(Coin* coin) {
 // Everything strictly below y dissolves, kind by kind, one after another.
 void GameScene::releaseStairs(float y) {
     if (y <= 0) {
-        y = kReleaseBelowScreen - scrollOffset_;
+        y = kReleaseBelowScreen - camera_.getScrollOffset();
     }
     releaseWorld(y);
 }
@@ -757,64 +520,18 @@ void GameScene::releaseWorld(float y) {
             weapon->direct_dispear(float(n++));
         }
     }
-    std::vector<eng::RefPtr<Stair>> kept;
-    n = 0;
-    for (auto& stair : stairs_) {
-        if (stair->getPositionY() >= y) {
-            stair->setId(int(kept.size()));
-            kept.push_back(stair);
-            continue;
-        }
+    for (auto& stair : stairs_.release(y)) {
         if (Fan* fan = stair->getFFan()) {
-            fans_->remove(fan);
-            fan->removeFromParent();
-        }
-        if (Coin* coin = stair->getCCoin()) {
-            coin->setSStair(nullptr);
-        }
-        if (stair->getState() == STAIR_EMPTY) {
-            stair->removeFromParent();
-        } else {
-            stair->direct_dispear(float(n++));
+            hazards_.remove(fan);
         }
     }
-    stairs_ = std::move(kept);
     n = 0;
-    for (auto& coin : coins_->snapshot()) {
+    for (auto& coin : coins_.snapshot()) {
         if ((coin->getCoinType() == ROGUE_ITEM || coin->getCoinType() == GIFT_BOX) &&
             coin->getPositionY() < y) {
-            coins_->remove(coin.get());
             dropPriceTag(coin.get());
-            coin->direct_dispear(float(n++));
+            coins_.sinkAway(coin.get(), n++);
         }
     }
-    n = 0;
-    for (auto& fan : fans_->snapshot()) {
-        if ((fan->getDirection() == FAN_LEFT || fan->getDirection() == FAN_RIGHT) &&
-            fan->getPositionY() < y) {
-            fans_->remove(fan.get());
-            fan->direct_dispear(float(n++));
-        }
-    }
-    n = 0;
-    for (auto& wall : walls_->snapshot()) {
-        if (wall->getPositionY() < y) {
-            walls_->remove(wall.get());
-            wall->direct_dispear(float(n++));
-        }
-    }
-    n = 0;
-    for (auto& drop : drops_->snapshot()) {
-        if (drop->canEat() && drop->getPositionY() < y) {
-            drops_->remove(drop.get());
-            drop->direct_dispear(float(n++));
-        }
-    }
-    n = 0;
-    for (auto& jelly : jellys_->snapshot()) {
-        if (jelly->getPositionY() < y) {
-            jellys_->remove(jelly.get());
-            jelly->direct_dispear(float(n++));
-        }
-    }
+    hazards_.release(y);
 }

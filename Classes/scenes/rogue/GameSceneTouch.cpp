@@ -14,8 +14,8 @@ bool GameScene::ccTouchBegan(eng::Touch*) {
         // Ending the roll belongs to the end-of-run code.
         return true;
     }
-    if (screenLocked_) {
-        touchUpPending_ = false;
+    if (camera_.lock().locked) {
+        camera_.lock().touchUpPending = false;
         return true;
     }
     if (playState_ == kReady) {
@@ -40,17 +40,18 @@ void GameScene::ccTouchMoved(eng::Touch*) {
 }
 
 void GameScene::ccTouchEnded(eng::Touch*) {
-    if (screenLocked_) {
-        touchUpPending_ = true;
+    if (camera_.lock().locked) {
+        camera_.lock().touchUpPending = true;
         return;
     }
     bird_->touchEnd();
 }
 
 void GameScene::releaseScreenLock() {
-    screenLocked_ = false;
-    if (touchUpPending_) {
-        touchUpPending_ = false;
+    PlayCamera::Lock& lock = camera_.lock();
+    lock.locked = false;
+    if (lock.touchUpPending) {
+        lock.touchUpPending = false;
         bird_->touchEnd();
     }
     kill_all_npcbird();

@@ -4,6 +4,10 @@
 #include "engine/Layer.h"
 #include "engine/Touch.h"
 #include "engine/Types.h"
+#include "play/BirdMotion.h"
+#include "play/HazardField.h"
+#include "play/StairContact.h"
+#include "play/StairField.h"
 
 #include <array>
 #include <string>
@@ -28,7 +32,8 @@ class Sprite;
 // the most coins. Each player holds a touch pad in a corner of the screen (one touch drives one
 // bird); birds bounce off the sides, walls and each other, fall through the bottom and come in at
 // the top, and the rows are shuffled every 10 seconds. At time up every score is counted up on a
-// bar and the leader is crowned.
+// bar and the leader is crowned. The birds move, land and bump through the shared play world
+// (Classes/play) with versus' own rules.
 //
 // Units: design units; the arena is the 640-wide game area (x 0..640 in the play layer, which sits
 // at the screen's left margin), rows 80 apart with row 1 at height 80. Speeds are per frame.
@@ -118,9 +123,9 @@ public:
     Bird* getBird(int slot) const;
     // The touch id holding a slot's pad, or kNoTouch.
     int getTouchId(int slot) const;
-    const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_; }
+    const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     const std::vector<eng::RefPtr<Coin>>& getCoins() const { return coins_; }
-    const std::vector<eng::RefPtr<Wall>>& getWalls() const { return walls_; }
+    const std::vector<eng::RefPtr<Wall>>& getWalls() const { return hazards_.getWalls()->items(); }
     bool isCoinCellTaken(int row, int column) const;
     // What a slot shows: its pad, its score face label, its join label (null once gone), the shown
     // count during the count-up and its score bar (null before the end).
@@ -143,8 +148,8 @@ public:
     // The background theme now shown (0..4).
     int getTheme() const { return theme_; }
 
-    // What each slot starts with: the bird id, its start x (y 110) and facing, its pad (place as
-    // fractions of the game area's width and the screen height), the score label's x and colour.
+    // What each slot starts with: the bird id, its start x (its feet on the bottom row) and facing, its pad
+    // (place as fractions of the game area's width and the screen height), the score label's x and colour.
     struct SlotLook {
         int bid;
         float startX;
@@ -160,6 +165,9 @@ public:
     // The slot of a touch point on the screen: 1 bottom-left, 2 bottom-right, 3 top-left,
     // 4 top-right.
     static int slotAt(eng::Vec2 screenPoint);
+
+    // How versus stairs treat the birds.
+    static StairContact::Rules contactRules();
 
 private:
     struct Slot {
@@ -180,6 +188,7 @@ private:
     void initFrame();
     void initTouchSPs();
     void initBird(int slot);
+    void standOnFirstRow(Bird* bird);
     void initStairs();
     void addStair(int row);
     Stair* makeStair(int column, int row, int state);
@@ -193,20 +202,8 @@ private:
 
     // Frame steps.
     void stepClock();
-    void moveBird(Bird* bird);
-    void keepInsideSides(Bird* bird);
-    void wrapVertically(Bird* bird);
     void checkBirdAndCoins(Bird* bird, int slot);
     void onSort();
-
-    // Landing helpers.
-    void landOn(Bird* bird, Stair* stair);
-    void bumpStone(Bird* bird, Stair* stair);
-    void endRise(Bird* bird);
-    void fallIntoAir(Bird* bird);
-    static void flyOrDrop(Bird* bird);
-    void cycleCloudColour(Stair* stair);
-    bool inStairs(const Stair* stair) const;
 
     // End steps.
     void endMatch();
@@ -222,6 +219,14 @@ private:
     static float randomDraw();
     static int slotColourIndex(int slot) { return slot - 1; }
     int slotOf(const Bird* bird) const;
+
+    // The arena's sides and its vertical wrap: a bird leaving the top or the bottom comes in at the
+    // other end.
+    BirdMotion motion_;
+    StairField stairs_;
+    StairContact contact_{stairs_, contactRules()};
+    // The walls between the columns.
+    HazardField hazards_{HazardField::Rules{.wallsStopAtEdges = true}};
 
     int versusState_ = kStateWaiting;
     bool countdownStarted_ = false;
@@ -240,9 +245,7 @@ private:
     std::array<std::array<bool, kCoinGridRows>, kCoinGridColumns> coinGrid_{};
 
     std::array<Slot, kSlots> slots_;
-    std::vector<eng::RefPtr<Stair>> stairs_;
     std::vector<eng::RefPtr<Coin>> coins_;
-    std::vector<eng::RefPtr<Wall>> walls_;
 
     eng::RefPtr<eng::Layer> bgLayer_;
     eng::RefPtr<eng::Layer> playLayer_;

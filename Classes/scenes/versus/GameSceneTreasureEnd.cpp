@@ -39,9 +39,6 @@ constexpr int kCrownZ = 1000;
 // Time up: the arena is cleared and the birds line up on the podium, facing right.
 void GameSceneTreasure::endMatch() {
     backMenu_->setVisible(false);
-    for (const auto& stair : stairs_) {
-        stair->removeFromParent();
-    }
     stairs_.clear();
     for (const auto& coin : coins_) {
         coin->destroyAnimations();
@@ -54,10 +51,7 @@ void GameSceneTreasure::endMatch() {
             }
         }
     }
-    for (const auto& wall : walls_) {
-        wall->removeFromParent();
-    }
-    walls_.clear();
+    hazards_.clear();
 
     int n = 0;
     for (Slot& s : slots_) {

@@ -9,6 +9,7 @@
 #include "core/MathUtil.h"
 #include "engine/LabelBMFont.h"
 #include "engine/ProgressTimer.h"
+#include "play/BirdContact.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,95 +90,11 @@ void GameSceneTreasure::checkAddCoin() {
 }
 
 void GameSceneTreasure::tick_bird(Bird* bird) {
-    moveBird(bird);
-    keepInsideSides(bird);
-    wrapVertically(bird);
+    bird->tick();
+    motion_.step(bird);
     checkBirdAndCoins(bird, slotOf(bird));
     checkBirdAndStairs(bird);
     checkBirdAndWalls(bird);
-}
-
-// The bird's own step, then its speeds and gravity integrated into a new position.
-void GameSceneTreasure::moveBird(Bird* bird) {
-    bird->tick();
-    float v = 0;
-    if (!bird->getFlying()) {
-        v = bird->getRunVX() * (bird->getRunSpeed() + 1);
-    } else {
-        if (bird->isCoolJumping()) {
-            v = 1;
-        } else if (bird->getHeavyDropSequnce() >= 2) {
-            v = 0;
-        } else if (bird->getIsAssault()) {
-            v = bird->getRunVX() * 3;
-        } else {
-            v = bird->getFlyVX() * (bird->getFlySpeed() + 1);
-        }
-        if (!bird->getSpringDangerZone()) {
-            bird->setFlyVY(bird->getFlyVY() - bird->getDirectionY() * bird->getAY());
-        }
-        if (bird->getFlyVY() <= 0) {
-            endRise(bird);
-        } else if (bird->getFanThrough() && bird->getFlyVY() > 8 * bird->getFlyVY1()) {
-            flyOrDrop(bird);
-            bird->setFanThrough(false);
-        }
-    }
-    if (bird->getSpring()) {
-        v = bird->getFlyVX() * (bird->getFlySpeed() + 1);
-    }
-    float x = bird->getPositionX() + v * bird->getDirectionX();
-    float y = bird->getPositionY() + bird->getFlyVY() * bird->getDirectionY();
-    if (bird->getFlyVY() > 0) {
-        bird->setPreFlyVy(bird->getFlyVY());
-    }
-    bird->setPosition(x, y);
-
-    // Gravity for the next frame: a held touch glides a falling bird.
-    if (bird->getHeavyDropSequnce() < 1 && bird->getFlying() && bird->getFanned() == 0 &&
-        !bird->getFanThrough()) {
-        bool falling = bird->getDirectionY() < 0;
-        if (!bird->getHold()) {
-            bird->setAY(bird->getIsAssault() ? 0 : bird->getAY0());
-        } else if (falling) {
-            if (bird->getFatLevel() == 2) {
-                bird->setAY(bird->getAY0());
-            } else {
-                bird->setFlyVY(bird->getFlyVY1());
-                bird->setAY(0);
-            }
-        } else if (bird->getIsAssault()) {
-            bird->setAY(0);
-        }
-    }
-}
-
-void GameSceneTreasure::keepInsideSides(Bird* bird) {
-    float half = bird->getWidth() / 2;
-    float left = 0;
-    float right = GlobalData::gameWidth();
-    float x = bird->getPositionX();
-    if (x >= right - half) {
-        bird->setPositionX(right - half);
-        bird->setDirectionX(-1);
-        bird->faceLeft();
-        bird->hit();
-    } else if (x <= left + half) {
-        bird->setPositionX(left + half);
-        bird->setDirectionX(1);
-        bird->faceRight();
-        bird->hit();
-    }
-}
-
-void GameSceneTreasure::wrapVertically(Bird* bird) {
-    float top = (float(rows_) + 0.5f) * kFloorHeight;
-    float bottom = 0.5f * kFloorHeight;
-    if (bird->getPositionY() > top) {
-        bird->setPositionY(bottom);
-    } else if (bird->getPositionY() < bottom) {
-        bird->setPositionY(top);
-    }
 }
 
 void GameSceneTreasure::checkBirdAndCoins(Bird* bird, int slot) {
@@ -217,68 +134,26 @@ void GameSceneTreasure::updateScoreTxt(int slot) {
     s.face->setString(text);
 }
 
+// Walls (play/HazardField) stop a bird running into them as soon as their edges meet.
 void GameSceneTreasure::checkBirdAndWalls(Bird* bird) {
-    for (const auto& wall : walls_) {
-        if (wall->getHide()) {
-            continue;
-        }
-        float dx = wall->getPositionX() - bird->getPositionX();
-        float dy = wall->getPositionY() - bird->getPositionY();
-        float reachX = wall->getWidth() / 2 + bird->getWidth() / 2;
-        if (std::fabs(dy) >= bird->getHeight() / 2 + wall->getHeight() / 2 || std::fabs(dx) >= reachX) {
-            continue;
-        }
-        // Only a bird running into the wall is stopped; one already turned away walks free.
-        bool intoWall = (dx > 0 && bird->getDirectionX() > 0) || (dx < 0 && bird->getDirectionX() < 0);
-        if (!intoWall) {
-            continue;
-        }
-        bird->setDirectionX(-bird->getDirectionX());
-        if (dx > 0) {
-            bird->setPositionX(wall->getPositionX() - reachX);
-            bird->faceLeft();
-        } else {
-            bird->setPositionX(wall->getPositionX() + reachX);
-            bird->faceRight();
-        }
-        bird->hit();
-        wall->hitted(int(bird->getDirectionX()));
-        return;
-    }
+    hazards_.bounceOffWalls(bird, stairs_);
 }
 
+// Birds (play/BirdContact) that run into each other turn back: both when they meet head-on, the
+// rear one when it catches up.
 void GameSceneTreasure::checkBirdHitBird(Bird* a, Bird* b) {
     if (!a || !b) {
         return;
     }
-    float dx = b->getPositionX() - a->getPositionX();
-    float dy = b->getPositionY() - a->getPositionY();
-    if (std::fabs(dy) >= a->getHeight() || std::fabs(dx) >= a->getWidth()) {
+    const BirdContact::Bump bump = BirdContact::bump(a, b);
+    if (bump == BirdContact::Bump::None) {
         return;
     }
-    auto turn = [](Bird* bird) {
-        bird->setDirectionX(-bird->getDirectionX());
-        if (bird->getDirectionX() < 0) {
-            bird->faceLeft();
-        } else {
-            bird->faceRight();
-        }
-        bird->hit();
-    };
-    float da = a->getDirectionX();
-    float db = b->getDirectionX();
-    if (da != db) {
-        // Each in front of the other: a runs towards b and b towards a.
-        bool towards = (dx > 0 && da > 0) || (dx < 0 && da < 0);
-        if (!towards) {
-            return;
-        }
-        turn(a);
-        turn(b);
-    } else {
-        // The one behind runs into the other.
-        bool aBehind = (da > 0 && dx > 0) || (da < 0 && dx < 0);
-        turn(aBehind ? a : b);
+    if (bump != BirdContact::Bump::Second) {
+        BirdContact::turnBack(a);
+    }
+    if (bump != BirdContact::Bump::First) {
+        BirdContact::turnBack(b);
     }
     playEffect("NPCdie_3", (a->getPosition() + b->getPosition()) * 0.5f);
 }
@@ -300,4 +175,30 @@ void GameSceneTreasure::onSort() {
             playLayer_->reorderChild(nodes[i], int(i));
         }
     }
+}
+
+// Versus stairs (play/StairContact): a stone hit from below pushes the bird back, stones shake under
+// a landing like clouds, and while the rows change places only the bottom row holds.
+StairContact::Rules GameSceneTreasure::contactRules() {
+    StairContact::Rules rules;
+    rules.bumpPush = -15;
+    rules.stonesShake = true;
+    return rules;
+}
+
+void GameSceneTreasure::checkBirdAndStairs(Bird* bird) {
+    contact_.setOnlyLevel(shuffling_ ? 1 : StairContact::kAnyLevel);
+    contact_.check(bird);
+}
+
+void GameSceneTreasure::birdLand(Bird* bird) {
+    contact_.land(bird);
+}
+
+void GameSceneTreasure::birdMissLand(Bird* bird) {
+    contact_.missLand(bird);
+}
+
+Stair* GameSceneTreasure::checkSideOfStair(Stair* stair, int direction) const {
+    return stairs_.sideOf(stair, direction);
 }

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kFont = "material/Font/BC_txt_01.fnt";
-constexpr float kBirdStartY = 110;
 constexpr float kLabelScale = 0.6f;
 constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.5f;
@@ -51,6 +50,9 @@ void GameSceneTreasure::setViews() {
 
     margin_ = (GlobalData::screenWidth() - GlobalData::gameWidth()) / 2;
     rows_ = int(std::lround(GlobalData::screenHeight() / kFloorHeight));
+    motion_.rules().right = GlobalData::gameWidth();
+    motion_.rules().wrapBottom = 0.5f * kFloorHeight;
+    motion_.rules().wrapTop = (float(rows_) + 0.5f) * kFloorHeight;
 
     bgLayer_ = eng::Layer::create();
     bgLayer_->setPositionX(margin_);
@@ -58,6 +60,8 @@ void GameSceneTreasure::setViews() {
     playLayer_ = eng::Layer::create();
     playLayer_->setPositionX(margin_);
     addChild(playLayer_, 3);
+    stairs_.setLayer(playLayer_);
+    hazards_.setLayer(playLayer_);
     hudLayer_ = eng::Layer::create();
     hudLayer_->setPositionX(margin_);
     addChild(hudLayer_, 5);
@@ -73,6 +77,8 @@ void GameSceneTreasure::setViews() {
     initBird(1);
     initBird(2);
     initStairs();
+    standOnFirstRow(getBird(1));
+    standOnFirstRow(getBird(2));
     TreasureFactory::shareTreasureFactory()->init(playLayer_.get());
 
     initBackButton();
@@ -153,7 +159,7 @@ void GameSceneTreasure::initBird(int slot) {
     bird->setCanDoubleJump(true);
     bird->setCanFly(true);
     bird->initBird(look.bid, this);
-    bird->setPosition(look.startX, kBirdStartY);
+    bird->setPositionX(look.startX);
     bird->setDirectionX(look.facing);
     if (look.facing < 0) {
         bird->faceLeft();
@@ -175,14 +181,30 @@ Stair* GameSceneTreasure::makeStair(int column, int row, int state) {
     Stair* stair = Stair::create();
     stair->initStair(column, float(row) * kFloorHeight, 1);
     stair->setLevel(row);
-    stair->setId(int(stairs_.size()));
     stair->setState(state);
     if (state == STAIR_STONE) {
         ++stones_;
     }
-    playLayer_->addChild(stair, 0);
-    stairs_.emplace_back(stair);
-    return stair;
+    return stairs_.add(stair);
+}
+
+// Each bird starts with its feet on the bottom row under its start x, standing, so that its
+// player's first press is a jump.
+void GameSceneTreasure::standOnFirstRow(Bird* bird) {
+    for (const auto& ref : stairs_) {
+        Stair* stair = ref.get();
+        if (stair->getLevel() != 1 ||
+            std::fabs(stair->getPositionX() - bird->getPositionX()) > stair->getWidth() / 2) {
+            continue;
+        }
+        bird->setPositionY(stair->getPositionY() + bird->getHeight() / 2 + stair->getHeight() / 2);
+        bird->setCurrentStair(stair);
+        bird->setFlying(false);
+        bird->setFlyVY(0);
+        bird->setDirectionY(-1);
+        bird->stand();
+        return;
+    }
 }
 
 void GameSceneTreasure::initStairs() {
@@ -213,8 +235,7 @@ void GameSceneTreasure::addStair(int row) {
         wall->setLevel(row);
         float x = float(std::lround(2 * randomDraw()) + 1) * 160;
         wall->setPosition(x, float(row) * kFloorHeight + wall->getHeight() / 2);
-        playLayer_->addChild(wall, 0);
-        walls_.emplace_back(wall);
+        hazards_.add(wall);
         ++wallCount_;
     }
 }

@@ -32,8 +32,8 @@ void GameSceneTreasure::refreshStairs() {
     for (size_t i = 0; i + 1 < order.size(); i += 2) {
         size_t ia = size_t(order[i]);
         size_t ib = size_t(order[i + 1]);
-        Stair* a = stairs_[ia].get();
-        Stair* b = stairs_[ib].get();
+        Stair* a = stairs_.at(ia);
+        Stair* b = stairs_.at(ib);
         eng::Vec2 pa = a->getPosition();
         eng::Vec2 pb = b->getPosition();
         a->runAction(
@@ -45,10 +45,7 @@ void GameSceneTreasure::refreshStairs() {
         int level = a->getLevel();
         a->setLevel(b->getLevel());
         b->setLevel(level);
-        int id = a->getId();
-        a->setId(b->getId());
-        b->setId(id);
-        std::swap(stairs_[ia], stairs_[ib]);
+        stairs_.swap(ia, ib);
     }
 }
 

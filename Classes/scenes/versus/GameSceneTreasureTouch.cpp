@@ -80,6 +80,7 @@ void GameSceneTreasure::sayCount() {
 void GameSceneTreasure::joinPlayer(int slot) {
     Slot& s = slots_[size_t(slot - 1)];
     initBird(slot);
+    standOnFirstRow(s.bird.get());
     s.goldBox->setVisible(true);
     s.shadow->setVisible(true);
     s.face->setVisible(true);
@@ -110,6 +111,12 @@ void GameSceneTreasure::sayGo() {
 void GameSceneTreasure::go_end_callback() {
     versusState_ = kStateRunning;
     clockMs_ = MathUtil::shareMathUtil()->millisecondNow();
+    // The birds set off along their row.
+    for (Slot& s : slots_) {
+        if (s.bird && !s.bird->getFlying()) {
+            s.bird->run();
+        }
+    }
     for (int slot = 3; slot <= kSlots; ++slot) {
         Slot& s = slots_[size_t(slot - 1)];
         if (s.bird) {

@@ -1,6 +1,7 @@
 #include "BirdTestSupport.h"
 
 #include "actors/Stair.h"
+#include "play/BirdMotion.h"
 
 #include <functional>
 
@@ -326,8 +327,9 @@ TEST_F(BirdTest, FanBrakesAFallingBirdThenLaunchesItAtOneAndAHalfJumps) {
     EXPECT_TRUE(bird->getSecJump());
 
     int frames = 0;
+    const BirdMotion motion;
     while (bird->getFanned() == 1 && frames < 100) {
-        integrateVertical(bird);
+        motion.move(bird);
         ++frames;
     }
     EXPECT_EQ(frames, 10) << "5 points per frame braked by 0.5";
@@ -521,6 +523,35 @@ TEST_F(BirdTest, BurnLaunchesAtHalfTheAirSpeed) {
     EXPECT_EQ(bird->getFlyVX(), 1);
     EXPECT_EQ(bird->getFlyVY(), 10);
     EXPECT_EQ(bird->getDirectionY(), 1);
+}
+
+TEST_F(BirdTest, StairLinksLetGoOfAStairThatLeavesPlayAndNeverKeepItAlive) {
+    Bird* bird = makeBird();
+    eng::RefPtr<Stair> floor = Stair::create();
+    bird->setCurrentStair(floor);
+    bird->setLastStair(floor);
+    bird->setLastNormalStair(floor);
+    bird->setNextStair(floor);
+    EXPECT_FALSE(bird->lostCurrentStair());
+
+    // Released by its field: out of play, although it still sinks away on screen.
+    floor->leavePlay();
+    EXPECT_EQ(bird->getCurrentStair(), nullptr);
+    EXPECT_EQ(bird->getLastStair(), nullptr);
+    EXPECT_EQ(bird->getLastNormalStair(), nullptr);
+    EXPECT_EQ(bird->getNextStair(), nullptr);
+    EXPECT_TRUE(bird->lostCurrentStair()) << "the stair test must learn that the floor went";
+    bird->setCurrentStair(nullptr);
+    EXPECT_FALSE(bird->lostCurrentStair()) << "reported once";
+
+    // The bird holds no stair: the last holder letting go destroys it, and the links see that too.
+    bird->setCurrentStair(floor);
+    bird->setLastStair(floor);
+    step(); // the release pool lets go of the new stair
+    floor = nullptr;
+    EXPECT_EQ(bird->getCurrentStair(), nullptr);
+    EXPECT_EQ(bird->getLastStair(), nullptr);
+    EXPECT_TRUE(bird->lostCurrentStair());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "BirdTestSupport.h"
 
 #include "core/MathUtil.h"
+#include "play/BirdMotion.h"
 
 #include <climits>
 #include <tuple>
@@ -25,28 +26,9 @@ class BirdReplayTest : public BirdTest {
 protected:
     static constexpr float kFloor = 300;
 
-    // The scene's part of a frame, reduced to a flat floor and two side walls.
+    // The scene's part of a frame: the bird's motion, then a flat floor.
     static void integrate(Bird* bird) {
-        float v = bird->getFlying() ? bird->getFlyVX() * (1 + bird->getFlySpeed())
-                                    : bird->getRunVX() * (1 + bird->getRunSpeed());
-        if (bird->getFlying() && bird->getHeavyDropSequnce() >= 2) {
-            v = 0;
-        }
-        integrateVertical(bird);
-        float x = bird->getPositionX() + v * bird->getDirectionX();
-        float half = bird->getWidth() / 2;
-        if (x >= 640 - half) {
-            x = 640 - half;
-            bird->setDirectionX(-1);
-            bird->faceLeft();
-            bird->hit();
-        } else if (x <= half) {
-            x = half;
-            bird->setDirectionX(1);
-            bird->faceRight();
-            bird->hit();
-        }
-        bird->setPositionX(x);
+        BirdMotion().step(bird);
         if (bird->getFlying() && bird->getDirectionY() < 0 && bird->getPositionY() <= kFloor) {
             bird->setPositionY(kFloor);
             land(bird);

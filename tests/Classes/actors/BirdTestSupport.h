@@ -10,6 +10,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "play/StairContact.h"
+#include "play/StairField.h"
 
 #include <gtest/gtest.h>
 
@@ -101,36 +103,10 @@ protected:
         }
     }
 
-    // The vertical part of the scene's motion model for one frame (gravity, the top of a jump and
-    // the fan's phase change there).
-    static void integrateVertical(Bird* bird) {
-        if (!bird->getFlying() || bird->getSpringDangerZone()) {
-            return;
-        }
-        bird->setFlyVY(bird->getFlyVY() - bird->getDirectionY() * bird->getAY());
-        if (bird->getFlyVY() <= 0) {
-            bird->setFlyVY(0);
-            bird->setDirectionY(-1);
-            bird->setAY(bird->getAY0());
-            if (bird->getFanned() == 1) {
-                bird->setFanned(2);
-            } else if (bird->getFanned() == 3) {
-                bird->setFanned(0);
-            }
-        }
-        bird->setPositionY(bird->getPositionY() + bird->getFlyVY() * bird->getDirectionY());
-    }
-
-    // What the scene does on a landing.
+    // A landing as the scenes make it (the shared stair contact), on no stair in particular.
     static void land(Bird* bird) {
-        bird->setFlying(false);
-        bird->setFlyVY(0);
-        bird->setSecJump(false);
-        bird->setTriJump(false);
-        bird->setAY(bird->getAY0());
-        if (!bird->isRunning()) {
-            bird->run();
-        }
+        StairField field;
+        StairContact(field, StairContact::Rules()).land(bird);
     }
 
     static eng::RecordingAudio& audio() { return *static_cast<eng::RecordingAudio*>(eng::Audio::get()); }

@@ -289,3 +289,16 @@ TEST_F(RogueLandingTest, ATrapGateTakesTheBirdAndThenDropsItThrough) {
     step(10);
     EXPECT_TRUE(trap->getStickOpen());
 }
+
+TEST_F(RogueLandingTest, ABirdStandingOnAReleasedStairFallsAndKeepsNoLinkToIt) {
+    Stair* floor = layRow(3, "00-hh1hhhh")[1];
+    putOn(floor, floor->getPositionX());
+    bird->setLastStair(floor);
+    game->releaseStairs(floor->getPositionY() + 1);
+    ASSERT_FALSE(game->checkSideOfStair(floor, 1)) << "out of the list";
+    game->checkBirdAndStairs(bird);
+    EXPECT_TRUE(bird->getFlying());
+    EXPECT_EQ(bird->getCurrentStair(), nullptr);
+    EXPECT_EQ(bird->getLastStair(), nullptr);
+    EXPECT_TRUE(bird->getSecJump()) << "falls as off a stair's end";
+}

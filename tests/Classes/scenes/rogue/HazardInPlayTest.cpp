@@ -6,6 +6,8 @@
 #include "actors/Jelly.h"
 #include "actors/Wall.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +122,50 @@ TEST_F(HazardInPlayTest, ADropperHealsOnlyAfterItsHop) {
     game->checkBirdAndDrops(bird);
     EXPECT_EQ(bird->getHp(), 3);
     EXPECT_TRUE(game->getDrops()->empty());
+}
+
+TEST_F(HazardInPlayTest, TwoHundredBrokenStonesGiveHeartsThatAllFallAndAreReleased) {
+    std::vector<Stair*> stones;
+    for (int level = 10; level < 60; ++level) {
+        for (Stair* stone : layRow(level, "00-ThThThT")) {
+            stones.push_back(stone);
+        }
+    }
+    ASSERT_EQ(stones.size(), 200u);
+    // A bird that goes through stones breaks each one it rises into.
+    bird->setThroughStone(true);
+    for (Stair* stone : stones) {
+        putInAir(stone->getPositionX(), stone->getPositionY() - bird->getHeight() / 2 - 2, 1, 6);
+        game->checkBirdAndStairs(bird);
+    }
+    ASSERT_EQ(game->getStonesBroken(), 200);
+    const auto hearts =
+        size_t(std::count_if(stones.begin(), stones.end(), [](Stair* s) { return s->getHPs() == 0; }));
+    EXPECT_GE(hearts, 10u) << "about one stone in ten lets a heart fall";
+    ASSERT_EQ(game->getDrops()->size(), hearts) << "every heart joins the droppers";
+
+    std::vector<std::pair<eng::RefPtr<Dropper>, float>> fallen;
+    for (const auto& drop : *game->getDrops()) {
+        fallen.emplace_back(drop, drop->getPositionY());
+    }
+    for (int frame = 0; frame < 240; ++frame) {
+        game->tick_drop();
+        step();
+    }
+    const Stair* startRow = game->getStairs()[0].get();
+    for (const auto& [drop, from] : fallen) {
+        EXPECT_LT(drop->getPositionY(), from - 500) << "it fell";
+        EXPECT_FLOAT_EQ(drop->getPositionY(), startRow->getPositionY() + drop->getHeight() / 2)
+            << "onto the start row";
+        EXPECT_FALSE(drop->getDroping());
+    }
+
+    game->releaseStairs(startRow->getPositionY() + 1000);
+    EXPECT_TRUE(game->getDrops()->empty());
+    step(120);
+    for (const auto& [drop, from] : fallen) {
+        EXPECT_EQ(drop->getParent(), nullptr) << "released: it sank away and left the world";
+    }
 }
 
 TEST_F(HazardInPlayTest, PassingTheBossMeltsStonesAndDownwardFans) {

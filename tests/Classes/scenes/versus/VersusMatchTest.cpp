@@ -171,7 +171,10 @@ TEST_F(VersusTest, AThirdPlayerJoinsDuringTheReadyCountAndPlaysWithPadThree) {
     tap(5, quarter(3));
     ASSERT_NE(versus->getBird(3), nullptr);
     EXPECT_EQ(versus->getPlayers(), 3);
-    EXPECT_EQ(versus->getBird(3)->getPosition(), eng::Vec2(226, 110));
+    // Its feet on the bottom row (row 1 at height 80, 10 high), under its start x.
+    EXPECT_EQ(versus->getBird(3)->getPosition(),
+              eng::Vec2(226, 80 + versus->getBird(3)->getHeight() / 2 + 5));
+    EXPECT_FALSE(versus->getBird(3)->getFlying());
     EXPECT_EQ(versus->getBird(3)->getZOrder(), versus->getBird(1)->getZOrder());
     EXPECT_EQ(versus->getJoinLabel(3), nullptr);
     EXPECT_TRUE(versus->getScoreLabel(3)->isVisible());
@@ -193,7 +196,7 @@ TEST_F(VersusTest, AThirdPlayerJoinsDuringTheReadyCountAndPlaysWithPadThree) {
     EXPECT_FALSE(versus->getPad(4)->isVisible());
     EXPECT_EQ(versus->getJoinLabel(4), nullptr);
 
-    step(30); // bird 3 has landed on the bottom row
+    step(30); // bird 3 runs along the bottom row
     Bird* third = versus->getBird(3);
     ASSERT_FALSE(third->getFlying());
     down({{7, quarter(3)}});

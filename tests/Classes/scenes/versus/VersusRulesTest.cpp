@@ -253,6 +253,35 @@ TEST_F(VersusRunningTest, LandingChangesTheCloudsColourAndAStoneStopsABirdFromBe
     EXPECT_FLOAT_EQ(bird->getPositionY(), s->getPositionY() - bird->getHeight() / 2 - s->getHeight() / 2);
 }
 
+// The birds start with their feet on the bottom row: untouched after "GO!" they run along it (the
+// row has no gaps and cannot be destroyed), and a player's first press is a jump.
+TEST_F(VersusTest, UntouchedAfterGoBothBirdsStayOnTheirFirstRowAndTheFirstPressJumps) {
+    for (int slot : {1, 2}) {
+        Bird* bird = versus->getBird(slot);
+        ASSERT_FALSE(bird->getFlying()) << "standing from the start";
+        ASSERT_NE(bird->getCurrentStair(), nullptr);
+        EXPECT_EQ(bird->getCurrentStair()->getLevel(), 1);
+    }
+    startMatch();
+    for (int frame = 0; frame < 120; ++frame) {
+        step();
+        for (int slot : {1, 2}) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + ", bird " + std::to_string(slot));
+            Bird* bird = versus->getBird(slot);
+            ASSERT_FALSE(bird->getFlying());
+            ASSERT_NE(bird->getCurrentStair(), nullptr);
+            ASSERT_EQ(bird->getCurrentStair()->getLevel(), 1);
+            const Stair* row = bird->getCurrentStair();
+            ASSERT_FLOAT_EQ(bird->getPositionY(),
+                            row->getPositionY() + bird->getHeight() / 2 + row->getHeight() / 2);
+        }
+    }
+    EXPECT_TRUE(versus->getBird(1)->isRunning());
+    tap(1, quarter(1));
+    EXPECT_EQ(versus->getBird(1)->getJumpCount(), 1);
+    EXPECT_EQ(versus->getBird(1)->getSecJumpCount(), 0) << "a jump, not a double jump";
+}
+
 TEST_F(VersusTest, TenCoinsOfOneGetOneWorthFiveWhichCountsOnceWhenEaten) {
     // Waiting for the start nothing moves, so the field is only what is laid here.
     for (int i = 0; i < 2000 && versus->getCoins().size() < 10; ++i) {

@@ -1,0 +1,34 @@
+#include "play/BirdContact.h"
+
+#include "actors/Bird.h"
+
+#include <cmath>
+
+bool BirdContact::touching(const Bird* a, const Bird* b) {
+    return std::fabs(b->getPositionY() - a->getPositionY()) < a->getHeight() &&
+           std::fabs(b->getPositionX() - a->getPositionX()) < a->getWidth();
+}
+
+BirdContact::Bump BirdContact::bump(const Bird* a, const Bird* b) {
+    if (!touching(a, b)) {
+        return Bump::None;
+    }
+    const float dx = b->getPositionX() - a->getPositionX();
+    const float da = a->getDirectionX();
+    // The first bird runs toward the second.
+    const bool aAhead = (dx > 0 && da > 0) || (dx < 0 && da < 0);
+    if (da != b->getDirectionX()) {
+        return aAhead ? Bump::Both : Bump::None;
+    }
+    return aAhead ? Bump::First : Bump::Second;
+}
+
+void BirdContact::turnBack(Bird* bird) {
+    bird->setDirectionX(-bird->getDirectionX());
+    if (bird->getDirectionX() < 0) {
+        bird->faceLeft();
+    } else {
+        bird->faceRight();
+    }
+    bird->hit();
+}

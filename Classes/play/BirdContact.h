@@ -1,0 +1,23 @@
+#pragma once
+
+class Bird;
+
+// Two birds against each other, for every play scene: whether they touch and who ran into whom.
+// What a bump costs or earns (a strike, a slash, a counter-hit) is the mode's; so is whether a bird
+// turns (a frozen bird does not).
+class BirdContact {
+public:
+    enum class Bump {
+        None,   // apart, or running away from each other
+        Both,   // head-on: each ran into the other
+        First,  // the first bird caught up with the second from behind
+        Second, // the second caught up with the first
+    };
+
+    // The birds touch when their centres are closer than the first bird's height vertically and
+    // its width horizontally.
+    static bool touching(const Bird* a, const Bird* b);
+    static Bump bump(const Bird* a, const Bird* b);
+    // The bird turns back: the other way, facing it, with its hit reaction.
+    static void turnBack(Bird* bird);
+};
