@@ -24,6 +24,8 @@ public:
     long lrand48();
     // One draw r in [0, 1): the next 31-bit integer as a float times 2^-31.
     float random01();
+    // The generator's 48-bit state, for the replay's state hash.
+    uint64_t getState() const { return state_; }
 
     // Milliseconds of the engine clock, counted from a fixed moment in 2015 and wrapped to 32 bits;
     // only differences and seeds are meaningful.

@@ -108,6 +108,31 @@ void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
     }
 }
 
+// What the climb has decided: where the world and the bird are, and what has been counted.
+void rogueFingerprint(const eng::Node* screen, JsonLine& out) {
+    auto* s = dynamic_cast<const GameScene*>(screen);
+    if (!s) {
+        return;
+    }
+    out.add("playState", s->getPlayState());
+    out.add("scrollOffset", s->getScrollOffset());
+    out.add("maxFloor", s->getMaxFloor());
+    out.add("coinCount", s->getCoinCount());
+    out.add("floorCount", s->getFloorCount());
+    out.add("stairs", int(s->getStairs().size()));
+    out.add("coins", s->getCoins() ? int(s->getCoins()->size()) : 0);
+    if (const Bird* bird = s->getPlayerBird()) {
+        out.beginObject("bird");
+        out.add("x", bird->getPositionX());
+        out.add("y", bird->getPositionY());
+        out.add("hp", bird->getHp());
+        out.add("fatLevel", bird->getFatLevel());
+        out.add("displayState", int(bird->getDisplayState()));
+        out.add("flying", bird->getFlying());
+        out.endObject();
+    }
+}
+
 // The play field takes every touch outside the buttons: a tap starts the run, then jumps.
 void roguePlayTargets(const eng::Node* screen, std::vector<Button>& out) {
     auto* scene = dynamic_cast<const GameScene*>(screen);
@@ -170,6 +195,27 @@ void dumpVersus(const eng::Node* screen, JsonLine& out) {
     out.endArray();
 }
 
+void versusFingerprint(const eng::Node* screen, JsonLine& out) {
+    auto* s = dynamic_cast<const GameSceneTreasure*>(screen);
+    if (!s) {
+        return;
+    }
+    out.add("versusState", s->getVersusState());
+    out.add("secondsLeft", s->getSecondsLeft());
+    out.beginArray("players");
+    for (int slot = 1; slot <= GameSceneTreasure::kSlots; ++slot) {
+        out.beginObject();
+        if (const Bird* bird = s->getBird(slot)) {
+            out.add("x", bird->getPositionX());
+            out.add("y", bird->getPositionY());
+            out.add("score", bird->getScore());
+        }
+        out.endObject();
+    }
+    out.endArray();
+    out.add("coins", int(s->getCoins().size()));
+}
+
 // A pad drives its slot's bird once the match runs; before that any touch starts the ready count,
 // and one on an empty top pad joins a player there.
 void versusTargets(const eng::Node* screen, std::vector<Button>& out) {
@@ -211,9 +257,11 @@ void addSceneDumpers([[maybe_unused]] StateDump& dump) {
     addStageDumpers(dump);
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     dump.add("GameScene", &dumpRoguePlay);
+    dump.addPlay("GameScene", &rogueFingerprint);
 #endif
 #ifdef TWEEBLOOM_HAS_VERSUS_SCENE
     dump.add("GameSceneTreasure", &dumpVersus);
+    dump.addPlay("GameSceneTreasure", &versusFingerprint);
 #endif
 #ifdef TWEEBLOOM_HAS_TITLE
     dump.add("LoadingScene", &dumpTitle);

@@ -3,6 +3,7 @@
 #include "Layers/InstructionLayer.h"
 #include "Layers/SaveNotice.h"
 #include "core/GlobalData.h"
+#include "core/MathUtil.h"
 #include "data/InstructionDto.h"
 #include "driver/Buttons.h"
 #include "driver/SceneDumpers.h"
@@ -97,27 +98,21 @@ std::string StateDump::className(const eng::Node* node) {
     return name;
 }
 
-std::string StateDump::dump(uint64_t frame, bool withNodes) const {
-    JsonLine out;
-    out.beginObject();
+void StateDump::addPlay(const std::string& name, Dumper dumper) {
+    if (dumper) {
+        playDumpers_[name] = dumper;
+    }
+}
+
+void StateDump::writeCommon(uint64_t frame, const eng::Node* screen, JsonLine& out) const {
     out.add("frame", int64_t(frame));
-    const eng::Node* screen = currentScreen();
-    std::string name = className(screen);
-    out.add("scene", name);
+    out.add("scene", className(screen));
     GlobalData* global = GlobalData::shareGlobalData();
     out.add("nextScene", global->getNextScene());
     out.add("playMode", global->getPlayMode());
-    if (withNodes) {
-        out.add("nodes", int64_t(eng::Node::liveNodeCount()));
-        // Not in the state hash: a replay on another disk must verify all the same.
-        out.add("saveFailing", eng::KeyValueStore::getInstance()->isSaveFailing());
-        out.add("saveNotice", SaveNotice::wasShown());
-    }
-    auto found = dumpers_.find(name);
-    if (found != dumpers_.end()) {
-        found->second(screen, out);
-    }
-    Buttons::write(Buttons::shareButtons()->list(), out);
+}
+
+void StateDump::writePopupsAndStore(JsonLine& out) const {
     out.beginArray("popups");
     if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
         openPopups(running, out);
@@ -128,6 +123,40 @@ std::string StateDump::dump(uint64_t frame, bool withNodes) const {
         out.addRaw(key.c_str(), storeValue(value));
     }
     out.endObject();
+}
+
+std::string StateDump::dump(uint64_t frame, bool withNodes) const {
+    JsonLine out;
+    out.beginObject();
+    const eng::Node* screen = currentScreen();
+    writeCommon(frame, screen, out);
+    if (withNodes) {
+        out.add("nodes", int64_t(eng::Node::liveNodeCount()));
+    }
+    // Not play: a replay on another disk verifies all the same (they are not in playState).
+    out.add("saveFailing", eng::KeyValueStore::getInstance()->isSaveFailing());
+    out.add("saveNotice", SaveNotice::wasShown());
+    auto found = dumpers_.find(className(screen));
+    if (found != dumpers_.end()) {
+        found->second(screen, out);
+    }
+    Buttons::write(Buttons::shareButtons()->list(), out);
+    writePopupsAndStore(out);
+    out.endObject();
+    return out.text();
+}
+
+std::string StateDump::playState(uint64_t frame) const {
+    JsonLine out;
+    out.beginObject();
+    const eng::Node* screen = currentScreen();
+    writeCommon(frame, screen, out);
+    out.add("random", hex(MathUtil::shareMathUtil()->getState()));
+    auto found = playDumpers_.find(className(screen));
+    if (found != playDumpers_.end()) {
+        found->second(screen, out);
+    }
+    writePopupsAndStore(out);
     out.endObject();
     return out.text();
 }

@@ -112,7 +112,7 @@ void RunDriver::afterStep(uint64_t frame) {
         return;
     }
     if (hashDue) {
-        std::string hex = StateDump::hex(StateDump::hash(StateDump::shareStateDump()->dump(frame, false)));
+        std::string hex = StateDump::hex(StateDump::hash(StateDump::shareStateDump()->playState(frame)));
         recorder_.hash(frame, hex);
         if (replay_ && !mismatch_) {
             auto found = replay_->hashes.find(frame);

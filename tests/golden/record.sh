@@ -5,7 +5,7 @@
 #     tests/golden/record.sh BUILD --touches [NAME...] from the touches already in the run files
 #
 # --touches keeps every touch as it was and only writes new state hashes: for a change of what the
-# state hash covers (a dump that gains a value) rather than of play. Without names, all three runs.
+# state hash covers (a screen's play values) rather than of play. Without names, all three runs.
 set -eu
 cd "$(dirname "$0")/../.."
 build=$1
