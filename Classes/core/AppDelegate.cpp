@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "input/PadControl.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
@@ -28,6 +29,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     global->initAvatars();
     global->initCheckPoints();
+
+    // Game pads play as touches do, on every screen.
+    PadControl::sharePadControl()->install();
 
     eng::Scene* first = SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kLoading);
     if (!first) {

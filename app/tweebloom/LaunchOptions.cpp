@@ -53,7 +53,8 @@ const char* const kLevelNames = "error, warning, info or debug";
 const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
-           "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] [--window WxH] "
+           "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry] [--bot-pads]] [--strict-assets] "
+           "[--window WxH] "
            "[--log LEVEL] | --verify FILE";
 }
 
@@ -97,6 +98,8 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             bot = true;
         } else if (option == "--bot-retry") {
             botRetry = true;
+        } else if (option == "--bot-pads") {
+            botPads = true;
         } else if (option == "--frames") {
             if (!value(text)) {
                 return false;
@@ -184,8 +187,8 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--dump-every needs --dump FILE";
     } else if (screenshotEvery && screenshotDir.empty()) {
         error = "--screenshot-every needs --screenshot DIR";
-    } else if ((!pattern.empty() || botRetry) && !bot) {
-        error = "--pattern and --bot-retry need --bot";
+    } else if ((!pattern.empty() || botRetry || botPads) && !bot) {
+        error = "--pattern, --bot-retry and --bot-pads need --bot";
     } else if (botRetry && !recordFile.empty()) {
         error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
     } else if (!headless && verifyFile.empty() && (!inputFile.empty() || !screenshotDir.empty() || bot)) {

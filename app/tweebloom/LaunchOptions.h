@@ -35,6 +35,8 @@ public:
     bool bot = false;
     // The bot starts a new run when one has ended (unattended play; not recordable).
     bool botRetry = false;
+    // The bot plays with game pads (its presses become touches as a pad's do).
+    bool botPads = false;
     std::string pattern;
     // A run file to replay and check.
     std::string verifyFile;

@@ -60,6 +60,7 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
     if (options.bot) {
         bot_ = std::make_unique<Bot>();
         bot_->setRetryRuns(options.botRetry);
+        bot_->setUsePads(options.botPads);
     }
     if (!options.pattern.empty()) {
         trial_ = std::make_unique<PatternTrial>(options.pattern);

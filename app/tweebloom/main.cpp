@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
         eng::Director::getInstance()->setPostStepHook(
             [&driver] { driver.afterStep(eng::Director::getInstance()->getFrameCount()); });
         eng::WindowOptions window;
+        // A player's own pad mappings (the community's gamecontrollerdb.txt) in the save folder.
+        window.padMappings = GameSetup::saveDirectory(options) + "gamecontrollerdb.txt";
         if (options.windowWidth > 0) {
             window.width = options.windowWidth;
             window.height = options.windowHeight;

@@ -149,6 +149,10 @@ void TouchDispatcher::cancelAll() {
         points.push_back({t->getId(), t->getLocation()});
     }
     if (!points.empty()) {
+        // A recording must hold these ends too, or its replay would keep the touches down.
+        if (feedObserver_) {
+            feedObserver_(3, points);
+        }
         bool was = enabled_;
         enabled_ = true;
         dispatch(Phase::Cancelled, points);

@@ -26,6 +26,9 @@ struct WindowOptions {
     int height = 640;
     bool fullscreen = false;
     bool vsync = true;
+    // A file of extra pad mappings in the community's text format, read when it is there; SDL's
+    // own database and its environment variables are read in any case.
+    std::string padMappings;
 };
 
 struct HeadlessOptions {
@@ -52,8 +55,9 @@ public:
     // and runs as many fixed steps as are due (StepClock), then draws once.
     // Input: the mouse is touch 0; fingers get ids 1-99; Space or Up holds touch 100 at the screen's
     // centre; Z, M, Q, P hold touches 101-104 on the corner pads (bottom-left, bottom-right, top-left,
-    // top-right). F12 saves a screenshot in the writable directory. Losing focus or being minimised
-    // calls applicationDidEnterBackground (and cancels the touches down); coming back calls
+    // top-right). Game pads plugged in (SDL's game controllers) come to the director's pad
+    // dispatcher, never as touches. F12 saves a screenshot in the writable directory. Losing focus or being
+    // minimised calls applicationDidEnterBackground (and cancels the touches down); coming back calls
     // applicationWillEnterForeground. Returns the process exit status: 1 when there is no display
     // or the start declines, else 0.
     static int runWindow(ApplicationDelegate& app, const WindowOptions& options);
@@ -63,6 +67,12 @@ public:
     static int runHeadless(ApplicationDelegate& app, const HeadlessOptions& options);
     // Draws the running scene off-screen and saves it as a PNG. False (and a log line) on failure.
     static bool saveScreenshot(const std::string& pngPath);
+    // Holds the window's game as if it had gone to the background (applicationDidEnterBackground)
+    // until the player presses something: a key, a mouse button, a finger, a pad button, or plugs a
+    // pad in. That press wakes the game (applicationWillEnterForeground, then `released`) and goes no
+    // further. Takes effect once the event being handled is done. False, and nothing held, when no
+    // window runs (headless: nobody is there to wake it).
+    static bool holdUntilInput(std::function<void()> released);
     // Ends the running loop (window or headless) after the current step; `status` becomes the run's
     // exit status. A strict-asset failure handler calls this, for one.
     static void requestQuit(int status = 0);

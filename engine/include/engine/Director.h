@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ActionManager.h"
+#include "engine/Gamepad.h"
 #include "engine/Layer.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
@@ -71,9 +72,17 @@ public:
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actions_; }
     TouchDispatcher* getTouchDispatcher() { return &touches_; }
+    PadDispatcher* getPadDispatcher() { return &pads_; }
+
+    // A node drawn over every scene, in design units, that belongs to none of them (a focus ring,
+    // a notice): it takes no touches, runs no actions and outlives scene changes. Null for none.
+    void setNotificationNode(Node* node) { notification_ = node; }
+    Node* getNotificationNode() const { return notification_.get(); }
 
     // Called at the end of every step (the driver dumps state and takes screenshots here).
     void setPostStepHook(std::function<void()> hook) { postStep_ = std::move(hook); }
+    // Called at the start of every step, before anything moves (a replay feeds its input here).
+    void setPreStepHook(std::function<void()> hook) { preStep_ = std::move(hook); }
 
 private:
     Director();
@@ -82,6 +91,8 @@ private:
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;
+    PadDispatcher pads_;
+    RefPtr<Node> notification_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     Size design_{854, 1138};
@@ -93,6 +104,7 @@ private:
     double epochMs_ = 0;
     uint64_t frames_ = 0;
     std::function<void()> postStep_;
+    std::function<void()> preStep_;
 };
 
 } // namespace eng

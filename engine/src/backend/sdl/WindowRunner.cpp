@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "backend/StatsOverlay.h"
+#include "backend/sdl/SdlGamepads.h"
 #include "backend/sdl/SdlRenderer.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
@@ -35,6 +36,10 @@ volatile std::sig_atomic_t gStopSignal = 0;
 extern "C" void askToStop(int signal) {
     gStopSignal = signal;
 }
+
+// A hold the game asked for (a pad went away in play), and what to call when the player wakes it.
+bool gHoldAsked = false;
+std::function<void()> gHoldReleased;
 
 // Keyboard stand-ins for fingers: the player's touch, and one per versus corner pad.
 struct KeyTouch {
@@ -71,8 +76,8 @@ Vec2 keyTouchPoint(int id) {
 
 class WindowLoop {
 public:
-    WindowLoop(ApplicationDelegate& app, SDL_Window* window, SDL_Renderer* sdl)
-        : app_(app), window_(window), renderer_(sdl) {
+    WindowLoop(ApplicationDelegate& app, SDL_Window* window, SDL_Renderer* sdl, SdlGamepads& pads)
+        : app_(app), window_(window), renderer_(sdl), pads_(pads) {
         renderer_.setPresent(true);
         renderer_.setOverlay([this](Renderer& r) { stats_.draw(r); });
     }
@@ -87,13 +92,18 @@ private:
     int fingerId(SDL_FingerID finger, bool create);
     void enterBackground();
     void enterForeground();
+    // Held: the game waits as in the background until the player presses something.
+    bool wakesHold(const SDL_Event& e) const;
+    void releaseHold();
 
     ApplicationDelegate& app_;
     SDL_Window* window_;
     SdlRenderer renderer_;
     StatsOverlay stats_;
+    SdlGamepads& pads_;
     bool quit_ = false;
     bool background_ = false;
+    bool held_ = false;
     bool mouseDown_ = false;
     bool redraw_ = true;
     std::map<int, bool> keyDown_;
@@ -136,6 +146,7 @@ void WindowLoop::enterBackground() {
     }
     background_ = true;
     Director::getInstance()->getTouchDispatcher()->cancelAll();
+    Director::getInstance()->getPadDispatcher()->releaseAll();
     mouseDown_ = false;
     keyDown_.clear();
     fingers_.clear();
@@ -166,7 +177,8 @@ void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
-        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+        // A hold ends with a press, not with the window coming back.
+        if (!held_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
             enterForeground();
         }
         break;
@@ -224,8 +236,47 @@ void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
     }
 }
 
+bool WindowLoop::wakesHold(const SDL_Event& e) const {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        return !e.key.repeat;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERDEVICEADDED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WindowLoop::releaseHold() {
+    held_ = false;
+    enterForeground();
+    redraw_ = true;
+    std::function<void()> released = std::move(gHoldReleased);
+    gHoldReleased = nullptr;
+    if (released) {
+        released();
+    }
+}
+
 void WindowLoop::handle(const SDL_Event& e) {
     TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    if (held_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+        // The press that wakes the game is only that: it reaches no button and jumps no bird. A pad
+        // plugged in is still told to the game (it may take the place of the one that left).
+        if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            pads_.handle(e, *Director::getInstance()->getPadDispatcher());
+        }
+        if (wakesHold(e)) {
+            releaseHold();
+        }
+        return;
+    }
+    if (pads_.handle(e, *Director::getInstance()->getPadDispatcher())) {
+        return;
+    }
     switch (e.type) {
     case SDL_QUIT:
         quit_ = true;
@@ -305,6 +356,14 @@ int WindowLoop::run() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             handle(e);
+            if (gHoldAsked) {
+                // Asked from inside the game's handling of this event (a pad went away): the events
+                // after it wait for the hold.
+                gHoldAsked = false;
+                enterBackground();
+                held_ = background_;
+                redraw_ = true;
+            }
         }
         uint64_t now = SDL_GetPerformanceCounter();
         double elapsed = double(now - last) / freq;
@@ -342,6 +401,15 @@ int WindowLoop::run() {
 }
 
 } // namespace
+
+bool Application::holdUntilInput(std::function<void()> released) {
+    if (gWindow == nullptr) {
+        return false;
+    }
+    gHoldAsked = true;
+    gHoldReleased = std::move(released);
+    return true;
+}
 
 void Application::quitWithMessage(const std::string& message, int status) {
     flushLog(); // what led here comes before it
@@ -407,10 +475,19 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
     auto previousInt = std::signal(SIGINT, askToStop);
     auto previousTerm = std::signal(SIGTERM, askToStop);
     {
-        WindowLoop loop(app, window, sdl);
+        SdlGamepads pads;
+        pads.open(options.padMappings);
+        WindowLoop loop(app, window, sdl, pads);
         gWindow = window;
         status = loop.run();
         gWindow = nullptr;
+        gHoldAsked = false;
+        gHoldReleased = nullptr;
+        // The pads go with the window: the game hears them leave.
+        for (int pad : Director::getInstance()->getPadDispatcher()->connectedPads()) {
+            Director::getInstance()->getPadDispatcher()->feed(
+                {PadEvent::Kind::Disconnected, pad, PadButton::South});
+        }
     }
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
