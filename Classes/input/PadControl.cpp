@@ -94,7 +94,10 @@ void PadControl::install() {
     if (!overlay_) {
         overlay_ = PadOverlay::create();
     }
-    director->setNotificationNode(overlay_.get());
+    if (overlay_->getParent() != director->getOverlay()) {
+        overlay_->removeFromParent();
+        director->getOverlay()->addChild(overlay_.get());
+    }
 }
 
 void PadControl::reset() {

@@ -55,7 +55,7 @@ const char* LaunchOptions::usage() {
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
            "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry] [--bot-pads]] [--strict-assets] "
            "[--window WxH] "
-           "[--log LEVEL] | --verify FILE";
+           "[--log LEVEL] | --verify FILE | --replay FILE [--window WxH] [--close-at-end]";
 }
 
 bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -98,6 +98,8 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             bot = true;
         } else if (option == "--bot-retry") {
             botRetry = true;
+        } else if (option == "--close-at-end") {
+            closeAtEnd = true;
         } else if (option == "--bot-pads") {
             botPads = true;
         } else if (option == "--frames") {
@@ -147,6 +149,8 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             ok = value(pattern);
         } else if (option == "--verify") {
             ok = value(verifyFile);
+        } else if (option == "--replay") {
+            ok = value(replayFile);
         } else if (option == "--window") {
             if (!value(text)) {
                 return false;
@@ -191,6 +195,13 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--pattern, --bot-retry and --bot-pads need --bot";
     } else if (botRetry && !recordFile.empty()) {
         error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
+    } else if (closeAtEnd && replayFile.empty()) {
+        error = "--close-at-end needs --replay FILE";
+    } else if (!replayFile.empty() &&
+               (headless || !verifyFile.empty() || bot || !inputFile.empty() || !recordFile.empty() ||
+                hasSeed || startCode || !screenshotDir.empty())) {
+        error = "--replay watches the run file's own seed, start and input in the window (--verify checks it "
+                "headless)";
     } else if (!headless && verifyFile.empty() && (!inputFile.empty() || !screenshotDir.empty() || bot)) {
         error = "--input, --screenshot and --bot need --headless";
     } else if (!verifyFile.empty() &&

@@ -38,8 +38,11 @@ public:
     // The bot plays with game pads (its presses become touches as a pad's do).
     bool botPads = false;
     std::string pattern;
-    // A run file to replay and check.
+    // A run file to replay and check (headless), or to watch in the window.
     std::string verifyFile;
+    std::string replayFile;
+    // Watching: the window closes itself when the recording ends (for scripts and tests).
+    bool closeAtEnd = false;
     // The window's size in pixels (headless: the size screenshots are taken at, as in such a
     // window); 0 x 0 for the default.
     int windowWidth = 0, windowHeight = 0;

@@ -117,8 +117,12 @@ void RunDriver::afterStep(uint64_t frame) {
         recorder_.hash(frame, hex);
         if (replay_ && !mismatch_) {
             auto found = replay_->hashes.find(frame);
-            if (found != replay_->hashes.end() && found->second != hex) {
-                mismatch_ = frame;
+            if (found != replay_->hashes.end()) {
+                if (found->second != hex) {
+                    mismatch_ = frame;
+                } else {
+                    ++matched_;
+                }
             }
         }
     }

@@ -30,6 +30,8 @@ public:
 
     // Verifying: the first frame whose state hash differs from the run file's (0 while none does).
     uint64_t mismatchFrame() const { return mismatch_; }
+    // Verifying: the run file's hashes met so far that matched.
+    uint64_t matchedHashes() const { return matched_; }
     uint64_t lastFrame() const { return lastFrame_; }
     // The pattern trial of --bot --pattern, if any.
     const PatternTrial* trial() const { return trial_.get(); }
@@ -44,6 +46,7 @@ private:
     std::string failure_;
     const RunFile* replay_ = nullptr;
     uint64_t mismatch_ = 0;
+    uint64_t matched_ = 0;
     uint64_t lastFrame_ = 0;
     uint64_t lastDumped_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0; // the display size last recorded

@@ -32,9 +32,18 @@ void Director::reset() {
     touches_.setDispatchEvents(true);
     pads_.setListener(nullptr);
     pads_.reset();
-    notification_.reset();
+    if (overlay_) {
+        overlay_->removeAllChildren();
+    }
     postStep_ = nullptr;
     preStep_ = nullptr;
+}
+
+Node* Director::getOverlay() {
+    if (!overlay_) {
+        overlay_ = Node::create();
+    }
+    return overlay_.get();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -108,8 +117,8 @@ void Director::drawScene(Renderer& renderer) {
     if (running_) {
         running_->visit(renderer, AffineTransform::identity(), 255, Color3B{});
     }
-    if (notification_) {
-        notification_->visit(renderer, AffineTransform::identity(), 255, Color3B{});
+    if (overlay_ && !overlay_->getChildren().empty()) {
+        overlay_->visit(renderer, AffineTransform::identity(), 255, Color3B{});
     }
     renderer.endFrame();
 }

@@ -403,3 +403,31 @@ TEST_F(PatternTest, UnclimbedOrUnknownPatternFails) {
 }
 
 } // namespace
+
+// Watching in the window (SDL's dummy video driver here) plays the recording at its own pace and
+// checks the same hashes as it goes; a tampered run is named at the frame where it parts.
+TEST_F(DriverTest, AReplayWatchedInTheWindowChecksItsHashesAsItGoes) {
+    Result r = play("240", {"--input", kScript, "--record", path("run")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = readAll(dir / "run");
+    size_t at = file.find("\nhash 180 ");
+    ASSERT_NE(at, std::string::npos) << file;
+    std::string tampered = file;
+    tampered.replace(at + 10, 4, tampered.compare(at + 10, 4, "0000") == 0 ? "1111" : "0000");
+    writeFile(dir / "tampered.run", tampered);
+
+    Result watched = run({"--replay", path("run"), "--close-at-end", "--window", "240x320"});
+    if (watched.status != 0 && watched.err.find("no window") != std::string::npos) {
+        GTEST_SKIP() << "no video driver";
+    }
+    EXPECT_EQ(watched.status, 0) << watched.err;
+    EXPECT_NE(watched.out.find("verified 240 frames"), std::string::npos) << watched.out;
+
+    Result differs = run({"--replay", path("tampered.run"), "--close-at-end", "--window", "240x320"});
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_NE(differs.err.find("frame 180: the state differs"), std::string::npos) << differs.err;
+
+    Result both = run({"--replay", path("run"), "--headless"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--replay watches"), std::string::npos) << both.err;
+}

@@ -29,6 +29,26 @@ struct WindowOptions {
     // A file of extra pad mappings in the community's text format, read when it is there; SDL's
     // own database and its environment variables are read in any case.
     std::string padMappings;
+
+    // Watching a recorded run: nothing the player does reaches the game; keys and pads steer the
+    // playback instead. Space or P (a pad's South) pauses and goes on; Right, N or "." (the d-pad's
+    // right) runs one frame while paused; Up or + (d-pad up) doubles the speed, to 16 times at
+    // most; Down or - (d-pad down) halves it, to a quarter at least; Escape (East) closes. Losing
+    // the focus does not pause the game (nothing is told to the game that the recording did not
+    // hold). The frames before `playbackSkipTo` run as fast as they can, drawn now and then.
+    bool playback = false;
+    uint64_t playbackSkipTo = 0;
+    // Asked before each step: false once the recording has ended (the picture stays until closed).
+    std::function<bool()> playbackHasMore;
+};
+
+// How a playback stands (for what the game shows about it).
+struct PlaybackState {
+    bool paused = false;
+    // Steps per 1/60 s of real time.
+    double speed = 1;
+    // Frames before the part worth watching are still being run through.
+    bool skipping = false;
 };
 
 struct HeadlessOptions {
@@ -65,6 +85,8 @@ public:
     // surface of the options' size when screenshots are asked for (saved as DIR/frame_NNNNNN.png,
     // NNNNNN the frame number). Returns the process exit status: 1 when the start declines, else 0.
     static int runHeadless(ApplicationDelegate& app, const HeadlessOptions& options);
+    // The playback of the window that runs (WindowOptions::playback).
+    static PlaybackState playbackState();
     // Draws the running scene off-screen and saves it as a PNG. False (and a log line) on failure.
     static bool saveScreenshot(const std::string& pngPath);
     // Holds the window's game as if it had gone to the background (applicationDidEnterBackground)

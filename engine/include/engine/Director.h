@@ -74,10 +74,10 @@ public:
     TouchDispatcher* getTouchDispatcher() { return &touches_; }
     PadDispatcher* getPadDispatcher() { return &pads_; }
 
-    // A node drawn over every scene, in design units, that belongs to none of them (a focus ring,
-    // a notice): it takes no touches, runs no actions and outlives scene changes. Null for none.
-    void setNotificationNode(Node* node) { notification_ = node; }
-    Node* getNotificationNode() const { return notification_.get(); }
+    // A node drawn over every scene, in design units, that belongs to none of them: what is added
+    // to it (a focus ring, a notice, a replay's banner) takes no touches, runs no actions and
+    // outlives scene changes. It is always there; reset empties it.
+    Node* getOverlay();
 
     // Called at the end of every step (the driver dumps state and takes screenshots here).
     void setPostStepHook(std::function<void()> hook) { postStep_ = std::move(hook); }
@@ -92,7 +92,7 @@ private:
     ActionManager actions_;
     TouchDispatcher touches_;
     PadDispatcher pads_;
-    RefPtr<Node> notification_;
+    RefPtr<Node> overlay_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     Size design_{854, 1138};
