@@ -1,5 +1,7 @@
 #include "LaunchOptions.h"
 
+#include "core/DailyClimb.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -53,7 +55,8 @@ const char* const kLevelNames = "error, warning, info or debug";
 const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
-           "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry] [--bot-pads]] [--strict-assets] "
+           "[--daily YYYY-MM-DD] [--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry] [--bot-pads]] "
+           "[--strict-assets] "
            "[--window WxH] "
            "[--log LEVEL] | --verify FILE | --replay FILE [--window WxH] [--close-at-end]";
 }
@@ -149,6 +152,15 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             ok = value(pattern);
         } else if (option == "--verify") {
             ok = value(verifyFile);
+        } else if (option == "--daily") {
+            if (!value(daily)) {
+                return false;
+            }
+            int date = 0;
+            if (!DailyClimb::parseDate(daily, date)) {
+                error = "--daily needs a date such as 2026-03-15, not '" + daily + "'";
+                return false;
+            }
         } else if (option == "--replay") {
             ok = value(replayFile);
         } else if (option == "--window") {
@@ -195,6 +207,10 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--pattern, --bot-retry and --bot-pads need --bot";
     } else if (botRetry && !recordFile.empty()) {
         error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
+    } else if (!daily.empty() && startCode && startCode != 7) {
+        error = "--daily starts rogue play (--start 7)";
+    } else if (!daily.empty() && (!verifyFile.empty() || !replayFile.empty())) {
+        error = "--verify and --replay start the run file's own daily climb";
     } else if (closeAtEnd && replayFile.empty()) {
         error = "--close-at-end needs --replay FILE";
     } else if (!replayFile.empty() &&

@@ -22,6 +22,9 @@ public:
     // The next-scene code of the screen to build right after start-up, skipping the title; 0 for none.
     int startCode = 0;
 
+    // The daily climb of this date (YYYY-MM-DD) instead of an ordinary rogue run; implies --start 7.
+    std::string daily;
+
     // Touches to play in (headless), and the run file to write (window or headless).
     std::string inputFile;
     std::string recordFile;

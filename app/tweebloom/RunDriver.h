@@ -6,11 +6,14 @@
 #include "driver/InputScript.h"
 #include "driver/PatternTrial.h"
 #include "driver/RunFile.h"
+#include "driver/SessionRecord.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What the program does around the game's own frames: plays touches in from a script or a run file,
 // lets the bot play, writes state dumps and the run file, and checks a replay's state hashes.
@@ -40,6 +43,7 @@ public:
 
 private:
     void writeDump(uint64_t frame);
+    void keepAsked(uint64_t frame);
 
     InputScript input_;
     bool hasInput_ = false;
@@ -54,6 +58,9 @@ private:
     FILE* dump_ = nullptr;
     uint64_t dumpEvery_ = 0;
     RunRecorder recorder_;
+    // The session, for the climbs worth keeping; and those asked for in the step under way.
+    SessionRecord session_;
+    std::vector<std::pair<std::string, uint64_t>> keepAsked_;
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<PatternTrial> trial_;
 };

@@ -4,6 +4,7 @@
 #include "RunDriver.h"
 #include "StartingApp.h"
 
+#include "core/DailyClimb.h"
 #include "core/SceneRegistry.h"
 #include "driver/RunFile.h"
 #include "engine/Application.h"
@@ -90,8 +91,17 @@ int main(int argc, char** argv) {
         options.hasSeed = true;
         options.seedMs = replay.seedMs;
         options.startCode = replay.startCode;
+        options.daily = replay.daily;
         options.frames = replay.frames;
         options.saveDir = replaySave.path();
+    }
+    int dailyDate = 0;
+    if (!options.daily.empty()) {
+        if (!DailyClimb::parseDate(options.daily, dailyDate)) {
+            return fail((verifying ? runFile + ": daily " : "--daily ") + options.daily + " is not a date",
+                        2);
+        }
+        options.startCode = 7;
     }
     if (options.startCode > 0 && !SceneRegistry::shareSceneRegistry()->has(options.startCode)) {
         return fail("--start " + std::to_string(options.startCode) + ": no screen has that code", 2);
@@ -138,6 +148,8 @@ int main(int argc, char** argv) {
 
     // The desktop stands in for the phone host: no advertisements, the locale's language.
     DesktopHost::install();
+    // The first rogue run is that day's climb.
+    DailyClimb::setNext(dailyDate);
     StartingApp app(options.startCode);
     if (verifying && replay.screens.count(1)) {
         app.setScreen(replay.screens[1].first, replay.screens[1].second);
