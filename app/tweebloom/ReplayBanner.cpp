@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kBandHeight = 96;
+constexpr float kBandHeight = 84;
 
 // "1:05.50": minutes, seconds and hundredths of the run's own time.
 std::string clock(uint64_t frames) {
@@ -40,15 +40,16 @@ bool ReplayBanner::init(Facts facts) {
     facts_ = std::move(facts);
     eng::Size screen = eng::Director::getInstance()->getVisibleSize();
     auto* band = eng::LayerColor::create(eng::Color4B{30, 24, 48, 190}, screen.width, kBandHeight);
-    band->setPosition(0, screen.height - kBandHeight);
+    // At the bottom, clear of the head-up display at the top that a watcher wants to read.
+    band->setPosition(0, 0);
     addChild(band);
-    line_ = eng::LabelTTF::create("", "Helvetica", 30);
-    line_->setPosition(screen.width / 2, kBandHeight * 0.64f);
+    line_ = eng::LabelTTF::create("", "Helvetica", 28);
+    line_->setPosition(screen.width / 2, kBandHeight * 0.66f);
     band->addChild(line_);
     keys_ =
         eng::LabelTTF::create("Space pause   Right one frame   Up / Down speed   Esc close", "Helvetica", 21);
     keys_->setColor(eng::Color3B{255, 220, 150});
-    keys_->setPosition(screen.width / 2, kBandHeight * 0.24f);
+    keys_->setPosition(screen.width / 2, kBandHeight * 0.25f);
     band->addChild(keys_);
     return true;
 }

@@ -9,7 +9,7 @@ namespace eng {
 class LabelTTF;
 }
 
-// The band over a run being watched in the window: where the playback is (the frame, the speed,
+// The band at the foot of a run being watched in the window: where the playback is (the frame, the speed,
 // paused or running through the part before the climb), whether the state hashes met so far match
 // the recording, and the keys that steer it. Read afresh at every picture.
 class ReplayBanner : public eng::Node {
