@@ -6,6 +6,7 @@
 #include "core/MathUtil.h"
 #include "core/RougeItemDto.h"
 #include "core/SavedKeys.h"
+#include "core/TrophyDto.h"
 #include "data/FloorDto.h"
 #include "data/PattenDto.h"
 #include "data/XMLLoader.h"
@@ -428,6 +429,40 @@ TEST_F(RogueItemsTest, TheTelevisionShowsTheHiddenGoodsAndTheSoundComesBack) {
     step(40);
     for (const auto& cover : covers) {
         EXPECT_EQ(cover->getParent(), nullptr) << "the gift box grew, faded and went";
+    }
+}
+
+// The root bird opens the mini store's gift box after the television: it becomes that bird, with
+// that bird's own abilities in the panel in place of its own.
+TEST_F(RogueItemsTest, AGiftBoxExchangesTheRootBirdForAnotherWithItsAbilities) {
+    GlobalData* g = GlobalData::shareGlobalData();
+    g->initRpgs();
+    g->initTrophys();
+    ASSERT_EQ(bird->getBid(), 100101);
+    game->addStairPatten(patten("mini_store", {"00-0n0n0n06000", "00-0n0n0n07700"}), false);
+    std::vector<Coin*> boxes = coinsOfType(GIFT_BOX);
+    ASSERT_EQ(boxes.size(), 1u);
+    Coin* box = boxes[0];
+    const int other = box->getRogueID();
+    EXPECT_FALSE(box->canExchange());
+    bird->setPosition(game->getTvCoin()->getPosition());
+    game->checkBirdAndCoins(bird);
+    bird->setPosition(0, -500);
+    step();
+    ASSERT_TRUE(box->canExchange()) << "the television opens the box";
+    EXPECT_TRUE(log.contains("info_exchangebird_" + std::to_string(other)));
+
+    bird->setPosition(box->getPosition());
+    game->checkBirdAndCoins(bird);
+    EXPECT_TRUE(bird->getExchanging());
+    EXPECT_EQ(bird->getBid(), other);
+    const TrophyDto* set = g->getTrophyByBirdID(other);
+    ASSERT_NE(set, nullptr);
+    const ItemPanel& panel = game->getItemPanel();
+    ASSERT_EQ(int(panel.getDefaults().size()), set->getCount());
+    for (int i = 0; i < set->getCount(); ++i) {
+        EXPECT_EQ(panel.getDefaults()[size_t(i)].item->getRid(), set->getSlotItem(i));
+        EXPECT_TRUE(item(set->getSlotItem(i))->getHasDefault());
     }
 }
 
