@@ -8,6 +8,7 @@
 #include "actors/Stair.h"
 #include "actors/Wall.h"
 #include "actors/Weapon.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "core/RougeItemDto.h"
@@ -36,6 +37,8 @@ constexpr int kReseedEvery = 50;
 constexpr int kRootBird = 100101;
 constexpr int kBombTag = 1002;
 constexpr int kBananaTag = 1001;
+// A good's name wraps within its own column of the shop row.
+constexpr float kShopTagWidth = 170;
 
 const char* kindName(PattenCycle::Kind kind) {
     switch (kind) {
@@ -303,14 +306,18 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         } else {
             char price[32];
             std::snprintf(price, sizeof price, "Price %d", coin->getRoguePrice());
-            eng::LabelTTF* label = eng::LabelTTF::create(price, "Helvetica", 30);
+            // The tags keep inside the game area: goods stand by the walls too.
+            GameLabel* label = GameLabel::create(price, GameLabel::price(28));
             label->setTag(711);
             label->setPosition(coin->getWidth() / 2, -20);
             coin->addChild(label);
-            eng::LabelTTF* desc = eng::LabelTTF::create(coin->getDesc(), "Helvetica", 20);
+            GameLabel::keepInGameArea(label);
+            GameLabel* desc = GameLabel::create(coin->getDesc(), GameLabel::tag(22, kShopTagWidth));
             desc->setTag(712);
-            desc->setPosition(coin->getWidth() / 2, -48);
+            desc->setAnchorPoint({0.5f, 1});
+            desc->setPosition(coin->getWidth() / 2, -36);
             coin->addChild(desc);
+            GameLabel::keepInGameArea(desc);
         }
         break;
     }
