@@ -1,12 +1,11 @@
 #include "Layers/RouletteLayer.h"
 
-#include "Layers/ItemLabels.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/RougeItemDto.h"
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "engine/LabelBMFont.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -24,7 +23,9 @@ constexpr float kCellScale = 1.5f;
 constexpr eng::Color3B kGrey{100, 100, 100};
 constexpr eng::Color3B kDisabled{166, 166, 166};
 constexpr int kRollPrice = 100;
-constexpr float kPriceHeight = 32;
+constexpr float kPriceSize = 36;
+// The price stands between the crystal and the roll button.
+constexpr float kPriceWidth = 90;
 constexpr int kPulses = 4;
 
 eng::Vec2 centre() {
@@ -124,7 +125,10 @@ void RouletteLayer::setViews() {
     eng::Sprite* crystal = eng::Sprite::create("material/crystal_bg.png");
     crystal->setPosition(board.width / 2 - 155, 75);
     wheel_->addChild(crystal);
-    priceLabel_ = ItemLabels::number(price_ != 0 ? kRollPrice : 0, kPriceHeight);
+    LabelStyle priceStyle = GameLabel::price(kPriceSize);
+    priceStyle.onTop = false;
+    priceStyle.maxWidth = kPriceWidth;
+    priceLabel_ = GameLabel::create(std::to_string(price_ != 0 ? kRollPrice : 0), priceStyle);
     priceLabel_->setPosition(100, crystal->getContentSize().height / 2);
     crystal->addChild(priceLabel_);
 

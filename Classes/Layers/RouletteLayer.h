@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 
@@ -75,7 +76,7 @@ public:
     eng::MenuItemSprite* getRollButton() const { return rollButton_.get(); }
     // Null when the roll is already paid for.
     eng::MenuItemSprite* getBackButton() const { return backButton_.get(); }
-    eng::Node* getPriceLabel() const { return priceLabel_.get(); }
+    eng::LabelTTF* getPriceLabel() const { return priceLabel_.get(); }
 
 private:
     void moveSelectorTo(int cell);
@@ -88,7 +89,7 @@ private:
     eng::RefPtr<eng::Menu> menu_;
     eng::RefPtr<eng::MenuItemSprite> rollButton_;
     eng::RefPtr<eng::MenuItemSprite> backButton_;
-    eng::RefPtr<eng::Node> priceLabel_;
+    eng::RefPtr<eng::LabelTTF> priceLabel_;
     int selected_ = 0;
     int price_ = 0;
     int at_ = -1;

@@ -1,6 +1,7 @@
 #include "driver/StateDump.h"
 
 #include "Layers/InstructionLayer.h"
+#include "Layers/SaveNotice.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "data/InstructionDto.h"
@@ -135,6 +136,9 @@ std::string StateDump::dump(uint64_t frame, bool withNodes) const {
     if (withNodes) {
         out.add("nodes", int64_t(eng::Node::liveNodeCount()));
     }
+    // Not play: a replay on another disk verifies all the same (they are not in playState).
+    out.add("saveFailing", eng::KeyValueStore::getInstance()->isSaveFailing());
+    out.add("saveNotice", SaveNotice::wasShown());
     auto found = dumpers_.find(className(screen));
     if (found != dumpers_.end()) {
         found->second(screen, out);

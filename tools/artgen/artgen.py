@@ -142,7 +142,7 @@ pic("mumfade.png", doc(640, 600, '<rect width="640" height="600" fill="url(#m)"/
                        '<linearGradient id="m" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="@white" stop-opacity="0"/>'
                        '<stop offset="0.4" stop-color="@white"/><stop offset="1" stop-color="@white"/></linearGradient>'))
 pic("ui/backdrop.png", U.plain(854, 1138, "@black", 0.55))
-pic("tmp.png", U.plain(64, 64, "@white"))
+pic("tmp.png", U.notice_band())
 pic("hitArea.png", U.plain(100, 100, "@white", 0.01))
 
 # --- title and menus ---------------------------------------------------------------------

@@ -220,6 +220,13 @@ def mod_card(rid):
     return doc(160, 160, body)
 
 
+def notice_band(w=64, h=120):
+    """The band behind a notice over play, stretched to the screen's width: cream with plum rims,
+    so that the notice's outlined letters read over sky, trees and clouds alike."""
+    return doc(w, h, f'<rect y="8" width="{w}" height="{h - 16}" fill="@cream" opacity="0.92"/>'
+               f'<rect y="6" width="{w}" height="6" fill="@line"/><rect y="{h - 12}" width="{w}" height="6" fill="@line"/>')
+
+
 def plain(w, h, col, opacity=1.0, r=0):
     return doc(w, h, f'<rect width="{w}" height="{h}" rx="{r}" fill="{col}" opacity="{opacity}"/>')
 

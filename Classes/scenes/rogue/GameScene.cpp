@@ -164,6 +164,8 @@ void GameScene::realSetViews() {
     backLayer_ = makeLayer(1);
     effectLayer_ = makeLayer(2);
     worldLayer_ = makeLayer(3);
+    // Tags on goods are drawn over the clouds that the depth sort puts in front of the goods.
+    worldLayer_->setGathersOnTop(true);
     introLayer_ = makeLayer(9);
     hudLayer_ = makeLayer(13);
     overlayLayer_ = makeLayer(14);

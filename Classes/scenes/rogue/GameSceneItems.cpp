@@ -1,10 +1,10 @@
 #include "scenes/rogue/GameScene.h"
 
 #include "Layers/InstructionLayer.h"
-#include "Layers/ItemLabels.h"
 #include "actors/Bird.h"
 #include "actors/Coin.h"
 #include "actors/Stair.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "core/RougeItemDto.h"
@@ -13,11 +13,11 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "engine/LabelBMFont.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -27,8 +27,10 @@ constexpr int kPriceTag = 711;
 constexpr int kDescriptionTag = 712;
 // The gift box that covers a good until the television is watched stands this far above it.
 constexpr float kCoverRise = 11;
-// A description line is as wide as a stair column, so that it never leaves the game area.
+// A description wraps within its stair column.
 constexpr float kDescriptionWidth = 150;
+constexpr float kDescriptionSize = 19;
+constexpr float kPriceSize = 26;
 
 } // namespace
 
@@ -73,16 +75,20 @@ void GameScene::layGood(PattenDto* patten, Stair* stair) {
     Coin* coin = Coin::create();
     coin->initData(ROGUE_ITEM, type);
     coins_.standOnStair(coin, stair);
-    // The tags stand above the good, where the stair it stands on does not cover them.
-    eng::LabelBMFont* price = ItemLabels::price(coin->getRoguePrice());
+    // The tags stand above the good, in front of the clouds, inside the game area.
+    char text[32];
+    std::snprintf(text, sizeof text, "Price %d", coin->getRoguePrice());
+    GameLabel* price = GameLabel::create(text, GameLabel::price(kPriceSize));
     price->setTag(kPriceTag);
-    price->setPosition(coin->getWidth() / 2, coin->getHeight() + 12);
+    price->setPosition(coin->getWidth() / 2, coin->getHeight() + 14);
     coin->addChild(price);
-    eng::Node* desc = ItemLabels::caption(coin->getDesc(), 19, kDescriptionWidth);
+    GameLabel::keepInGameArea(price);
+    GameLabel* desc = GameLabel::create(coin->getDesc(), GameLabel::tag(kDescriptionSize, kDescriptionWidth));
     desc->setTag(kDescriptionTag);
-    desc->setPosition(coin->getWidth() / 2,
-                      coin->getHeight() + 30 + desc->getContentSize().height * desc->getScaleY() / 2);
+    desc->setAnchorPoint({0.5f, 0});
+    desc->setPosition(coin->getWidth() / 2, coin->getHeight() + 30);
     coin->addChild(desc);
+    GameLabel::keepInGameArea(desc);
     if (mini || (GlobalData::shareGlobalData()->getInShop() && secondShop_)) {
         coin->setVisible(false);
         eng::Sprite* cover = eng::Sprite::create("material/giftBox.png");

@@ -9,7 +9,6 @@
 #include "driver/StateDump.h"
 
 #include "engine/Application.h"
-#include "engine/LabelBMFont.h"
 #include "engine/Layer.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/NotificationCenter.h"
@@ -37,6 +36,7 @@ protected:
         GlobalData* g = GlobalData::shareGlobalData();
         g->setIsSound(true);
         g->setLanguage("ENG");
+        savedLanguage_ = XMLLoader::shareXMLLoader()->getLanguage();
         XMLLoader::shareXMLLoader()->setLanguage("ENG");
         g->initRougeItems();
         g->initRpgs();
@@ -64,6 +64,7 @@ protected:
                                                                RouletteLayer::kOkNotification);
         eng::NotificationCenter::getInstance()->removeObserver(observer.get(),
                                                                RouletteLayer::kCancelNotification);
+        XMLLoader::shareXMLLoader()->setLanguage(savedLanguage_.c_str());
         CoreSceneFixture::TearDown();
     }
 
@@ -94,6 +95,7 @@ protected:
     std::vector<std::string> posted;
     std::vector<Button> buttons;
     int drawn = 0;
+    std::string savedLanguage_;
 };
 
 TEST_F(RouletteLayerTest, ARollOfAnAbilityFromThePoolLandsOnItInTheFourthLapAndPostsOk) {
@@ -118,7 +120,7 @@ TEST_F(RouletteLayerTest, ARollOfAnAbilityFromThePoolLandsOnItInTheFourthLapAndP
             EXPECT_EQ(roulette->getCell(i)->getColor() == eng::Color3B(100, 100, 100), !pooled)
                 << "cell " << i;
         }
-        EXPECT_EQ(dynamic_cast<eng::LabelBMFont*>(roulette->getPriceLabel())->getString(), "100");
+        EXPECT_EQ(roulette->getPriceLabel()->getString(), "100");
 
         std::string why;
         ASSERT_TRUE(Buttons::press("roll_btn_callback", why)) << why;
@@ -173,7 +175,7 @@ TEST_F(RouletteLayerTest, ThePriceDecidesTheButtons) {
         EXPECT_EQ(roll->layer, "RouletteLayer");
         EXPECT_EQ(roulette->getRollButton()->getColor() == eng::Color3B(166, 166, 166), c.price < 1);
         EXPECT_EQ(button("back_btn_callback") != nullptr, c.hasBack);
-        EXPECT_EQ(dynamic_cast<eng::LabelBMFont*>(roulette->getPriceLabel())->getString(), c.label);
+        EXPECT_EQ(roulette->getPriceLabel()->getString(), c.label);
         if (c.hasBack) {
             // Nothing under the overlay takes the touch: the dump lists it as a pop-up's button.
             const std::string dump = StateDump::shareStateDump()->dump(1);

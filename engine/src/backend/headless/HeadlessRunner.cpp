@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/OffscreenCanvas.h"
+#include "engine/Ref.h"
 
 #include <cstdio>
 #include <memory>
@@ -54,7 +55,10 @@ int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& op
     gCanvas = canvas.get();
     // The run stands in for a device of the design's shape, shown in a window of the options' size.
     director->setFrameSize(Size(854, 1138));
-    if (!app.applicationDidFinishLaunching()) {
+    bool started = app.applicationDidFinishLaunching();
+    // What the start made and nobody kept goes now, as after a frame: a run may end before its first.
+    AutoreleasePool::current().drain();
+    if (!started) {
         gCanvas = nullptr;
         takeQuitStatus();
         return 1;

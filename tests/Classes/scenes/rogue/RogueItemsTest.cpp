@@ -1,8 +1,8 @@
 #include "RogueSceneFixture.h"
 #include "StairFixture.h"
 
-#include "Layers/ItemLabels.h"
 #include "actors/Coin.h"
+#include "core/GameLabel.h"
 #include "core/MathUtil.h"
 #include "core/RougeItemDto.h"
 #include "core/SavedKeys.h"
@@ -29,11 +29,17 @@ protected:
         RogueSceneTest::SetUp();
         GlobalData* g = GlobalData::shareGlobalData();
         g->setLanguage("ENG");
+        savedLanguage_ = XMLLoader::shareXMLLoader()->getLanguage();
         XMLLoader::shareXMLLoader()->setLanguage("ENG");
         g->initRougeItems();
         g->setIsSound(true);
         g->setIsBgm(true);
     }
+    void TearDown() override {
+        XMLLoader::shareXMLLoader()->setLanguage(savedLanguage_.c_str());
+        RogueSceneTest::TearDown();
+    }
+    std::string savedLanguage_;
 
     static RougeItemDto* item(int type) {
         return GlobalData::shareGlobalData()->getRougeItemById(RogueItemType(type));
@@ -223,7 +229,7 @@ TEST_F(RogueItemsTest, APatternNeverOffersTheSameGoodTwiceAndLeavesAPlaceEmptyWh
 }
 
 // A bought good: paid for, counted, put on the bird, shown in the panel, never drawn again.
-// Every description fits its column, in either language: wrapped, or shrunk when it cannot wrap.
+// Every description of the shipped rogue item file fits its stair column, in either language.
 TEST_F(RogueItemsTest, EveryDescriptionFitsItsColumn) {
     for (const char* language : {"ENG", "JPN"}) {
         GlobalData::shareGlobalData()->setLanguage(language);
@@ -233,8 +239,7 @@ TEST_F(RogueItemsTest, EveryDescriptionFitsItsColumn) {
             if (it->getRid() == 0) {
                 continue;
             }
-            eng::Node* caption = ItemLabels::caption(it->getDesc(), 19, 150);
-            EXPECT_LE(caption->getContentSize().width * caption->getScaleX(), 150.5f)
+            EXPECT_TRUE(GameLabel::fit(it->getDesc(), GameLabel::tag(19, 150)).fits)
                 << language << " " << it->getDesc();
         }
     }
