@@ -39,6 +39,9 @@ public:
 
     // While held the bot answers pop-ups but does not play (a pattern trial lays its pattern first).
     void setHoldPlay(bool on) { holdPlay_ = on; }
+    // Off, the bot only climbs and never stays on a row for coins, goods or the television (the
+    // pattern proof asks whether a pattern can be climbed, not how rich the climb makes one).
+    void setShopping(bool on) { shopping_ = on; }
 
     // Every touch the bot made, and those of them that played (not answering a pop-up).
     int taps() const { return taps_; }
@@ -90,6 +93,7 @@ private:
     };
     bool retryRuns_ = false;
     bool holdPlay_ = false;
+    bool shopping_ = true;
     int retries_ = 0;
     int overFrames_ = 0;
     std::vector<Held> held_;

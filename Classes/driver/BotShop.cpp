@@ -67,6 +67,9 @@ bool worthIt(const GameScene* scene, const Coin* coin, bool hiddenGoods, bool sa
 } // namespace
 
 bool Bot::stayForCoins(const GameScene* scene, const Bird* bird, const Stair* current) {
+    if (!shopping_) {
+        return false;
+    }
     const int level = current->getLevel();
     if (level != stayLevel_) {
         stayLevel_ = level;

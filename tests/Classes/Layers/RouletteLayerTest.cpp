@@ -117,7 +117,7 @@ TEST_F(RouletteLayerTest, ARollOfAnAbilityFromThePoolLandsOnItInTheFourthLapAndP
             const bool pooled =
                 type == drawn || type == 30 || type == 40 || type == 14 || type == 12 || type == 28;
             EXPECT_EQ(roulette->isLit(i), pooled) << "cell " << i;
-            EXPECT_EQ(roulette->getCell(i)->getColor() == eng::Color3B(100, 100, 100), !pooled)
+            EXPECT_EQ((roulette->getCell(i)->getColor() == eng::Color3B{100, 100, 100}), !pooled)
                 << "cell " << i;
         }
         EXPECT_EQ(roulette->getPriceLabel()->getString(), "100");
@@ -173,7 +173,7 @@ TEST_F(RouletteLayerTest, ThePriceDecidesTheButtons) {
         ASSERT_NE(roll, nullptr);
         EXPECT_EQ(roll->pressable(), c.rollPressable);
         EXPECT_EQ(roll->layer, "RouletteLayer");
-        EXPECT_EQ(roulette->getRollButton()->getColor() == eng::Color3B(166, 166, 166), c.price < 1);
+        EXPECT_EQ((roulette->getRollButton()->getColor() == eng::Color3B{166, 166, 166}), c.price < 1);
         EXPECT_EQ(button("back_btn_callback") != nullptr, c.hasBack);
         EXPECT_EQ(roulette->getPriceLabel()->getString(), c.label);
         if (c.hasBack) {
