@@ -4,6 +4,7 @@
 #include "core/GlobalData.h"
 #include "core/SavedKeys.h"
 #include "driver/Buttons.h"
+#include "driver/ItemDumpers.h"
 #include "driver/StageDumpers.h"
 #include "driver/StateDump.h"
 #include "engine/LabelTTF.h"
@@ -115,6 +116,7 @@ void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
             out.add("daily", DailyClimb::dateText(date));
             out.add("dailyBestFloor", SavedKeys::getDailyBestFloor(date));
         }
+        dumpRogueItems(scene, out);
     }
 }
 
@@ -141,6 +143,7 @@ void rogueFingerprint(const eng::Node* screen, JsonLine& out) {
         out.add("flying", bird->getFlying());
         out.endObject();
     }
+    rogueItemFingerprint(s, out);
 }
 
 // The play field takes every touch outside the buttons: a tap starts the run, then jumps.

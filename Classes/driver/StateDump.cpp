@@ -6,6 +6,7 @@
 #include "core/MathUtil.h"
 #include "data/InstructionDto.h"
 #include "driver/Buttons.h"
+#include "driver/ItemDumpers.h"
 #include "driver/SceneDumpers.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
@@ -114,10 +115,12 @@ void StateDump::writeCommon(uint64_t frame, const eng::Node* screen, JsonLine& o
 
 void StateDump::writePopupsAndStore(JsonLine& out) const {
     out.beginArray("popups");
-    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    if (running) {
         openPopups(running, out);
     }
     out.endArray();
+    dumpOverlays(running, out);
     out.beginObject("store");
     for (const auto& [key, value] : eng::KeyValueStore::getInstance()->all()) {
         out.addRaw(key.c_str(), storeValue(value));

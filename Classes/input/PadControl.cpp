@@ -1,5 +1,6 @@
 #include "input/PadControl.h"
 
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -272,12 +273,11 @@ void PadControl::showNotice(int player) {
     eng::LayerColor* band = eng::LayerColor::create(eng::Color4B{40, 40, 60, 230}, width, bandHeight);
     band->setPosition(0, height / 2 - bandHeight / 2);
     std::string title = "Pad " + std::to_string(player) + " was unplugged";
-    eng::LabelTTF* text = eng::LabelTTF::create(title, "Helvetica", 40);
+    GameLabel* text = GameLabel::create(title, GameLabel::banner(38, GameLabel::kWhite));
     text->setPosition(width / 2, bandHeight * 0.64f);
     band->addChild(text);
-    eng::LabelTTF* detail =
-        eng::LabelTTF::create("plug it in again, or press any button to go on", "Helvetica", 26);
-    detail->setColor(eng::Color3B{255, 220, 150});
+    GameLabel* detail = GameLabel::create("plug it in again, or press any button to go on",
+                                          GameLabel::banner(22, GameLabel::kSun));
     detail->setPosition(width / 2, bandHeight * 0.26f);
     band->addChild(detail);
     notice_ = band;

@@ -1,5 +1,6 @@
 #include "ReplayBanner.h"
 
+#include "core/GameLabel.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -43,12 +44,11 @@ bool ReplayBanner::init(Facts facts) {
     // At the bottom, clear of the head-up display at the top that a watcher wants to read.
     band->setPosition(0, 0);
     addChild(band);
-    line_ = eng::LabelTTF::create("", "Helvetica", 28);
+    line_ = GameLabel::create("REPLAY", GameLabel::banner(26, GameLabel::kWhite));
     line_->setPosition(screen.width / 2, kBandHeight * 0.66f);
     band->addChild(line_);
-    keys_ =
-        eng::LabelTTF::create("Space pause   Right one frame   Up / Down speed   Esc close", "Helvetica", 21);
-    keys_->setColor(eng::Color3B{255, 220, 150});
+    keys_ = GameLabel::create("Space pause   Right one frame   Up / Down speed   Esc close",
+                              GameLabel::banner(18, GameLabel::kSun));
     keys_->setPosition(screen.width / 2, kBandHeight * 0.25f);
     band->addChild(keys_);
     return true;
@@ -74,11 +74,14 @@ void ReplayBanner::visit(eng::Renderer& renderer, const eng::AffineTransform& pa
     }
     if (mismatch) {
         text += "  DIFFERS at frame " + std::to_string(mismatch);
-        line_->setColor(eng::Color3B{255, 120, 120});
+        line_->setColor(eng::Color3B{255, 130, 130});
     } else {
         text += "  " + std::to_string(checked) + (checked == 1 ? " hash" : " hashes") + " match";
         line_->setColor(eng::Color3B{255, 255, 255});
     }
-    line_->setString(text);
+    if (text != shown_) {
+        shown_ = text;
+        line_->setText(text);
+    }
     eng::Node::visit(renderer, parentToWorld, parentOpacity, parentColor);
 }

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
-namespace eng {
-class LabelTTF;
-}
+class GameLabel;
 
 // The band at the foot of a run being watched in the window: where the playback is (the frame, the speed,
 // paused or running through the part before the climb), whether the state hashes met so far match
@@ -26,6 +25,7 @@ public:
 
 private:
     Facts facts_;
-    eng::LabelTTF* line_ = nullptr;
-    eng::LabelTTF* keys_ = nullptr;
+    GameLabel* line_ = nullptr; // children of the band
+    GameLabel* keys_ = nullptr;
+    std::string shown_;
 };

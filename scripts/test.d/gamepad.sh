@@ -24,7 +24,10 @@ run() { # NAME ARGS...
   grep '^hash ' "$work/$name.run" >"$work/$name.hashes"
 }
 
-run rogue-pads --frames 6000 --seed 1429980028000 --start 7 --bot --bot-pads
+# The golden climb's own seed and length.
+seed=$(sed -n 's/^seed //p' tests/golden/rogue-climb.run)
+frames=$(sed -n 's/^end //p' tests/golden/rogue-climb.run)
+run rogue-pads --frames "$frames" --seed "$seed" --start 7 --bot --bot-pads
 grep '^hash ' tests/golden/rogue-climb.run >"$work/golden.hashes"
 if ! cmp -s "$work/rogue-pads.hashes" "$work/golden.hashes"; then
   echo "gamepad: the bot's climb with pads differs from rogue-climb.run (first differing hash below)" >&2

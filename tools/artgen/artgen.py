@@ -142,7 +142,7 @@ pic("mumfade.png", doc(640, 600, '<rect width="640" height="600" fill="url(#m)"/
                        '<linearGradient id="m" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="@white" stop-opacity="0"/>'
                        '<stop offset="0.4" stop-color="@white"/><stop offset="1" stop-color="@white"/></linearGradient>'))
 pic("ui/backdrop.png", U.plain(854, 1138, "@black", 0.55))
-pic("tmp.png", U.plain(64, 64, "@white"))
+pic("tmp.png", U.notice_band())
 pic("hitArea.png", U.plain(100, 100, "@white", 0.01))
 
 # --- title and menus ---------------------------------------------------------------------
@@ -168,7 +168,8 @@ pic("go.png", U.button(200, 96, "GO!", "@red"))
 pic("go_down.png", U.button(200, 96, "GO!", "@redDark", pressed=True))
 pic("giveup_btn.png", U.button(240, 96, "GIVE UP", "@stoneDark", size=30))
 pic("revive_btn.png", U.button(240, 96, "REVIVE", "@grass", size=32))
-pic("pay_button.png", U.button(240, 96, "BUY", "@orange"))
+# The roulette's roll button: the refresh picture is set on its middle.
+pic("pay_button.png", U.button(200, 92, "", "@grass"))
 pic("confirm_ok.png", U.button(240, 96, "OK", "@grass"))
 pic("confirm_board_cancel.png", doc(80, 80, circle(40, 40, 34, "@red") + path("M26,26 L54,54 M54,26 L26,54", "none", 7, 'stroke="@white"').replace('stroke="@line" ', "", 1)))
 pic("instructions/i_cancel_btn.png", U.button(220, 90, "", "@orange"))
@@ -241,9 +242,7 @@ frame("ui/ui", "ui_star.png", U.star_pic(48))
 pic("rogueitem_bg_def.png", doc(96, 96, rect(4, 4, 88, 88, "@skyLight", 20)))
 pic("rogueitem_bg_buy.png", doc(96, 96, rect(4, 4, 88, 88, "@cloudLemon", 20)))
 pic("rogueitem_bg_temp.png", doc(96, 96, rect(4, 4, 88, 88, "@cloudPink", 20)))
-pic("roulette_wheel.png", doc(520, 520, circle(260, 260, 250, "@gold") + "".join(
-    path(f"M260,260 L{f(260 + 230 * __import__('math').cos(a))},{f(260 + 230 * __import__('math').sin(a))}", "none", 3)
-    for a in [i * 3.14159265 / 8 for i in range(16)]) + circle(260, 260, 40, "@red")))
+pic("roulette_wheel.png", U.roulette_board())
 pic("roulette_select.png", doc(130, 130, rect(5, 5, 120, 120, "none", 24, 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)))
 
 # --- HUD, versus, result -----------------------------------------------------------------

@@ -77,8 +77,8 @@ def keys(node_name, prop, ks, ease=None):
     return f'    <track node="{node_name}" property="{prop}">\n{body}    </track>\n'
 
 
-def motion(kind, n, d, i=0, count=1, reach=70):
-    """Tracks of one node for one motion kind over d seconds."""
+def motion(kind, n, d, i=0, count=1, reach=70, origin=(0, 0)):
+    """Tracks of one node for one motion kind over d seconds; a flight starts at `origin`."""
     a = 2 * math.pi * i / max(1, count)
     if kind == "burst":
         return keys(n, "scale", [(0, "0.2"), (d, "1.5")], "out") + keys(n, "opacity", [(0, "255"), (d * 0.5, "255"), (d, "0")])
@@ -88,8 +88,9 @@ def motion(kind, n, d, i=0, count=1, reach=70):
     if kind == "rise":
         return keys(n, "position", [(0, "0,0"), (d, f"0,{reach}")], "out") + keys(n, "opacity", [(0, "255"), (d * 0.6, "255"), (d, "0")])
     if kind == "fly":
-        x, y = reach * math.cos(a), reach * math.sin(a)
-        return (keys(n, "position", [(0, "0,0"), (d, f"{f(x)},{f(y)}")], "out")
+        x, y = origin[0] + reach * math.cos(a), origin[1] + reach * math.sin(a)
+        start = f"{f(origin[0])},{f(origin[1])}"
+        return (keys(n, "position", [(0, start), (d, f"{f(x)},{f(y)}")], "out")
                 + keys(n, "opacity", [(0, "255"), (d * 0.6, "255"), (d, "0")])
                 + keys(n, "rotation", [(0, "0"), (d, str(180 + 60 * i))]))
     if kind == "spin":
@@ -162,7 +163,8 @@ EFFECTS = {
     "speed": (0.5, [("fx_speed", "scroll", 1, "0,0")]),
     "e100001": (1.5, [("fx_aura", "pulse", 1, "0,-80"), ("fx_spark", "fall", 6, "0,0")]),
     "bossWin": (2.0, [("fx_txt_bosswin", "pop", 1, "0,0"), ("fx_star", "fly", 10, "0,0")]),
-    "stageWinRogue": (2.0, [("fx_txt_clear", "pop", 1, "0,0"), ("fx_star", "fly", 8, "0,0")]),
+    # The sign stands on its cloud; its stars wait behind it and fly out from there.
+    "stageWinRogue": (2.0, [("fx_star", "fly", 8, "0,30"), ("fx_txt_clear", "pop", 1, "0,30")]),
     "crystal": (1.2, [("fx_gem", "bob", 1, "0,0"), ("fx_spark", "pulse", 1, "12,12")]),
     "hugeCrystal": (1.2, [("fx_aura", "pulse", 1, "0,0"), ("fx_gem", "bob", 1, "0,0")]),
     "next": (1.0, [("fx_txt_next", "bob", 1, "0,0")]),
@@ -182,7 +184,8 @@ def effect_layout(name, spec, extra_nodes=""):
             k += 1
             scale = ' scale="1.6"' if name == "hugeCrystal" and pic == "fx_gem" else ""
             nodes.append(node(n, pic, pos, scale.strip()))
-            tracks.append(motion(kind, n, d, i, copies))
+            origin = tuple(float(v) for v in pos.split(","))
+            tracks.append(motion(kind, n, d, i, copies, origin=origin))
     tr = "".join(tracks)
     seqs = "".join(f'  <sequence name="{s}" duration="{d}">\n{tr}  </sequence>\n' for s in ("effect", "die", "action"))
     return (HEAD + f'<!-- Effect "{name}": centred on its position; "effect", "die" and "action" play the same. -->\n'

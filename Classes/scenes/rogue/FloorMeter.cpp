@@ -1,6 +1,6 @@
 #include "scenes/rogue/FloorMeter.h"
 
-#include "Layers/HudLabel.h"
+#include "core/GameLabel.h"
 
 FloorMeter* FloorMeter::create(int best, bool daily) {
     auto* meter = new FloorMeter();
@@ -19,10 +19,10 @@ bool FloorMeter::init(int best, bool daily) {
     best_ = best;
     daily_ = daily;
     // Right-aligned under the meter's own point (its top right corner).
-    floorLabel_ = HudLabel::create("FLOOR 0", 0.6f);
+    floorLabel_ = GameLabel::create("FLOOR 0", GameLabel::banner(34, GameLabel::kSun));
     floorLabel_->setAnchorPoint({1, 1});
     addChild(floorLabel_);
-    bestLabel_ = HudLabel::create("", 0.4f);
+    bestLabel_ = GameLabel::create(" ", GameLabel::banner(22, GameLabel::kWhite));
     bestLabel_->setAnchorPoint({1, 1});
     bestLabel_->setPosition(0, -44);
     addChild(bestLabel_);
@@ -31,17 +31,17 @@ bool FloorMeter::init(int best, bool daily) {
 }
 
 void FloorMeter::show(int floor) {
-    if (floor == floor_) {
+    if (floor == floor_ || !floorLabel_) {
         return;
     }
     floor_ = floor;
-    HudLabel::setText(floorLabel_, "FLOOR " + std::to_string(floor));
+    floorLabel_->setText("FLOOR " + std::to_string(floor));
     std::string best = daily_ ? "TODAY " : "BEST ";
     if (best_ <= 0) {
-        HudLabel::setText(bestLabel_, daily_ ? "DAILY CLIMB" : "");
+        bestLabel_->setText(daily_ ? "DAILY CLIMB" : "");
     } else if (floor > best_) {
-        HudLabel::setText(bestLabel_, "NEW BEST");
+        bestLabel_->setText("NEW BEST");
     } else {
-        HudLabel::setText(bestLabel_, best + std::to_string(best_));
+        bestLabel_->setText(best + std::to_string(best_));
     }
 }

@@ -2,7 +2,10 @@
 
 #include "engine/Node.h"
 
-// The height to beat in rogue play's head-up display: the floor the bird has reached and, under it,
+class GameLabel;
+
+// The height to beat in rogue play's head-up display, in the game's label style: the floor the bird
+// has reached and, under it,
 // the best floor of the bird (or of the day's climb), which turns into "NEW BEST" once beaten. It
 // stands in the top right corner of the play area, above the item panel's icons and clear of the
 // coin box in the middle and the hearts and return button on the left.
@@ -15,8 +18,8 @@ public:
     int getFloor() const { return floor_; }
 
 private:
-    eng::Node* floorLabel_ = nullptr;
-    eng::Node* bestLabel_ = nullptr;
+    GameLabel* floorLabel_ = nullptr; // children
+    GameLabel* bestLabel_ = nullptr;
     int best_ = 0;
     int floor_ = -1;
     bool daily_ = false;

@@ -176,6 +176,8 @@ void GameScene::realSetViews() {
     backLayer_ = makeLayer(1);
     effectLayer_ = makeLayer(2);
     worldLayer_ = makeLayer(3);
+    // Tags on goods are drawn over the clouds that the depth sort puts in front of the goods.
+    worldLayer_->setGathersOnTop(true);
     introLayer_ = makeLayer(9);
     hudLayer_ = makeLayer(13);
     overlayLayer_ = makeLayer(14);
@@ -314,6 +316,7 @@ void GameScene::initBird() {
         bird_->setAttack(3);
         bird_->setMaxHp(9, true);
     }
+    resetRunItems();
     global->setBirdAbility(bird_.get(), this, true);
     global->updateFilterset(bird_.get(), difficultyLevel_ - 1, false);
     worldLayer_->addChild(bird_, 1);
@@ -380,9 +383,4 @@ void GameScene::addBullet(Bullet* bullet) {
     if (bullet && worldLayer_) {
         worldLayer_->addChild(bullet);
     }
-}
-
-bool GameScene::displayRougeDef(RogueItemType, eng::Vec2, bool) {
-    // The item panel belongs to the rogue item draw; every default ability is put on.
-    return true;
 }

@@ -6,6 +6,8 @@
 
 namespace eng {
 
+// UTF-8 texts as code points and back.
+
 // Code points of a UTF-8 text; a broken byte becomes U+FFFD.
 inline std::vector<uint32_t> decodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
