@@ -19,6 +19,7 @@ public:
         std::function<uint64_t()> checkedHashes; // hashes met and matched so far
     };
     static ReplayBanner* create(Facts facts);
+    using eng::Node::init;
     bool init(Facts facts);
     void visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld, uint8_t parentOpacity,
                eng::Color3B parentColor) override;

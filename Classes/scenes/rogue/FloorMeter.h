@@ -13,6 +13,7 @@ class FloorMeter : public eng::Node {
 public:
     // `best`: the height to beat, 0 when there is none yet; `daily`: it is the day's best.
     static FloorMeter* create(int best, bool daily);
+    using eng::Node::init;
     bool init(int best, bool daily);
     void show(int floor);
     int getFloor() const { return floor_; }
