@@ -124,11 +124,11 @@ bool GameLabel::init(const std::string& text, const LabelStyle& style) {
         float drop = std::max(2.0f, std::round(style.size * 0.08f));
         setShadow(style.edge, eng::Vec2(0, -drop), kShadowOpacity);
     }
-    setText(text);
+    setString(text);
     return true;
 }
 
-void GameLabel::setText(const std::string& text) {
+void GameLabel::setString(const std::string& text) {
     Fit f = fit(text, style_);
     if (!f.fits) {
         eng::logWarning("GameLabel: \"%s\" does not fit in %g units even at size %g", text.c_str(),

@@ -67,7 +67,7 @@ public:
     bool init(const std::string& text, const LabelStyle& style);
 
     // A new text, fitted by the same rule.
-    void setText(const std::string& text);
+    void setString(const std::string& text) override;
     const LabelStyle& getStyle() const { return style_; }
 
     // What the fit rule makes of a text: the size, the width it wraps at (0: one line), and
