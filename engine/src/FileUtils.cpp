@@ -60,6 +60,19 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return "";
 }
 
+std::string FileUtils::localizedPictureName(const std::string& name) const {
+    if (pictureLanguage_.empty()) {
+        return name;
+    }
+    size_t slash = name.rfind('/');
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        dot = name.size();
+    }
+    std::string candidate = name.substr(0, dot) + "_" + pictureLanguage_ + name.substr(dot);
+    return isFileExist(candidate) ? candidate : name;
+}
+
 bool FileUtils::getContents(const std::string& name, std::string& out) const {
     if (name.empty()) {
         return false;
@@ -81,7 +94,9 @@ bool FileUtils::getContents(const std::string& name, std::string& out) const {
     return false;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { writable_ = withSlash(path); }
+void FileUtils::setWritablePath(const std::string& path) {
+    writable_ = withSlash(path);
+}
 
 bool FileUtils::readFile(const std::string& path, std::string& out) {
     return readIfPresent(path, out) == Read::Done;

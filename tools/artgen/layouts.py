@@ -56,9 +56,16 @@ def fx_pictures():
                "gameover": ("GAME OVER", "@purpleDark"), "bosswin": ("BOSS DOWN!", "@red"), "clear": ("CLEAR!", "@grass"),
                "next": ("NEXT", "@orange"), "plus50": ("+50", "@blue"), "plus100": ("+100", "@purple"), "x2": ("x2", "@teal"),
                "win": ("YOU WIN!", "@gold")}
+    # The Japanese versions ("_JPN", chosen by the game's language like the title's layout).
+    japanese = {"ready": "よーい", "go": "ドン！", "timeup": "タイムアップ", "gameover": "ゲームオーバー",
+                "bosswin": "ボス げきは！", "clear": "クリア！", "next": "つぎへ", "win": "かち！"}
     for key, (label, col) in banners.items():
         w = max(160, 34 * len(label) + 60)
         p["fx_txt_" + key] = doc(w, 90, rect(4, 12, w - 8, 66, col, 32) + text(w / 2, 60, label, 40))
+        if key in japanese:
+            ja = japanese[key]
+            w = max(160, 40 * len(ja) + 60)
+            p["fx_txt_" + key + "_JPN"] = doc(w, 90, rect(4, 12, w - 8, 66, col, 32) + text(w / 2, 60, ja, 38))
     # shopkeeper and the mother bird come from the bird figures (drawn larger)
     return p
 

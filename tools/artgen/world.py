@@ -208,10 +208,10 @@ def gift_box():
     return doc(76, 76, body)
 
 
-def tv():
+def tv(word="AD"):
     body = rect(6, 14, 76, 58, "@greyDark", 10) + rect(14, 22, 52, 42, "@skyLight", 6, 2)
     body += path("M28,14 L20,2 M56,14 L64,2", "none", 3) + circle(74, 44, 4, "@red", 2)
-    body += text(40, 50, "AD", 18, "@blue", 3)
+    body += text(40, 50, word, 18, "@blue", 3)
     return doc(88, 78, body)
 
 

@@ -90,6 +90,10 @@ public:
     // One frame of play.
     void tick(float dt) override;
     void pause() override;
+    // The return question, as the return button asks it, while a climb runs or the revive offer
+    // counts down.
+    bool isPlayUnderWay() const override { return playState_ == kRunning || playState_ == kReviveOffer; }
+    void leavePlay() override { instruction_ok_callback(); }
 
     // The camera and the background.
     void tick_layer();

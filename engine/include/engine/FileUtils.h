@@ -20,6 +20,14 @@ public:
     // Reads a whole file found through the search paths (or an absolute path).
     bool getContents(const std::string& name, std::string& out) const;
 
+    // Pictures in a language: with the language "JPN", "material/go.png" is drawn from
+    // "material/go_JPN.png" when that file exists (the rule the title's "splash_JPN.ccbi" follows),
+    // else from itself. "" for none.
+    void setPictureLanguage(const std::string& code) { pictureLanguage_ = code; }
+    const std::string& getPictureLanguage() const { return pictureLanguage_; }
+    // The name a picture is read from: its language's version when there is one.
+    std::string localizedPictureName(const std::string& name) const;
+
     void setWritablePath(const std::string& path);
     // Ends with '/'.
     const std::string& getWritablePath() const { return writable_; }
@@ -40,6 +48,7 @@ private:
 
     std::vector<std::string> paths_;
     std::string writable_ = "./";
+    std::string pictureLanguage_;
 };
 
 } // namespace eng
