@@ -164,10 +164,11 @@ for k in range(1, 7):
     pic(f"boss_test_{k}.png", U.label_banner(140, 60, f"BOSS {k}", "@purple", 24))
     pic(f"boss_test_{k}_JPN.png", U.label_banner(140, 60, f"ボス {k}", "@purple", 24))
 pic("editbox_bg.png", doc(100, 50, rect(2, 2, 96, 46, "@white", 12, 3)))
-# Screens hang these from 40 above the top of the screen: the top 40 of the picture is clear.
-for name, sym in (("btn_list", "list"), ("btn_retry", "retry"), ("btn_pause", "pause")):
-    pic(f"{name}_0.png", U.icon_button(sym, 110, 110, clear_top=40))
-    pic(f"{name}_1.png", U.icon_button(sym, 110, 110, "@lava", True, clear_top=40))
+# Screens hang these from 40 above the top of the screen: the top 40 of the picture is clear. Rogue
+# play hangs its pause button from 5 above, so that the hearts below it keep clear of it.
+for name, sym, clear in (("btn_list", "list", 40), ("btn_retry", "retry", 40), ("btn_pause", "pause", 5)):
+    pic(f"{name}_0.png", U.icon_button(sym, 110, 110, clear_top=clear))
+    pic(f"{name}_1.png", U.icon_button(sym, 110, 110, "@lava", True, clear_top=clear))
 pic("next.png", U.icon_button("next", 120, 110, "@grass"))
 pic("next_down.png", U.icon_button("next", 120, 110, "@teal", True))
 pic("refresh.png", U.icon_button("refresh", 64, 64, "@blue"))

@@ -107,7 +107,11 @@ def motion(kind, n, d, i=0, count=1, reach=70, origin=(0, 0)):
     if kind == "pulse":
         return keys(n, "scale", [(0, "1"), (d * 0.5, "1.15"), (d, "1")], "sineinout") + keys(n, "opacity", [(0, "200"), (d * 0.5, "255"), (d, "200")])
     if kind == "fall":
-        return keys(n, "position", [(0, f"{f((i - count / 2) * 40)},40"), (d, f"{f((i - count / 2) * 40 + 20)},-120")]) + keys(n, "opacity", [(0, "255"), (d, "0")])
+        # Sparkles that fall from under the HUD's counter box (96 high, at the top centre) into the
+        # sky: they fade in below the box, not out from behind it.
+        x0 = (i - count / 2) * 40
+        return (keys(n, "position", [(0, f"{f(x0)},-104"), (d, f"{f(x0 + 20)},-260")])
+                + keys(n, "opacity", [(0, "0"), (d * 0.3, "255"), (d, "0")]))
     if kind == "scroll":
         return keys(n, "position", [(0, "0,200"), (d, "0,-200")])
     if kind == "swing":

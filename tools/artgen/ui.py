@@ -141,7 +141,8 @@ def bar(w, h, fill, bg=False):
 
 def counter_box(kind, w=220, h=96):
     """The HUD boxes at the top centre: counts sit at (78, 69) from their bottom-left."""
-    body = rect(4, 4, w - 8, h - 8, "@purpleDark", 26, 3, 'opacity="0.85"') + rect(10, 10, w - 20, 26, "@white", 13, 0, 'opacity="0.15"')
+    # Opaque: the avatar's sparkles and the sky behind stay behind it.
+    body = rect(4, 4, w - 8, h - 8, "@purpleDark", 26, 3) + rect(10, 10, w - 20, 26, "@white", 13, 0, 'opacity="0.15"')
     if kind == "gold":
         body += coin(44, h - 69, 22)
     else:

@@ -260,6 +260,9 @@ public:
     int getPatternCount() const { return pattenCycle_.getPatternCount(); }
     const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     eng::Layer* getWorldLayer() const { return worldLayer_.get(); }
+    eng::Layer* getHudLayer() const { return hudLayer_.get(); }
+    eng::Node* getTotalGoldBox() const { return totalGoldBox_.get(); }
+    eng::Node* getAvatarEffect() const { return avatarEffect_.get(); }
     eng::MenuItem* getReturnButton() const { return returnButton_.get(); }
     const std::vector<std::string>& getOfferedInstructions() const { return offeredInstructions_; }
 
