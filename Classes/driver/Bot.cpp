@@ -272,7 +272,7 @@ void Bot::play(GameScene* scene) {
         jumped_ = false;
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
                         int(bird->getDirectionX())};
-        if (failedJumps_.count(spot)) {
+        if (failedJumps_.count(spot) || stayForCoins(scene, bird, current)) {
             return;
         }
         const float here = current->getPositionY() + 1;

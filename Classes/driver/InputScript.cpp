@@ -4,12 +4,14 @@
 #include "driver/JsonLine.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Touch.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -142,19 +144,31 @@ std::string InputScript::formatLine(const Event& e) {
            JsonLine::number(e.y) + " " + std::to_string(e.id);
 }
 
+bool InputScript::readTextFile(const std::string& path, std::string& out, std::string& error) {
+    using Read = eng::FileUtils::Read;
+    switch (eng::FileUtils::readRegularFile(path, out, kMaxFileBytes)) {
+    case Read::Done:
+        return true;
+    case Read::NotRegular:
+        error = path + ": not a regular file";
+        return false;
+    case Read::TooLarge:
+        error = path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        return false;
+    case Read::Absent:
+        // A folder of that name reads as no file at all.
+        error = path + (std::filesystem::is_directory(path) ? ": a folder, not a file" : ": cannot read");
+        return false;
+    case Read::Failed:
+        break;
+    }
+    error = path + ": cannot read";
+    return false;
+}
+
 bool InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
-        return false;
-    }
-    return parse(text.str(), path, error);
+    std::string text;
+    return readTextFile(path, text, error) && parse(text, path, error);
 }
 
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {

@@ -34,6 +34,10 @@ public:
 
     // Reads a whole script. On failure, `error` is "FILE:LINE: message" (or "FILE: cannot read").
     bool load(const std::string& path, std::string& error);
+    // Reads a driver file (an input script, a run file): a regular file of at most kMaxFileBytes,
+    // never a folder or a pipe; false with a one-line `error` naming it.
+    static constexpr size_t kMaxFileBytes = 256u << 20;
+    static bool readTextFile(const std::string& path, std::string& out, std::string& error);
     bool parse(const std::string& text, const std::string& name, std::string& error);
 
     const std::vector<Event>& events() const { return events_; }

@@ -73,6 +73,9 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
     }
     if (!options.pattern.empty()) {
         trial_ = std::make_unique<PatternTrial>(options.pattern);
+        if (bot_) {
+            bot_->setShopping(false);
+        }
     }
     return true;
 }

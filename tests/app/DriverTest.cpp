@@ -257,35 +257,63 @@ TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     EXPECT_NE(v.err.find("frame 420: the state differs"), std::string::npos) << v.err;
 }
 
-TEST_F(DriverTest, RunFileFromAnotherVersionOrOtherDataSaysSoInOneLine) {
+TEST_F(DriverTest, DamagedRunFilesSayWhatIsWrongInOneLine) {
     Result r = play("120", {"--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string file = readAll(dir / "run");
+    const std::string file = readAll(dir / "run");
+    auto replaced = [&file](const std::string& from, const std::string& to) {
+        std::string text = file;
+        size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    std::string crlf;
+    for (char c : file) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+        int status;
+    } kCases[] = {
+        {"line ends of another system", crlf, "verified 120 frames", 0},
+        {"a later format", replaced("tweebloom-run 1", "tweebloom-run 2"), "format version 2;", 2},
+        {"a format version past every number",
+         replaced("tweebloom-run 1", "tweebloom-run 99999999999999999999"),
+         "a run file of format version 99999999999999999999; this game reads version 1", 2},
+        {"a seed past every number", replaced("seed " + kSeed, "seed 99999999999999999999999"),
+         ":2: seed must be a whole number", 2},
+        {"an end far past the hashes", replaced("end 120", "end 9223372036854775807"),
+         "the end line says 9223372036854775807 frames, but the hashes stop at frame 120", 2},
+        {"an end past the range", replaced("end 120", "end 99999999999999999999"),
+         "end must be a frame count", 2},
+        {"cut before its end", file.substr(0, file.find("end ")), "no end line", 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "damaged.run", c.text);
+        Result v = run({"--verify", path("damaged.run")});
+        EXPECT_EQ(v.status, c.status) << v.err;
+        EXPECT_NE((c.status ? v.err : v.out).find(c.message), std::string::npos) << v.err;
+        if (c.status != 0) {
+            EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
+        }
+    }
+}
 
-    std::string later = file;
-    later.replace(0, 15, "tweebloom-run 2");
-    writeFile(dir / "later.run", later);
-    Result v = run({"--verify", path("later.run")});
-    EXPECT_NE(v.status, 0);
-    EXPECT_NE(v.err.find("format version 2"), std::string::npos) << v.err;
-    EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
-
+TEST_F(DriverTest, RunFileFromOtherDataSaysSoInOneLine) {
+    Result r = play("120", {"--record", path("run")});
+    ASSERT_EQ(r.status, 0) << r.err;
     // The same game with one data file changed.
     fs::path other = dir / "resources";
     fs::create_directories(other);
     fs::create_directory_symlink(fs::path(TWEEBLOOM_RESOURCES) / "material", other / "material");
     fs::copy(fs::path(TWEEBLOOM_RESOURCES) / "data", other / "data");
     writeFile(other / "data" / "Extra_Notes.xml", "<notes/>\n");
-    v = run({"--verify", path("run"), "--data", other.string()});
-    EXPECT_NE(v.status, 0);
+    Result v = run({"--verify", path("run"), "--data", other.string()});
+    EXPECT_EQ(v.status, 4);
     EXPECT_NE(v.err.find("recorded with other data files"), std::string::npos) << v.err;
     EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
-
-    std::string cut = file.substr(0, file.find("end "));
-    writeFile(dir / "cut.run", cut);
-    v = run({"--verify", path("cut.run")});
-    EXPECT_NE(v.status, 0);
-    EXPECT_NE(v.err.find("no end line"), std::string::npos) << v.err;
 }
 
 TEST_F(DriverTest, BadInputLineNamesFileAndLine) {

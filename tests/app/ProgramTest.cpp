@@ -2,6 +2,7 @@
 
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,14 +41,25 @@ TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
         {"--window", "900x600x2"},
         {"--lang", "FRA"},
         {"--lang"},
+        // A code without a screen, a folder or a pipe given as a file.
+        {"--headless", "--frames", "5", "--start", "5", "--save", "x"},
+        {"--headless", "--frames", "5", "--input", "DIR", "--save", "x"},
+        {"--headless", "--frames", "5", "--input", "PIPE", "--save", "x"},
+        {"--verify", "DIR"},
+        {"--verify", "PIPE"},
     };
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (auto args : cases) {
+        for (std::string& arg : args) {
+            arg = arg == "DIR" ? dir.string() : arg == "PIPE" ? (dir / "pipe").string() : arg;
+        }
         if (args.back() == "x") {
             args.back() = save();
         }
         Result r = run(args);
         std::string shown = args[0] + (args.size() > 1 ? " " + args[1] : "");
-        EXPECT_NE(r.status, 0) << shown;
+        // Bad options are status 2 (and never a sanitizer's report).
+        EXPECT_EQ(r.status, 2) << shown;
         ASSERT_FALSE(r.err.empty()) << shown;
         EXPECT_EQ(r.err.rfind("tweebloom: ", 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "more than one line: " << r.err;
@@ -66,8 +78,7 @@ TEST_F(ProgramTest, StartsStraightOnTheRoguePlayScreen) {
                     "--save", save()});
     EXPECT_EQ(r.status, 0) << r.err;
     Result none = run({"--headless", "--frames", "5", "--start", "5", "--save", save()});
-    EXPECT_NE(none.status, 0);
-    EXPECT_NE(none.err.find("--start 5"), std::string::npos) << none.err;
+    EXPECT_EQ(none.err, "tweebloom: --start 5: no screen has that code\n");
 }
 
 TEST_F(ProgramTest, TheLogLevelComesFromTheOptionOrElseTheEnvironment) {

@@ -83,7 +83,6 @@ pic("magicbean_slim.png", W.magic_bean("slim"))
 pic("magicbean_10_jump.png", W.magic_bean("jump"))
 pic("giftBox.png", W.gift_box())
 pic("TV.png", W.tv())
-pic("TV_JPN.png", W.tv("CM"))
 pic("arrow.png", W.arrow())
 for n in list(range(1, 25)) + [26, 28, 30, 32, 34, 36, 38, 40, 42, 63]:
     pic(f"role_{n}.png", U.item_icon(n))
@@ -176,7 +175,8 @@ pic("go.png", U.button(200, 96, "GO!", "@red"))
 pic("go_down.png", U.button(200, 96, "GO!", "@redDark", pressed=True))
 pic("giveup_btn.png", U.button(240, 96, "GIVE UP", "@stoneDark", size=30))
 pic("revive_btn.png", U.button(240, 96, "REVIVE", "@grass", size=32))
-pic("pay_button.png", U.button(240, 96, "BUY", "@orange"))
+# The roulette's roll button: the refresh picture is set on its middle.
+pic("pay_button.png", U.button(200, 92, "", "@grass"))
 pic("confirm_ok.png", U.button(240, 96, "OK", "@grass"))
 pic("go_JPN.png", U.button(200, 96, "スタート", "@red", size=36))
 pic("go_down_JPN.png", U.button(200, 96, "スタート", "@redDark", size=36, pressed=True))
@@ -260,9 +260,7 @@ frame("ui/ui", "ui_star.png", U.star_pic(48))
 pic("rogueitem_bg_def.png", doc(96, 96, rect(4, 4, 88, 88, "@skyLight", 20)))
 pic("rogueitem_bg_buy.png", doc(96, 96, rect(4, 4, 88, 88, "@cloudLemon", 20)))
 pic("rogueitem_bg_temp.png", doc(96, 96, rect(4, 4, 88, 88, "@cloudPink", 20)))
-pic("roulette_wheel.png", doc(520, 520, circle(260, 260, 250, "@gold") + "".join(
-    path(f"M260,260 L{f(260 + 230 * __import__('math').cos(a))},{f(260 + 230 * __import__('math').sin(a))}", "none", 3)
-    for a in [i * 3.14159265 / 8 for i in range(16)]) + circle(260, 260, 40, "@red")))
+pic("roulette_wheel.png", U.roulette_board())
 pic("roulette_select.png", doc(130, 130, rect(5, 5, 120, 120, "none", 24, 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)))
 
 # --- HUD, versus, result -----------------------------------------------------------------

@@ -237,3 +237,28 @@ def inner_svg(svg):
     """The drawing of a picture made by doc(), without its <svg> wrapper."""
     start = svg.index(">", svg.index("<svg")) + 1
     return svg[start:svg.rindex("</svg>")]
+
+
+def roulette_board():
+    """The ability roulette's board: a gold frame with marquee lights, a 4 x 4 grid of cell wells
+    (cells at 86, 220, 360, 494 across and 96, 230, 370, 504 down) and a strip at the bottom for the
+    crystal price and the roll button."""
+    w, h = 580, 680
+    body = rect(4, 10, w - 8, h - 12, "@line", 44, 0, 'opacity="0.25"')
+    body += rect(4, 4, w - 8, h - 12, "@gold", 44, 3)
+    body += rect(22, 22, w - 44, h - 140, "@purpleDark", 30, 3)
+    body += rect(30, 30, w - 60, h - 156, "@purple", 24, 0)
+    for x in (86, 220, 360, 494):
+        for y in (96, 230, 370, 504):
+            body += rect(x - 60, y - 60, 120, 120, "@white", 26, 2.5, 'fill-opacity="0.22"')
+    # Marquee lights along the frame.
+    for i in range(12):
+        x = 40 + i * (w - 80) / 11
+        body += circle(x, 13, 5, "@sun" if i % 2 == 0 else "@cream", 1.5)
+    for i in range(1, 14):
+        y = 13 + i * (h - 150) / 14
+        for x in (13, w - 13):
+            body += circle(x, y, 5, "@sun" if i % 2 == 0 else "@cream", 1.5)
+    # The bottom strip.
+    body += rect(40, h - 112, w - 80, 90, "@cream", 30, 3)
+    return doc(w, h, body)

@@ -9,6 +9,7 @@
 #include "core/NodeUtil.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
+#include "data/DataRequirements.h"
 #include "data/XMLLoader.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -366,6 +367,15 @@ void LoadingScene::chooseMode(int playMode) {
     GlobalData::shareGlobalData()->setPlayMode(playMode);
 }
 
+bool LoadingScene::refusedWithout(int playMode) {
+    std::string missing = DataRequirements::missingFor(playMode);
+    if (missing.empty()) {
+        return false;
+    }
+    DataRequirements::refuse(missing);
+    return true;
+}
+
 void LoadingScene::next(void (LoadingScene::*step)()) {
     scheduleOnce([this, step](float) { (this->*step)(); }, "loading_step", kStepSeconds);
 }
@@ -387,12 +397,18 @@ void LoadingScene::direct_start_btn1_callback(eng::Ref*) {
     global->initPattens();
     global->initStages();
     global->initRougeItems();
+    if (refusedWithout(GlobalData::kPlayModeStage)) {
+        return;
+    }
     global->setNextScene(NextSceneCode::kChoose);
     next(&LoadingScene::addCache);
 }
 
 void LoadingScene::ios_test_callback_1(eng::Ref*) {
     chooseMode(GlobalData::kPlayModeTreasure);
+    if (refusedWithout(GlobalData::kPlayModeTreasure)) {
+        return;
+    }
     GlobalData::shareGlobalData()->setNextScene(NextSceneCode::kTreasure);
     next(&LoadingScene::addCache);
 }
@@ -403,6 +419,9 @@ void LoadingScene::pre_addCache_2() {
     // Endless patterns may lay ordinary patterns inside them: load those first.
     global->initPattens();
     global->initInfPattens();
+    if (refusedWithout(GlobalData::kPlayModeRogue)) {
+        return;
+    }
     next(&LoadingScene::pre_addCache_3);
 }
 

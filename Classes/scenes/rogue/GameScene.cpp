@@ -303,6 +303,7 @@ void GameScene::initBird() {
         bird_->setAttack(3);
         bird_->setMaxHp(9, true);
     }
+    resetRunItems();
     global->setBirdAbility(bird_.get(), this, true);
     global->updateFilterset(bird_.get(), difficultyLevel_ - 1, false);
     worldLayer_->addChild(bird_, 1);
@@ -369,9 +370,4 @@ void GameScene::addBullet(Bullet* bullet) {
     if (bullet && worldLayer_) {
         worldLayer_->addChild(bullet);
     }
-}
-
-bool GameScene::displayRougeDef(RogueItemType, eng::Vec2, bool) {
-    // The item panel belongs to the rogue item draw; every default ability is put on.
-    return true;
 }

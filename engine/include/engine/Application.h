@@ -81,8 +81,9 @@ public:
     // exit status. A strict-asset failure handler calls this, for one.
     static void requestQuit(int status = 0);
     static bool isQuitRequested();
-
-private:
+    // Tells the player why the game cannot go on, in one line, and ends the run with `status`: a
+    // "tweebloom: " line on stderr, and a message box over the window when one is open.
+    static void quitWithMessage(const std::string& message, int status);
     // The status asked for, clearing the request (each run starts afresh).
     static int takeQuitStatus();
     // The game that lifecycle events go to while a loop runs (null between runs).

@@ -33,10 +33,10 @@ TEST_F(PattenLoadTest, NumberedFilesAreFoundByTheirFourDigitNames) {
     EXPECT_EQ(ids(g()->getPattens()), (std::vector<std::string>{"seven"}));
     loader()->loadPattenData(0, true);
     EXPECT_TRUE(log.contains("Loading... data/Inf_Stair_Patten_0000.xml"));
-    // A number with no file adds nothing.
-    loader()->loadPattenData(8, false);
+    // A number with no file adds nothing; the series it belongs to reports it (loadNumbered).
+    EXPECT_FALSE(loader()->loadPattenData(8, false));
     EXPECT_EQ(ids(g()->getPattens()), (std::vector<std::string>{"seven"}));
-    EXPECT_TRUE(report.contains("data/Stair_Patten_0008.xml:0: warning: file not found"));
+    EXPECT_FALSE(report.contains("data/Stair_Patten_0008.xml"));
 }
 
 TEST_F(PattenLoadTest, PatternFieldsFloorsAndBossTargets) {

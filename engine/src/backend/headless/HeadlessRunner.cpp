@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/OffscreenCanvas.h"
+#include "engine/Ref.h"
 
 #include <cstdio>
 #include <memory>
@@ -85,7 +86,10 @@ int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& op
     // The run stands in for a device of the design's shape, shown in a window of the options' size.
     director->setFrameSize(Size(854, 1138));
     setRunning(&app);
-    if (!app.applicationDidFinishLaunching()) {
+    bool started = app.applicationDidFinishLaunching();
+    // What the start made and nobody kept goes now, as after a frame: a run may end before its first.
+    AutoreleasePool::current().drain();
+    if (!started) {
         setRunning(nullptr);
         gCanvas = nullptr;
         takeQuitStatus();
