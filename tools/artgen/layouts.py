@@ -106,12 +106,17 @@ def motion(kind, n, d, i=0, count=1, reach=70, origin=(0, 0)):
         return keys(n, "scale", [(0, "1,1"), (d * 0.5, "0.9,1.12"), (d, "1,1")], "sineinout")
     if kind == "pulse":
         return keys(n, "scale", [(0, "1"), (d * 0.5, "1.15"), (d, "1")], "sineinout") + keys(n, "opacity", [(0, "200"), (d * 0.5, "255"), (d, "200")])
-    if kind == "fall":
-        # Sparkles that fall from under the HUD's counter box (96 high, at the top centre) into the
-        # sky: they fade in below the box, not out from behind it.
-        x0 = (i - count / 2) * 40
-        return (keys(n, "position", [(0, f"{f(x0)},-104"), (d, f"{f(x0 + 20)},-260")])
-                + keys(n, "opacity", [(0, "0"), (d * 0.3, "255"), (d, "0")]))
+    if kind == "twinkle":
+        # Sparkles scattered below the HUD's counter box (96 high, at the top centre), each
+        # growing and fading in its own turn, so that they read as a glitter in the sky and
+        # never as a row of stars peeking out from under the box.
+        spots = [(-150, -128), (-96, -176), (-34, -132), (40, -188), (98, -136), (156, -172)]
+        x, y = spots[i % len(spots)]
+        t0 = d * i / max(1, count)
+        ks = [(0, "0"), (t0, "0"), (min(d, t0 + d * 0.25), "1"), (min(d, t0 + d * 0.5), "0"), (d, "0")]
+        ks = sorted({t: v for t, v in ks}.items())
+        return (keys(n, "position", [(0, f"{x},{y}"), (d, f"{x},{y - 16}")])
+                + keys(n, "scale", ks) + keys(n, "opacity", [(0, "230"), (d, "230")]))
     if kind == "scroll":
         return keys(n, "position", [(0, "0,200"), (d, "0,-200")])
     if kind == "swing":
@@ -172,7 +177,7 @@ EFFECTS = {
     "focus": (1.0, [("fx_focus", "pulse", 1, "0,0")]),
     "miner": (0.5, [("fx_pick", "swing", 1, "0,0"), ("fx_spark", "fly", 4, "0,-10")]),
     "speed": (0.5, [("fx_speed", "scroll", 1, "0,0")]),
-    "e100001": (1.5, [("fx_aura", "pulse", 1, "0,-80"), ("fx_spark", "fall", 6, "0,0")]),
+    "e100001": (1.5, [("fx_aura", "pulse", 1, "0,-80"), ("fx_spark", "twinkle", 6, "0,-150")]),
     "bossWin": (2.0, [("fx_txt_bosswin", "pop", 1, "0,0"), ("fx_star", "fly", 10, "0,0")]),
     # The sign stands on its cloud; its stars wait behind it and fly out from there.
     "stageWinRogue": (2.0, [("fx_star", "fly", 8, "0,30"), ("fx_txt_clear", "pop", 1, "0,30")]),
