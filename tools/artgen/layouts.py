@@ -92,6 +92,9 @@ def motion(kind, n, d, i=0, count=1, reach=70, origin=(0, 0)):
     if kind == "pop":
         return (keys(n, "scale", [(0, "0"), (d * 0.25, "1.2"), (d * 0.4, "1"), (d, "1")], "out")
                 + keys(n, "opacity", [(0, "255"), (d * 0.8, "255"), (d, "0")]))
+    if kind == "hold_pop":
+        return (keys(n, "scale", [(0, "0"), (0.25, "1.2"), (0.4, "1"), (d, "1")], "out")
+                + keys(n, "opacity", [(0, "255"), (d - 0.3, "255"), (d, "0")]))
     if kind == "rise":
         return keys(n, "position", [(0, "0,0"), (d, f"0,{reach}")], "out") + keys(n, "opacity", [(0, "255"), (d * 0.6, "255"), (d, "0")])
     if kind == "fly":
@@ -152,7 +155,8 @@ EFFECTS = {
     "NPCdie_3": (0.6, [("fx_puff", "burst", 1, "0,0"), ("fx_star", "fly", 4, "0,0")]),
     "timeUp": (1.6, [("fx_txt_timeup", "pop", 1, "0,0")]),
     "slash": (0.35, [("fx_slash", "swing", 1, "0,0")]),
-    "readyGo": (1.6, [("fx_txt_ready", "pop", 1, "0,40"), ("fx_txt_go", "pop", 1, "0,-50")]),
+    # READY stands through versus' three-second count; the scene itself shows "GO!" after it.
+    "readyGo": (2.9, [("fx_txt_ready", "hold_pop", 1, "0,0")]),
     "getCrystal": (0.7, [("fx_gem", "rise", 1, "0,0"), ("fx_spark", "fly", 4, "0,0")]),
     "gameOver": (2.0, [("fx_txt_gameover", "pop", 1, "0,0")]),
     "doubleCrystal": (0.8, [("fx_gem", "rise", 1, "-14,0"), ("fx_gem", "rise", 1, "14,0"), ("fx_txt_x2", "pop", 1, "0,40")]),
