@@ -82,6 +82,15 @@ private:
     }
 };
 
+// What the notice's watch is scheduled on: it lives as long as the game.
+eng::Ref* noticeTarget() {
+    struct Target : eng::Ref {};
+    static Target* target = new Target();
+    return target;
+}
+
+constexpr const char* kNoticeWatch = "pad_notice";
+
 } // namespace
 
 PadControl* PadControl::sharePadControl() {
@@ -124,7 +133,8 @@ bool PadControl::focused(Button& out) {
     }
     std::vector<Button> all = runningButtons();
     // A play screen is played, not pointed at.
-    if (pressableNamed(all, "ccTouchBegan")) {
+    if (pressableNamed(all, "ccTouchBegan") ||
+        eng::Director::getInstance()->getPadDispatcher()->connectedPads().empty()) {
         return false;
     }
     float w = GlobalData::screenWidth(), h = GlobalData::screenHeight();
@@ -187,11 +197,13 @@ void PadControl::disconnected(int pad) {
         players_[size_t(player - 1)] = -1;
         waiting_[size_t(player - 1)] = true;
     }
-    // In play the game waits for the player; on a menu nothing is lost by going on.
+    // In play the game stops behind its pause question (as when the window loses its focus) and
+    // waits for the player; on a menu nothing is lost by going on.
     std::vector<Button> all = runningButtons();
     bool inPlay = pressableNamed(all, "ccTouchBegan") ||
                   (player && pressableNamed(all, "pad" + std::to_string(player)));
-    if (inPlay && eng::Application::holdUntilInput([this] { hideNotice(); })) {
+    if (inPlay) {
+        eng::Application::deliver(eng::Lifecycle::PauseRequest);
         showNotice(player ? player : pad + 1);
     }
 }
@@ -276,16 +288,30 @@ void PadControl::showNotice(int player) {
     GameLabel* text = GameLabel::create(title, GameLabel::banner(38, GameLabel::kWhite));
     text->setPosition(width / 2, bandHeight * 0.64f);
     band->addChild(text);
-    GameLabel* detail = GameLabel::create("plug it in again, or press any button to go on",
+    GameLabel* detail = GameLabel::create("plug it in again, then Continue to play on",
                                           GameLabel::banner(22, GameLabel::kSun));
     detail->setPosition(width / 2, bandHeight * 0.26f);
     band->addChild(detail);
     notice_ = band;
     overlay_->addChild(band);
+    // Once play goes on (Continue was pressed) the notice has said its piece.
+    eng::Director::getInstance()->getScheduler()->schedule(
+        [this](float) {
+            std::vector<Button> all = runningButtons();
+            bool playing = pressableNamed(all, "ccTouchBegan") != nullptr;
+            for (int p = 1; p <= kPlayers && !playing; ++p) {
+                playing = waiting_[size_t(p - 1)] && pressableNamed(all, "pad" + std::to_string(p));
+            }
+            if (playing) {
+                hideNotice();
+            }
+        },
+        noticeTarget(), kNoticeWatch, 0, eng::Scheduler::kRepeatForever, 0, false);
 }
 
 void PadControl::hideNotice() {
     holding_ = false;
+    eng::Director::getInstance()->getScheduler()->unschedule(kNoticeWatch, noticeTarget());
     if (notice_) {
         notice_->removeFromParent();
         notice_.reset();

@@ -22,8 +22,9 @@ class Node;
 // - menus and pop-ups: the d-pad (or the left stick) moves a focus ring over the buttons and South
 //   presses the one in focus;
 // - everywhere: East, Back or Start presses the screen's way back (cancel, return, the list).
-// A pad unplugged in play holds the game (as in the background) until the player presses something
-// or plugs a pad in; the player it stood for keeps their place, and the next pad plugged in takes it.
+// A pad unplugged in play pauses the game behind its pause question (Quit or Continue, as when the
+// window loses its focus), with a notice naming the pad; the player it stood for keeps their place,
+// and the next pad plugged in takes it.
 class PadControl : public eng::PadListener {
 public:
     // Pads touch with ids from here (110 + the pad number), clear of the mouse, fingers and keys.
@@ -46,7 +47,7 @@ public:
     // The button the focus ring is on, on the running screen, when a pad is plugged in; false when
     // none is (no pad, a play screen, or a screen without buttons).
     bool focused(Button& out);
-    // The notice of a pad that left in play is up.
+    // The notice of a pad that left in play is up (until play goes on or a pad is plugged in).
     bool isHolding() const { return holding_; }
 
 private:

@@ -81,7 +81,7 @@ void ReplayBanner::visit(eng::Renderer& renderer, const eng::AffineTransform& pa
     }
     if (text != shown_) {
         shown_ = text;
-        line_->setText(text);
+        line_->setString(text);
     }
     eng::Node::visit(renderer, parentToWorld, parentOpacity, parentColor);
 }

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     }
     eng::setLogLevel(options.logLevel);
     if (options.help) {
-        std::printf("%s\n", LaunchOptions::usage());
+        std::printf("%s", LaunchOptions::helpText().c_str());
         return 0;
     }
 
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     });
 
     // The desktop stands in for the phone host: no advertisements, the locale's language.
-    DesktopHost::install();
+    DesktopHost::install(options.language);
     // The first rogue run is that day's climb.
     DailyClimb::setNext(dailyDate);
     StartingApp app(options.startCode);

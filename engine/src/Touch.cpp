@@ -149,7 +149,7 @@ void TouchDispatcher::cancelAll() {
         points.push_back({t->getId(), t->getLocation()});
     }
     if (!points.empty()) {
-        // A recording must hold these ends too, or its replay would keep the touches down.
+        // Seen as any cancel is, so that a recorded run holds the touches a lost focus ended.
         if (feedObserver_) {
             feedObserver_(3, points);
         }

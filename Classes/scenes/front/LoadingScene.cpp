@@ -5,6 +5,7 @@
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
 #include "core/DailyClimb.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/NodeUtil.h"
 #include "core/SavedKeys.h"
@@ -233,9 +234,10 @@ void LoadingScene::setViews() {
     const int best = SavedKeys::getDailyBestFloor(today);
     std::string line =
         DailyClimb::dateText(today) + (best > 0 ? "   best floor " + std::to_string(best) : "");
-    eng::LabelTTF* date = eng::LabelTTF::create(line, "Helvetica", 21);
-    date->setColor(eng::Color3B{255, 247, 232});
-    date->setPosition(daily->getContentSize().width / 2, 34);
+    LabelStyle dateStyle = GameLabel::caption(20);
+    dateStyle.maxWidth = daily->getContentSize().width - 40;
+    GameLabel* date = GameLabel::create(line, dateStyle);
+    date->setPosition(daily->getContentSize().width / 2, 32);
     daily->addChild(date, 1);
 
     if (global->getIsDevVersion()) {
@@ -251,8 +253,7 @@ void LoadingScene::setViews() {
 
     global->initGlobal();
 
-    status_ = eng::LabelTTF::create("", "Helvetica", 30);
-    status_->setColor(eng::Color3B{255, 100, 100});
+    status_ = GameLabel::create("", GameLabel::banner(30, eng::Color3B{255, 100, 100}));
     status_->setAnchorPoint(eng::Vec2(0.5f, 0));
     status_->setPosition(width * 0.5f, height * 0.85f - 80);
     status_->setVisible(global->getIsDevVersion());
@@ -311,7 +312,7 @@ void LoadingScene::title_play_finished() {
     }
     float width = GlobalData::screenWidth();
     float height = GlobalData::screenHeight();
-    eng::LabelTTF* goLabel = eng::LabelTTF::create(" GO ", "Helvetica", 40);
+    GameLabel* goLabel = GameLabel::create(" GO ", GameLabel::caption(40));
     eng::MenuItemLabel* go = eng::MenuItemLabel::create(goLabel, [this](eng::Ref* r) { go_btn_callback(r); });
     go->setCallbackName("go_btn_callback");
     go->setPosition(width - 125 + go->getContentSize().width, height * 0.85f);

@@ -35,13 +35,13 @@ void FloorMeter::show(int floor) {
         return;
     }
     floor_ = floor;
-    floorLabel_->setText("FLOOR " + std::to_string(floor));
+    floorLabel_->setString("FLOOR " + std::to_string(floor));
     std::string best = daily_ ? "TODAY " : "BEST ";
     if (best_ <= 0) {
-        bestLabel_->setText(daily_ ? "DAILY CLIMB" : "");
+        bestLabel_->setString(daily_ ? "DAILY CLIMB" : "");
     } else if (floor > best_) {
-        bestLabel_->setText("NEW BEST");
+        bestLabel_->setString("NEW BEST");
     } else {
-        bestLabel_->setText(best + std::to_string(best_));
+        bestLabel_->setString(best + std::to_string(best_));
     }
 }

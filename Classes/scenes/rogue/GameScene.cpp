@@ -8,6 +8,7 @@
 #include "actors/Stair.h"
 #include "core/AvatarDto.h"
 #include "core/DailyClimb.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "core/RogueBests.h"
@@ -251,7 +252,9 @@ void GameScene::realSetViews() {
     floorMeter_->setPosition(worldLayer_->getPositionX() + GlobalData::gameWidth() - 14, screenH - 14);
     addChild(floorMeter_, 5);
 
-    devLabel_ = eng::LabelTTF::create("", "Helvetica", 20);
+    LabelStyle devStyle = GameLabel::tag(20, GlobalData::gameWidth());
+    devStyle.onTop = false;
+    devLabel_ = GameLabel::create("", devStyle);
     devLabel_->setAnchorPoint({1, 0});
     devLabel_->setPosition(worldLayer_->getPositionX() + GlobalData::gameWidth(), 0);
     devLabel_->setVisible(GlobalData::shareGlobalData()->getIsDevVersion());

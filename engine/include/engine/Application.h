@@ -16,7 +16,13 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     // The window came back.
     virtual void applicationWillEnterForeground() = 0;
+    // The player asked to pause (Escape, the phone's back key).
+    virtual void applicationPauseRequested() {}
 };
+
+// What happens to the game from outside, besides touches: it leaves the foreground, comes back, or
+// the player asks for a pause.
+enum class Lifecycle { Background, Foreground, PauseRequest };
 
 struct WindowOptions {
     std::string title = "Tweebloom";
@@ -76,10 +82,10 @@ public:
     // Input: the mouse is touch 0; fingers get ids 1-99; Space or Up holds touch 100 at the screen's
     // centre; Z, M, Q, P hold touches 101-104 on the corner pads (bottom-left, bottom-right, top-left,
     // top-right). Game pads plugged in (SDL's game controllers) come to the director's pad
-    // dispatcher, never as touches. F12 saves a screenshot in the writable directory. Losing focus or being
-    // minimised calls applicationDidEnterBackground (and cancels the touches down); coming back calls
-    // applicationWillEnterForeground. Returns the process exit status: 1 when there is no display
-    // or the start declines, else 0.
+    // dispatcher, never as touches. F11 toggles fullscreen, F12 saves a screenshot in the writable directory,
+    // Escape leaves fullscreen or else asks for a pause. Losing focus or being minimised cancels the touches
+    // down and calls applicationDidEnterBackground; coming back calls applicationWillEnterForeground. Returns
+    // the process exit status: 1 when there is no display or the start declines, else 0.
     static int runWindow(ApplicationDelegate& app, const WindowOptions& options);
     // Runs with no window at all: a null renderer, or SDL's software renderer on an off-screen
     // surface of the options' size when screenshots are asked for (saved as DIR/frame_NNNNNN.png,
@@ -89,12 +95,13 @@ public:
     static PlaybackState playbackState();
     // Draws the running scene off-screen and saves it as a PNG. False (and a log line) on failure.
     static bool saveScreenshot(const std::string& pngPath);
-    // Holds the window's game as if it had gone to the background (applicationDidEnterBackground)
-    // until the player presses something: a key, a mouse button, a finger, a pad button, or plugs a
-    // pad in. That press wakes the game (applicationWillEnterForeground, then `released`) and goes no
-    // further. Takes effect once the event being handled is done. False, and nothing held, when no
-    // window runs (headless: nobody is there to wake it).
-    static bool holdUntilInput(std::function<void()> released);
+    // Tells the running game of a lifecycle event, as the window does when it loses focus or gets
+    // Escape; an input script replays them the same way. Nothing when no game runs.
+    static void deliver(Lifecycle event);
+    // Sees every lifecycle event delivered, before the game does (the driver records runs with it);
+    // null to stop.
+    static void setLifecycleObserver(std::function<void(Lifecycle)> observer);
+
     // Ends the running loop (window or headless) after the current step; `status` becomes the run's
     // exit status. A strict-asset failure handler calls this, for one.
     static void requestQuit(int status = 0);
@@ -104,6 +111,8 @@ public:
     static void quitWithMessage(const std::string& message, int status);
     // The status asked for, clearing the request (each run starts afresh).
     static int takeQuitStatus();
+    // The game that lifecycle events go to while a loop runs (null between runs).
+    static void setRunning(ApplicationDelegate* app);
 };
 
 } // namespace eng

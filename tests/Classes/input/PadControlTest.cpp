@@ -1,8 +1,12 @@
 #include "input/PadControl.h"
 #include "../GameTestEnvironment.h"
+#include "Layers/InstructionLayer.h"
 #include "actors/Bird.h"
 #include "core/GlobalData.h"
+#include "core/PlayPause.h"
+#include "core/SceneRegistry.h"
 #include "driver/Buttons.h"
+#include "driver/TitleData.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Touch.h"
@@ -73,6 +77,12 @@ struct PadWindowGame : eng::ApplicationDelegate {
             },
             scriptTarget(), "script", 0, eng::Scheduler::kRepeatForever, 0, false);
         return true;
+    }
+    // As the game does: the play screen's pause question.
+    void applicationPauseRequested() override {
+        if (PlayPause* play = PlayPause::running()) {
+            play->showPausePopup();
+        }
     }
     void applicationDidEnterBackground() override {
         ++background;
@@ -164,29 +174,37 @@ TEST_F(PadControlTest, APadsSouthButtonInTheWindowIsTheRoguePlayersTap) {
     EXPECT_EQ(game.spy.began, std::vector<int>{PadControl::kTouchIdBase});
 }
 
-TEST_F(PadControlTest, InVersusEachPadIsTheNextPlayerAndAPadLeavingHoldsTheMatchUntilAPress) {
+TEST_F(PadControlTest, InVersusEachPadIsTheNextPlayerAndAPadLeavingPausesTheMatch) {
     PadWindowGame game;
     game.padCount = 3;
     GameSceneTreasure* versus = nullptr;
     game.build = [&] {
+        TitleData::loadFor(NextSceneCode::kTreasure);
         eng::Scene* scene = GameSceneTreasure::scene();
         eng::Director::getInstance()->runWithScene(scene);
         versus = dynamic_cast<GameSceneTreasure*>(scene->getChildren().front());
     };
     int playersBeforeUnplug = 0;
+    bool pausedAfterUnplug = false, noticeAfterUnplug = false;
     game.script = {
         // The third pad plugged in is player 3: its press joins the match at pad 3.
         {3, [&] { game.button(2, SDL_CONTROLLER_BUTTON_A, true); }},
         {5, [&] { game.button(2, SDL_CONTROLLER_BUTTON_A, false); }},
-        // Held, the game's frames stop: what wakes it is already on its way.
         {8,
          [&] {
              playersBeforeUnplug = versus->getPlayers();
              game.unplug(2);
-             PadWindowGame::key(SDLK_SPACE); // wakes the game; no touch
-             PadWindowGame::key(SDLK_SPACE); // a touch, once awake
          }},
-        {20, [&] { PadWindowGame::quit(); }},
+        // The match waits behind its pause question, with the notice; once the question has come
+        // up, pad 1's East is Continue.
+        {10,
+         [&] {
+             pausedAfterUnplug = InstructionLayer::showingInstructionCount() == 1;
+             noticeAfterUnplug = PadControl::sharePadControl()->isHolding();
+         }},
+        {40, [&] { game.button(0, SDL_CONTROLLER_BUTTON_B, true); }},
+        {42, [&] { game.button(0, SDL_CONTROLLER_BUTTON_B, false); }},
+        {80, [&] { PadWindowGame::quit(); }},
     };
     if (!runWindow(game)) {
         GTEST_SKIP() << "no video driver";
@@ -195,9 +213,10 @@ TEST_F(PadControlTest, InVersusEachPadIsTheNextPlayerAndAPadLeavingHoldsTheMatch
     EXPECT_EQ(playersBeforeUnplug, 3);
     EXPECT_NE(versus->getBird(3), nullptr) << "player 3 keeps its place";
     EXPECT_TRUE(versus->getCountdownStarted());
-    EXPECT_FALSE(PadControl::sharePadControl()->isHolding());
-    EXPECT_EQ(game.background, 1);
-    EXPECT_EQ(game.foreground, 1);
-    // Pad 3's press, then only the second Space: the first one only woke the game.
-    EXPECT_EQ(game.spy.began, (std::vector<int>{PadControl::kTouchIdBase + 2, 100}));
+    EXPECT_TRUE(pausedAfterUnplug);
+    EXPECT_TRUE(noticeAfterUnplug);
+    EXPECT_EQ(InstructionLayer::showingInstructionCount(), 0) << "Continue answered the pause";
+    EXPECT_FALSE(PadControl::sharePadControl()->isHolding()) << "the notice goes when play goes on";
+    // Pad 3's press that joined, then pad 1's Continue.
+    EXPECT_EQ(game.spy.began, (std::vector<int>{PadControl::kTouchIdBase + 2, PadControl::kTouchIdBase}));
 }

@@ -145,7 +145,7 @@ TEST_F(PadMenusTest, PadsAreThePlayersInTurnAndOneThatLeavesKeepsItsPlaceForTheN
     EXPECT_EQ(pads->playerOf(3), 4);
     EXPECT_EQ(pads->playerOf(4), 0) << "four players at most";
     feed(eng::PadEvent::Kind::Disconnected, 1);
-    EXPECT_FALSE(pads->isHolding()) << "headless, nobody could wake the game";
+    EXPECT_FALSE(pads->isHolding()) << "before the bird plays, a pad leaving pauses nothing";
     feed(eng::PadEvent::Kind::Connected, 7);
     EXPECT_EQ(pads->playerOf(7), 2) << "the new pad takes the place of the one that left";
     // A pad held down when it leaves lets go of its touch.

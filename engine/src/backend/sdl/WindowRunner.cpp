@@ -39,10 +39,6 @@ extern "C" void askToStop(int signal) {
 
 PlaybackState gPlayback;
 
-// A hold the game asked for (a pad went away in play), and what to call when the player wakes it.
-bool gHoldAsked = false;
-std::function<void()> gHoldReleased;
-
 // Keyboard stand-ins for fingers: the player's touch, and one per versus corner pad.
 struct KeyTouch {
     SDL_Keycode key;
@@ -99,9 +95,6 @@ private:
     int fingerId(SDL_FingerID finger, bool create);
     void enterBackground();
     void enterForeground();
-    // Held: the game waits as in the background until the player presses something.
-    bool wakesHold(const SDL_Event& e) const;
-    void releaseHold();
 
     ApplicationDelegate& app_;
     SDL_Window* window_;
@@ -114,7 +107,6 @@ private:
     bool stepOnce_ = false;
     bool quit_ = false;
     bool background_ = false;
-    bool held_ = false;
     bool mouseDown_ = false;
     bool redraw_ = true;
     std::map<int, bool> keyDown_;
@@ -161,7 +153,9 @@ void WindowLoop::enterBackground() {
     mouseDown_ = false;
     keyDown_.clear();
     fingers_.clear();
-    app_.applicationDidEnterBackground();
+    Application::deliver(Lifecycle::Background);
+    // What the game shows while it waits (its pause pop-up) is drawn before the loop rests.
+    redraw_ = true;
 }
 
 void WindowLoop::enterForeground() {
@@ -169,7 +163,8 @@ void WindowLoop::enterForeground() {
         return;
     }
     background_ = false;
-    app_.applicationWillEnterForeground();
+    Application::deliver(Lifecycle::Foreground);
+    redraw_ = true;
 }
 
 void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
@@ -188,8 +183,7 @@ void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
-        // A hold ends with a press, not with the window coming back.
-        if (!held_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
             enterForeground();
         }
         break;
@@ -220,6 +214,16 @@ void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
         redraw_ = true;
         return;
     }
+    if (down && k.keysym.sym == SDLK_ESCAPE) {
+        // Out of fullscreen first; in a window, the game pauses.
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            SDL_SetWindowFullscreen(window_, 0);
+            redraw_ = true;
+        } else {
+            Application::deliver(Lifecycle::PauseRequest);
+        }
+        return;
+    }
     if (down && k.keysym.sym == SDLK_F12) {
         char name[64];
         std::snprintf(name, sizeof name, "screenshot_%06llu.png",
@@ -244,31 +248,6 @@ void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
             touches->touchesEnded({{kt.id, keyTouchPoint(kt.id)}});
         }
         return;
-    }
-}
-
-bool WindowLoop::wakesHold(const SDL_Event& e) const {
-    switch (e.type) {
-    case SDL_KEYDOWN:
-        return !e.key.repeat;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_FINGERDOWN:
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERDEVICEADDED:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void WindowLoop::releaseHold() {
-    held_ = false;
-    enterForeground();
-    redraw_ = true;
-    std::function<void()> released = std::move(gHoldReleased);
-    gHoldReleased = nullptr;
-    if (released) {
-        released();
     }
 }
 
@@ -392,17 +371,6 @@ void WindowLoop::handle(const SDL_Event& e) {
         }
         return;
     }
-    if (held_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
-        // The press that wakes the game is only that: it reaches no button and jumps no bird. A pad
-        // plugged in is still told to the game (it may take the place of the one that left).
-        if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
-            pads_.handle(e, *Director::getInstance()->getPadDispatcher());
-        }
-        if (wakesHold(e)) {
-            releaseHold();
-        }
-        return;
-    }
     if (pads_.handle(e, *Director::getInstance()->getPadDispatcher())) {
         return;
     }
@@ -485,14 +453,6 @@ int WindowLoop::run() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             handle(e);
-            if (gHoldAsked) {
-                // Asked from inside the game's handling of this event (a pad went away): the events
-                // after it wait for the hold.
-                gHoldAsked = false;
-                enterBackground();
-                held_ = background_;
-                redraw_ = true;
-            }
         }
         uint64_t now = SDL_GetPerformanceCounter();
         double elapsed = double(now - last) / freq;
@@ -551,15 +511,6 @@ int WindowLoop::run() {
 
 PlaybackState Application::playbackState() {
     return gPlayback;
-}
-
-bool Application::holdUntilInput(std::function<void()> released) {
-    if (gWindow == nullptr) {
-        return false;
-    }
-    gHoldAsked = true;
-    gHoldReleased = std::move(released);
-    return true;
 }
 
 void Application::quitWithMessage(const std::string& message, int status) {
@@ -631,15 +582,12 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
         gPlayback = PlaybackState{};
         WindowLoop loop(app, window, sdl, pads, options);
         gWindow = window;
+        setRunning(&app);
         status = loop.run();
+        setRunning(nullptr);
         gWindow = nullptr;
-        gHoldAsked = false;
-        gHoldReleased = nullptr;
-        // The pads go with the window: the game hears them leave.
-        for (int pad : Director::getInstance()->getPadDispatcher()->connectedPads()) {
-            Director::getInstance()->getPadDispatcher()->feed(
-                {PadEvent::Kind::Disconnected, pad, PadButton::South});
-        }
+        // The pads go with the window; the game, ending, need not hear them leave.
+        Director::getInstance()->getPadDispatcher()->reset();
     }
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
