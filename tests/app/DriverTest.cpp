@@ -504,7 +504,7 @@ TEST_F(DriverTest, TheDailyClimbIsTheSameForEveryoneOnItsDayAndAnotherTheNextDay
 // A climb that beats the bird's best is kept in the save folder as a run file that verifies, its
 // floor in the store and the dump; leaving by the return button ends a climb too.
 TEST_F(DriverTest, ABestClimbIsKeptAsARunFileThatVerifies) {
-    writeFile(dir / "leave", "1200 press retry_callback\n");
+    writeFile(dir / "leave", "1200 press retry_callback\n1230 press ok_btn_callback\n");
     Result r =
         run({"--headless", "--frames", "1400", "--seed", "1429980028000", "--start", "7", "--bot", "--input",
              path("leave"), "--save", save(), "--dump", path("dump.json"), "--strict-assets"});
