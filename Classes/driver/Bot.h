@@ -49,6 +49,12 @@ public:
     // Follows the bird's arc from its state after one more push (`jumpNow`: the speed a jump gives)
     // until it lands or falls off the screen; with `pushAt` > 0, a further push at that frame.
     static Landing predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt = 0);
+    // The first of the next `frames` frames in which the bird, running on or flying its arc (after a
+    // push with `jumpNow`), would touch a monster that hits back; 0 for none. A flight of `frames`
+    // frames that ends on a stair may be followed by `thenRun` frames of running on from there
+    // (BotMonsters.cpp).
+    static int armedContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames,
+                            int thenRun = 0);
 
     // A versus arc: the first coin it passes through or the stair it lands on, whichever comes first.
     struct VersusArc {
@@ -62,6 +68,8 @@ public:
 
 private:
     void play(GameScene* scene);
+    // Standing: jumps out of the way of a monster that hits back; true when it has decided.
+    bool dodge(GameScene* scene, const Bird* bird);
     void playVersus(GameSceneTreasure* scene);
     void tap();
     // A one-frame touch: down now, up before the next step.
