@@ -41,6 +41,8 @@ constexpr int kDodgeLookAhead = 30;
 constexpr int kDodgeLastMoment = 6;
 // A landing is clear of a monster when the run from there meets none for this many frames.
 constexpr int kClearAfterLanding = 24;
+// A jump meets a monster from above once it has risen past the top of its arc.
+constexpr int kPounceFromFrame = 20;
 
 } // namespace
 
@@ -297,7 +299,7 @@ void Bot::play(GameScene* scene) {
             failedJumps_.insert(jumpedFrom_);
         }
         jumped_ = false;
-        if (dodge(scene, bird)) {
+        if (dodge(scene, bird) || pounce(scene, bird)) {
             return;
         }
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
@@ -351,6 +353,19 @@ void Bot::play(GameScene* scene) {
         armedContact(scene, bird, true, again.frames, kClearAfterLanding) == 0) {
         tap();
     }
+}
+
+bool Bot::pounce(GameScene* scene, const Bird* bird) {
+    const Stair* current = bird->getCurrentStair();
+    Landing jump = predict(scene, bird, true);
+    // Down onto it from above, landing no lower than here and clear of any that hits back.
+    const int hit = calmContact(scene, bird, true, jump.lands ? jump.frames : kLookAheadFrames);
+    if (hit == 0 || hit < kPounceFromFrame || !jump.lands || jump.stairY + 1 < current->getPositionY() ||
+        armedContact(scene, bird, true, jump.frames, kClearAfterLanding) > 0) {
+        return false;
+    }
+    tap();
+    return true;
 }
 
 bool Bot::dodge(GameScene* scene, const Bird* bird) {

@@ -199,6 +199,11 @@ public:
     void setLandPhase(int v) { landPhase_ = v; }
     void setScrollOffset(float v) { camera_.setScrollOffset(v); }
     void setRowBudget(int v) { rowBudget_ = v; }
+    // A pattern chosen to be laid next (its monster drops counted from none).
+    void setPendingPattern(PattenDto* patten) {
+        pendingPattern_ = patten;
+        npcDropCount_ = 0;
+    }
 
     // Coins and counters (GameSceneCoins.cpp).
     bool checkAddCoin(Stair* stair, bool force, int revival);
@@ -253,6 +258,7 @@ public:
     // The non-player birds (GameSceneNpc.cpp): monsters in slots 0-29 (kind = slot mod 10),
     // clones in 30-35, and six friends.
     const NpcPool& getNpcPool() const { return npcs_; }
+    NpcPool& npcPool() { return npcs_; }
     // Drops up to `count` monsters at a height, within the pending pattern's limit.
     void trick_npc(float height, int count);
     // A monster of the catalogue at a point (its body class names the monster kind), or none.
