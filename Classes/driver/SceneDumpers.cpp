@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "driver/Buttons.h"
+#include "driver/ItemDumpers.h"
 #include "driver/StageDumpers.h"
 #include "driver/StateDump.h"
 #include "engine/LabelTTF.h"
@@ -161,6 +162,7 @@ template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
 void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
     if (auto* scene = dynamic_cast<const GameScene*>(screen)) {
         dumpGameScene(scene, out);
+        dumpRogueItems(scene, out);
     }
 }
 
@@ -188,6 +190,7 @@ void rogueFingerprint(const eng::Node* screen, JsonLine& out) {
         out.add("flying", bird->getFlying());
         out.endObject();
     }
+    rogueItemFingerprint(s, out);
 }
 
 // The play field takes every touch outside the buttons: a tap starts the run, then jumps.
