@@ -42,6 +42,14 @@ constexpr float kGameWidth = 640;
 constexpr int kResultsLookFrames = 90;
 // The revive is taken a second after it is offered.
 constexpr int kReviveAfterFrames = 60;
+// How far ahead a monster that hits back is watched for (frames), and when a jump is made to get
+// away from it whatever the landing.
+constexpr int kDodgeLookAhead = 30;
+constexpr int kDodgeLastMoment = 6;
+// A landing is clear of a monster when the run from there meets none for this many frames.
+constexpr int kClearAfterLanding = 24;
+// A jump meets a monster from above once it has risen past the top of its arc.
+constexpr int kPounceFromFrame = 20;
 
 } // namespace
 
@@ -262,6 +270,25 @@ float stairXAfter(const Stair* s, int frames) {
     return t <= run ? lo + t : hi - (t - run);
 }
 
+// Frames until a bird running along its row walks off the row's end.
+int framesToRowEnd(GameScene* scene, const Bird* bird) {
+    Stair* s = bird->getCurrentStair();
+    const float dir = bird->getDirectionX() < 0 ? -1.0f : 1.0f;
+    if (!s) {
+        return 0;
+    }
+    for (int n = 0; n < 4; ++n) {
+        Stair* next = scene->checkSideOfStair(s, int(dir));
+        if (!next) {
+            break;
+        }
+        s = next;
+    }
+    const float edge = s->getPositionX() + dir * (s->getWidth() / 2 + bird->getWidth() / 2);
+    const float v = bird->getRunVX() * (bird->getRunSpeed() + 1) * scene->getSpeedBoost();
+    return v > 0 ? int((edge - bird->getPositionX()) * dir / v) : kLookAheadFrames;
+}
+
 } // namespace
 
 Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt) {
@@ -284,7 +311,9 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
         for (const auto& ref : stairs) {
             const Stair* s = ref.get();
             int state = s->getState();
-            if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen())) {
+            // A cloud already fading away (a monster on it melts it too) holds no one.
+            if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen()) ||
+                (state == STAIR_DISAPPEAR && s->isBusy())) {
                 continue;
             }
             float dx = std::fabs(stairXAfter(s, k) - arc.x);
@@ -359,6 +388,9 @@ void Bot::play(GameScene* scene) {
             failedJumps_.insert(jumpedFrom_);
         }
         jumped_ = false;
+        if (dodge(scene, bird) || pounce(scene, bird)) {
+            return;
+        }
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
                         int(bird->getDirectionX())};
         if (failedJumps_.count(spot) || stayForCoins(scene, bird, current)) {
@@ -366,7 +398,11 @@ void Bot::play(GameScene* scene) {
         }
         const float here = current->getPositionY() + 1;
         Landing jump = predict(scene, bird, true);
-        bool higher = jump.lands && jump.stairY > here;
+        // Not up into a monster that hits back: wait until the way is clear, unless the bird is about
+        // to run off the end of its row.
+        bool higher = jump.lands && jump.stairY > here &&
+                      (armedContact(scene, bird, true, jump.frames, kClearAfterLanding) == 0 ||
+                       framesToRowEnd(scene, bird) <= kDodgeLastMoment);
         // A row out of one jump's reach may be in reach of a second push on the way: the plan says
         // when, and the push is made in the air when it is due.
         for (int k = kSecondPushFrom; !higher && bird->getCanDoubleJump() && k <= kSecondPushTo; k += 2) {
@@ -400,7 +436,10 @@ void Bot::play(GameScene* scene) {
     // higher row than this arc does.
     Landing now = predict(scene, bird, false);
     Landing again = predict(scene, bird, true);
-    if (again.lands && (!now.lands || again.stairY > now.stairY + 1)) {
+    const bool intoMonster =
+        now.lands && armedContact(scene, bird, false, now.frames, kClearAfterLanding) > 0;
+    if (again.lands && (!now.lands || again.stairY > now.stairY + 1 || intoMonster) &&
+        armedContact(scene, bird, true, again.frames, kClearAfterLanding) == 0) {
         tap();
     }
 }
@@ -477,6 +516,33 @@ bool Bot::endOfRun(GameScene* scene) {
     if (retryRuns_ && tapButton("playBtnCallback")) {
         ++retries_;
         endFrames_ = 0;
+    }
+    return true;
+}
+
+bool Bot::pounce(GameScene* scene, const Bird* bird) {
+    const Stair* current = bird->getCurrentStair();
+    Landing jump = predict(scene, bird, true);
+    // Down onto it from above, landing no lower than here and clear of any that hits back.
+    const int hit = calmContact(scene, bird, true, jump.lands ? jump.frames : kLookAheadFrames);
+    if (hit == 0 || hit < kPounceFromFrame || !jump.lands || jump.stairY + 1 < current->getPositionY() ||
+        armedContact(scene, bird, true, jump.frames, kClearAfterLanding) > 0) {
+        return false;
+    }
+    tap();
+    return true;
+}
+
+bool Bot::dodge(GameScene* scene, const Bird* bird) {
+    const int contact = armedContact(scene, bird, false, kDodgeLookAhead);
+    if (contact == 0) {
+        return false;
+    }
+    // Any landing clear of it will do, even on the same row; with none, a jump at the last moment.
+    Landing jump = predict(scene, bird, true);
+    if ((jump.lands && armedContact(scene, bird, true, jump.frames, kClearAfterLanding) == 0) ||
+        contact <= kDodgeLastMoment) {
+        tap();
     }
     return true;
 }

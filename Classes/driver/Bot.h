@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 struct Button;
@@ -66,6 +67,19 @@ public:
     // Follows the bird's arc from its state after one more push (`jumpNow`: the speed a jump gives)
     // until it lands or falls off the screen; with `pushAt` > 0, a further push at that frame.
     static Landing predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt = 0);
+    // A monster that can be struck: whether it hits back, and where it is now and in each of the
+    // next frames as the bot reads its course.
+    struct Mover {
+        bool armed;
+        std::vector<std::pair<float, float>> course;
+    };
+    // The first of the next `frames` frames in which the bird, running on or flying its arc (after a
+    // push with `jumpNow`), would touch a monster that hits back; 0 for none. A flight of `frames`
+    // frames that ends on a stair may be followed by `thenRun` frames of running on from there
+    // (BotMonsters.cpp).
+    int armedContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun = 0);
+    // The same for a monster that can be beaten without harm (no running on after a landing).
+    int calmContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames);
 
     // A versus arc: the first coin it passes through or the stair it lands on, whichever comes first.
     struct VersusArc {
@@ -79,6 +93,15 @@ public:
 
 private:
     void play(GameScene* scene);
+    // Standing: jumps out of the way of a monster that hits back, or onto one that does not; true
+    // when it has decided.
+    bool dodge(GameScene* scene, const Bird* bird);
+    bool pounce(GameScene* scene, const Bird* bird);
+    int contact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun, bool armed);
+    // The monsters that can be struck and their courses, as read in this frame (BotMonsters.cpp).
+    const std::vector<Mover>& movers(const GameScene* scene);
+    std::vector<Mover> movers_;
+    uint64_t moversFrame_ = UINT64_MAX;
     void playVersus(GameSceneTreasure* scene);
     void tap();
     // A one-frame touch: down now, up before the next step.

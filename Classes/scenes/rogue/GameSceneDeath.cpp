@@ -273,12 +273,11 @@ void GameScene::kariGameOver(eng::Ref* sender) {
     for (auto& frame : hpFrames_) {
         frame->setVisible(false);
     }
-    for (auto& list : {&friendBirds_, &npcBirds_}) {
-        for (auto& other : *list) {
-            if (other) {
-                other->stopSoundEffects();
-            }
-        }
+    for (size_t i = 0; i < npcs_.friendCount(); ++i) {
+        npcs_.friendBird(i)->stopSoundEffects();
+    }
+    for (size_t i = 0; i < npcs_.size(); ++i) {
+        npcs_.bird(i)->stopSoundEffects();
     }
     bird_->stopSoundEffects();
     g->setGameOver(true);
