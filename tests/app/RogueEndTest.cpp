@@ -14,7 +14,7 @@ using namespace program;
 namespace {
 
 // The golden runs' data (tests/golden): its first minutes lose every heart quickly.
-const std::string kSeed = "1429980009000";
+const std::string kSeed = "1429980077000";
 
 struct StoreValue {
     std::string type, value;
