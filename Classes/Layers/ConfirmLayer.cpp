@@ -37,8 +37,10 @@ constexpr float kStarDrop = 104;
 // The slot's text stands between the ability's picture and the re-roll button.
 constexpr float kDescSize = 25;
 constexpr float kDescWidth = 130;
+// Without a re-roll button (every bird but the root bird) the text has the slot's whole right part.
+constexpr float kWideDescWidth = 170;
 constexpr float kPriceSize = 28;
-constexpr float kPriceWidth = 124;
+constexpr float kPriceWidth = 140;
 
 void playSound(const char* path) {
     if (GlobalData::shareGlobalData()->getIsSound()) {
@@ -208,7 +210,7 @@ void ConfirmLayer::addSlotViews(int i) {
     slot.bar->setPosition(slot.at);
     slot.bar->setPercentage(0);
     board_->addChild(slot.bar);
-    LabelStyle descStyle = GameLabel::tag(kDescSize, kDescWidth);
+    LabelStyle descStyle = GameLabel::tag(kDescSize, bird_ == kRoot ? kDescWidth : kWideDescWidth);
     descStyle.onTop = false;
     slot.desc = GameLabel::create("", descStyle);
     slot.desc->setPosition(slot.at.x + 30, slot.at.y);
@@ -314,7 +316,12 @@ void ConfirmLayer::makeUnlockButton(int i, RpgDto* record) {
     std::snprintf(text, sizeof text, "%d %s", price, g->getLocalForever());
     LabelStyle priceStyle = GameLabel::caption(kPriceSize);
     priceStyle.maxWidth = kPriceWidth;
-    priceStyle.maxLines = 2;
+    // Too long for one line, the price goes above its word, whatever the language's own breaks.
+    std::string shown = text;
+    if (GameLabel::fit(shown, priceStyle).size < kPriceSize) {
+        shown.replace(shown.find(' '), 1, "\n");
+        priceStyle.maxLines = 2;
+    }
     eng::Node* faces[2] = {};
     for (int k = 0; k < 2; ++k) {
         eng::Node* node = face("material/bird_exp_unlock.png", k == 0 ? 0 : kPressedDrop);
@@ -324,7 +331,7 @@ void ConfirmLayer::makeUnlockButton(int i, RpgDto* record) {
         nazo->setAnchorPoint({0, 0.5f});
         nazo->setPosition(15, size.height / 2);
         picture->addChild(nazo);
-        slot.prices[size_t(k)] = GameLabel::create(text, priceStyle);
+        slot.prices[size_t(k)] = GameLabel::create(shown, priceStyle);
         slot.prices[size_t(k)]->setPosition(size.width / 2 + 50, size.height / 2);
         slot.prices[size_t(k)]->setTag(price);
         picture->addChild(slot.prices[size_t(k)]);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -74,8 +75,11 @@ constexpr int kPopupReadFrames = 45;
 bool Bot::answerPopup() {
     std::string screen = StateDump::className(StateDump::currentScreen());
     std::vector<Button> buttons = Buttons::shareButtons()->list();
-    bool open =
-        std::any_of(buttons.begin(), buttons.end(), [&screen](const Button& b) { return b.layer != screen; });
+    auto popup = [&screen](const Button& b) {
+        return b.layer != screen && std::find(std::begin(kPlayedDialogs), std::end(kPlayedDialogs),
+                                              b.layer) == std::end(kPlayedDialogs);
+    };
+    bool open = std::any_of(buttons.begin(), buttons.end(), popup);
     if (!open) {
         popupFrames_ = 0;
         return false;
@@ -85,7 +89,7 @@ bool Bot::answerPopup() {
     }
     for (const char* answer : kAnswers) {
         for (const Button& b : buttons) {
-            if (b.layer != screen && b.name == answer && b.pressable()) {
+            if (popup(b) && b.name == answer && b.pressable()) {
                 tapAt(b.x, b.y);
                 popupFrames_ = 0;
                 return true;
