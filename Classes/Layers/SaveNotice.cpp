@@ -1,5 +1,6 @@
 #include "Layers/SaveNotice.h"
 
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -76,11 +77,10 @@ bool SaveNotice::init() {
         return false;
     }
     setPosition(0, height - kHeight);
-    eng::LabelTTF* text = eng::LabelTTF::create(kText, "Helvetica", 34);
+    GameLabel* text = GameLabel::create(kText, GameLabel::caption(34));
     text->setPosition(width / 2, kHeight * 0.64f);
     addChild(text);
-    eng::LabelTTF* detail = eng::LabelTTF::create(kDetail, "Helvetica", 22);
-    detail->setColor(eng::Color3B{255, 220, 150});
+    GameLabel* detail = GameLabel::create(kDetail, GameLabel::banner(22, eng::Color3B{255, 220, 150}));
     detail->setPosition(width / 2, kHeight * 0.26f);
     addChild(detail);
     runAction(eng::Sequence::create({

@@ -108,6 +108,26 @@ GameLabel::Fit GameLabel::fit(const std::string& text, const LabelStyle& style) 
     }
 }
 
+float GameLabel::contrast(eng::Color3B a, eng::Color3B b) {
+    auto luminance = [](eng::Color3B c) {
+        auto channel = [](uint8_t v) {
+            float s = float(v) / 255.0f;
+            return s <= 0.03928f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+eng::Color3B GameLabel::ringFor(const LabelStyle& style) {
+    if (contrast(style.face, style.edge) < kRingContrast &&
+        contrast(style.face, kWhite) > contrast(style.face, style.edge)) {
+        return kWhite;
+    }
+    return style.edge;
+}
+
 GameLabel* GameLabel::create(const std::string& text, const LabelStyle& style) {
     return eng::createRef<GameLabel>(text, style);
 }
@@ -119,16 +139,16 @@ bool GameLabel::init(const std::string& text, const LabelStyle& style) {
     style_ = style;
     setColor(style.face);
     setDrawnOnTop(style.onTop);
-    setOutline(style.edge, style.edgeWidth);
+    setOutline(ringFor(style), style.edgeWidth);
     if (style.shadow) {
         float drop = std::max(2.0f, std::round(style.size * 0.08f));
         setShadow(style.edge, eng::Vec2(0, -drop), kShadowOpacity);
     }
-    setText(text);
+    setString(text);
     return true;
 }
 
-void GameLabel::setText(const std::string& text) {
+void GameLabel::setString(const std::string& text) {
     Fit f = fit(text, style_);
     if (!f.fits) {
         eng::logWarning("GameLabel: \"%s\" does not fit in %g units even at size %g", text.c_str(),

@@ -62,12 +62,21 @@ public:
     // Text on a light board or pop-up: dark letters, no outline.
     static LabelStyle board(float size, eng::Color3B face);
 
+    // The contrast ratio of two colours (1 to 21, the WCAG measure: (L1 + 0.05) / (L2 + 0.05) of
+    // their relative luminances).
+    static float contrast(eng::Color3B a, eng::Color3B b);
+    // The ring a face gets: the style's (plum) unless that contrasts with the face less than
+    // kRingContrast and white does better (a crimson face gets a white ring). The letters then
+    // stand out from any pixel behind them by at least the square root of that contrast.
+    static eng::Color3B ringFor(const LabelStyle& style);
+    static constexpr float kRingContrast = 3;
+
     static GameLabel* create(const std::string& text, const LabelStyle& style);
     using eng::LabelTTF::init;
     bool init(const std::string& text, const LabelStyle& style);
 
     // A new text, fitted by the same rule.
-    void setText(const std::string& text);
+    void setString(const std::string& text) override;
     const LabelStyle& getStyle() const { return style_; }
 
     // What the fit rule makes of a text: the size, the width it wraps at (0: one line), and

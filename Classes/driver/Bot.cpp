@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
+#include "data/InstructionDto.h"
 #include "driver/BirdArc.h"
 #include "driver/Buttons.h"
 #include "driver/InputScript.h"
@@ -72,6 +73,15 @@ constexpr int kPopupReadFrames = 45;
 
 } // namespace
 
+bool Bot::questionIsOpen() {
+    auto* all = GlobalData::shareGlobalData()->getInstructions();
+    if (!all) {
+        return false;
+    }
+    auto it = all->find("info_return_confirm");
+    return it != all->end() && it->second->getShowing();
+}
+
 bool Bot::answerPopup() {
     std::string screen = StateDump::className(StateDump::currentScreen());
     std::vector<Button> buttons = Buttons::shareButtons()->list();
@@ -87,7 +97,12 @@ bool Bot::answerPopup() {
     if (++popupFrames_ < kPopupReadFrames) {
         return true;
     }
-    for (const char* answer : kAnswers) {
+    // The return question (the pause a lost focus opens) is answered by playing on.
+    std::vector<const char*> answers(std::begin(kAnswers), std::end(kAnswers));
+    if (questionIsOpen()) {
+        answers.insert(answers.begin(), "cancel_btn_callback");
+    }
+    for (const char* answer : answers) {
         for (const Button& b : buttons) {
             if (popup(b) && b.name == answer && b.pressable()) {
                 tapAt(b.x, b.y);

@@ -2,6 +2,7 @@
 
 #include "driver/Buttons.h"
 #include "driver/JsonLine.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Touch.h"
@@ -49,6 +50,12 @@ const char* InputScript::phaseName(Phase phase) {
         return "cancel";
     case Phase::Press:
         return "press";
+    case Phase::Background:
+        return "background";
+    case Phase::Foreground:
+        return "foreground";
+    case Phase::Pause:
+        return "pause";
     }
     return "up";
 }
@@ -62,6 +69,22 @@ bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent,
     }
     isEvent = !words.empty();
     if (!isEvent) {
+        return true;
+    }
+    if (words.size() > 1 && (words[1] == "background" || words[1] == "foreground" || words[1] == "pause")) {
+        if (words.size() != 2) {
+            error = "expected 'FRAME background|foreground|pause'";
+            return false;
+        }
+        Event e;
+        if (!readWhole(words[0], e.frame) || e.frame == 0) {
+            error = "frame must be a whole number from 1, not '" + words[0] + "'";
+            return false;
+        }
+        e.phase = words[1] == "background"   ? Phase::Background
+                  : words[1] == "foreground" ? Phase::Foreground
+                                             : Phase::Pause;
+        event = e;
         return true;
     }
     bool press = words.size() > 1 && words[1] == "press";
@@ -99,7 +122,7 @@ bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent,
     } else if (phase == "cancel") {
         e.phase = Phase::Cancel;
     } else {
-        error = "unknown touch '" + phase + "' (down, move, up or press)";
+        error = "unknown event '" + phase + "' (down, move, up, press, background, foreground or pause)";
         return false;
     }
     if (!readFloat(words[2], e.x) || !readFloat(words[3], e.y)) {
@@ -111,6 +134,9 @@ bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent,
 }
 
 std::string InputScript::formatLine(const Event& e) {
+    if (e.phase == Phase::Background || e.phase == Phase::Foreground || e.phase == Phase::Pause) {
+        return std::to_string(e.frame) + " " + phaseName(e.phase);
+    }
     if (e.phase == Phase::Press) {
         return std::to_string(e.frame) + " press " + e.button + " " + std::to_string(e.id);
     }
@@ -181,6 +207,19 @@ void InputScript::deliver(const Event& e) {
         Buttons::press(e.button, why, e.id);
         return;
     }
+    switch (e.phase) {
+    case Phase::Background:
+        eng::Application::deliver(eng::Lifecycle::Background);
+        return;
+    case Phase::Foreground:
+        eng::Application::deliver(eng::Lifecycle::Foreground);
+        return;
+    case Phase::Pause:
+        eng::Application::deliver(eng::Lifecycle::PauseRequest);
+        return;
+    default:
+        break;
+    }
     eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
     std::vector<eng::TouchPoint> points{eng::TouchPoint{e.id, eng::Vec2(e.x, e.y)}};
     switch (e.phase) {
@@ -197,6 +236,9 @@ void InputScript::deliver(const Event& e) {
         touches->touchesCancelled(points);
         break;
     case Phase::Press:
+    case Phase::Background:
+    case Phase::Foreground:
+    case Phase::Pause:
         break;
     }
 }

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     }
     eng::setLogLevel(options.logLevel);
     if (options.help) {
-        std::printf("%s\n", LaunchOptions::usage());
+        std::printf("%s", LaunchOptions::helpText().c_str());
         return 0;
     }
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     });
 
     // The desktop stands in for the phone host: no advertisements, the locale's language.
-    DesktopHost::install();
+    DesktopHost::install(options.language);
     StartingApp app(options.startCode);
     if (verifying && replay.screens.count(1)) {
         app.setScreen(replay.screens[1].first, replay.screens[1].second);

@@ -61,6 +61,19 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return "";
 }
 
+std::string FileUtils::localizedPictureName(const std::string& name) const {
+    if (pictureLanguage_.empty()) {
+        return name;
+    }
+    size_t slash = name.rfind('/');
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        dot = name.size();
+    }
+    std::string candidate = name.substr(0, dot) + "_" + pictureLanguage_ + name.substr(dot);
+    return isFileExist(candidate) ? candidate : name;
+}
+
 bool FileUtils::getContents(const std::string& name, std::string& out) const {
     return readContents(name, out, SIZE_MAX) == Read::Done;
 }

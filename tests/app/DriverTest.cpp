@@ -211,6 +211,37 @@ TEST_F(DriverTest, RecordedRunVerifies) {
     EXPECT_NE(v.out.find("verified 900 frames"), std::string::npos) << v.out;
 }
 
+TEST_F(DriverTest, AFocusLossAndTheTapThatEndsItAreRecordedAndReplayed) {
+    // The climb of the script, with the window losing and getting back its focus at frame 500 and
+    // the pause pop-up's Continue pressed at 530.
+    writeFile(dir / "paused.txt",
+              readAll(kScript) + "500 background\n500 foreground\n530 press cancel_btn_callback\n");
+    Result r = play("660", {"--input", path("paused.txt"), "--record", path("paused.run"), "--dump",
+                            path("paused.jsonl"), "--dump-every", "30"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = readAll(dir / "paused.run");
+    for (const char* line : {"\n500 background\n500 foreground\n", "\n530 down ", "\n530 up "}) {
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+    }
+    std::string dumps = readAll(dir / "paused.jsonl");
+    EXPECT_NE(dumps.find("{\"frame\":510,"), std::string::npos);
+    EXPECT_NE(dumps.substr(dumps.find("{\"frame\":510,")).find("\"popups\":[\"info_return_confirm\"]"),
+              std::string::npos)
+        << "the pop-up waits for its tap";
+
+    Result v = run({"--verify", path("paused.run")});
+    EXPECT_EQ(v.status, 0) << v.err;
+    EXPECT_NE(v.out.find("verified 660 frames"), std::string::npos) << v.out;
+
+    // Without the focus loss the same touches play another run: the pause is part of what replays.
+    std::string plain = file;
+    plain.erase(plain.find("\n500 background\n500 foreground"),
+                std::string("\n500 background\n500 foreground").size());
+    writeFile(dir / "plain.run", plain);
+    Result p = run({"--verify", path("plain.run")});
+    EXPECT_EQ(p.status, 1) << p.err;
+}
+
 TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     Result r = play("600", {"--input", kScript, "--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -291,7 +322,8 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
         const char* message;
     };
     std::vector<Case> cases = {
-        {"10 down 1 2\n12 tap 1 2\n", ":2: unknown touch 'tap'"},
+        {"10 down 1 2\n12 tap 1 2\n", ":2: unknown event 'tap'"},
+        {"5 background now\n", ":1: expected 'FRAME background|foreground|pause'"},
         {"5 press\n", ":1: expected 'FRAME press NAME [ID]'"},
         // A press is checked when it is due: the screen must have that button then.
         {"3 press no_such_button\n", ":1: frame 3: no button 'no_such_button' on GameScene"},

@@ -74,10 +74,11 @@ def fist(cx, cy):
             f" M{cx + 5},{cy - 13} L{cx + 5},{cy}", "none", 2.5) + rect(cx + 10, cy - 6, 10, 16, "@cloudShade", 4, 2.5))
 
 
-def item_icon(n):
+def item_icon(n, label_ja=None):
     if n not in ITEMS:
         return doc(72, 72, circle(36, 36, 32, "@stoneLight") + text(36, 50, "?", 40, "@white"))
     kind, col, one_round, label = ITEMS[n]
+    label = label_ja or label
     body = circle(36, 36, 32, col) + circle(36, 36, 25, "@white", 0, 'opacity="0.18"') + item_symbol(kind)
     if label:
         body += text(58, 66, label, 15 if len(label) < 3 else 12, "@white", 3)
@@ -140,7 +141,8 @@ def bar(w, h, fill, bg=False):
 
 def counter_box(kind, w=220, h=96):
     """The HUD boxes at the top centre: counts sit at (78, 69) from their bottom-left."""
-    body = rect(4, 4, w - 8, h - 8, "@purpleDark", 26, 3, 'opacity="0.85"') + rect(10, 10, w - 20, 26, "@white", 13, 0, 'opacity="0.15"')
+    # Opaque: the avatar's sparkles and the sky behind stay behind it.
+    body = rect(4, 4, w - 8, h - 8, "@purpleDark", 26, 3) + rect(10, 10, w - 20, 26, "@white", 13, 0, 'opacity="0.15"')
     if kind == "gold":
         body += coin(44, h - 69, 22)
     else:
@@ -178,13 +180,13 @@ def pad(k):
     return doc(220, 220, body)
 
 
-def star_pic(w, shadow=False, perfect=False):
+def star_pic(w, shadow=False, perfect=False, word="PERFECT"):
     if shadow:
         return doc(w, w, star(w / 2, w / 2 + 2, w * 0.45, "@greyDark", 3).replace("<polygon", '<polygon opacity="0.45"'))
     body = star(w / 2, w / 2 + 2, w * 0.45, "@gold", 3)
     body += star(w / 2, w / 2 + 2, w * 0.22, "@sun", 0)
     if perfect:
-        body = doc(200, 90, rect(4, 14, 192, 62, "@red", 30) + text(100, 58, "PERFECT", 30))
+        body = doc(200, 90, rect(4, 14, 192, 62, "@red", 30) + text(100, 58, word, 30 if word.isascii() else 26))
         return body
     return doc(w, w, body)
 

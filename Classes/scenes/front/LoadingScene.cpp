@@ -4,6 +4,7 @@
 #include "Animations/RoleAnimationLoader.h"
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/NodeUtil.h"
 #include "core/SavedKeys.h"
@@ -238,8 +239,7 @@ void LoadingScene::setViews() {
 
     global->initGlobal();
 
-    status_ = eng::LabelTTF::create("", "Helvetica", 30);
-    status_->setColor(eng::Color3B{255, 100, 100});
+    status_ = GameLabel::create("", GameLabel::banner(30, eng::Color3B{255, 100, 100}));
     status_->setAnchorPoint(eng::Vec2(0.5f, 0));
     status_->setPosition(width * 0.5f, height * 0.85f - 80);
     status_->setVisible(global->getIsDevVersion());
@@ -298,7 +298,7 @@ void LoadingScene::title_play_finished() {
     }
     float width = GlobalData::screenWidth();
     float height = GlobalData::screenHeight();
-    eng::LabelTTF* goLabel = eng::LabelTTF::create(" GO ", "Helvetica", 40);
+    GameLabel* goLabel = GameLabel::create(" GO ", GameLabel::caption(40));
     eng::MenuItemLabel* go = eng::MenuItemLabel::create(goLabel, [this](eng::Ref* r) { go_btn_callback(r); });
     go->setCallbackName("go_btn_callback");
     go->setPosition(width - 125 + go->getContentSize().width, height * 0.85f);

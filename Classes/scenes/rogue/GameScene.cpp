@@ -7,6 +7,7 @@
 #include "actors/Bullet.h"
 #include "actors/Stair.h"
 #include "core/AvatarDto.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
@@ -235,7 +236,9 @@ void GameScene::realSetViews() {
     coinLabel_->setScale(0.5f);
     gold->addChild(coinLabel_);
 
-    devLabel_ = eng::LabelTTF::create("", "Helvetica", 20);
+    LabelStyle devStyle = GameLabel::tag(20, GlobalData::gameWidth());
+    devStyle.onTop = false;
+    devLabel_ = GameLabel::create("", devStyle);
     devLabel_->setAnchorPoint({1, 0});
     devLabel_->setPosition(worldLayer_->getPositionX() + GlobalData::gameWidth(), 0);
     devLabel_->setVisible(GlobalData::shareGlobalData()->getIsDevVersion());

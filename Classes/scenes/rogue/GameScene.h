@@ -92,6 +92,10 @@ public:
     // One frame of play.
     void tick(float dt) override;
     void pause() override;
+    // The return question, as the return button asks it, while a climb runs or the revive offer
+    // counts down.
+    bool isPlayUnderWay() const override { return playState_ == kRunning || playState_ == kReviveOffer; }
+    void leavePlay() override { instruction_ok_callback(); }
 
     // The camera and the background.
     void tick_layer();
@@ -269,6 +273,9 @@ public:
     int getPatternCount() const { return pattenCycle_.getPatternCount(); }
     const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     eng::Layer* getWorldLayer() const { return worldLayer_.get(); }
+    eng::Layer* getHudLayer() const { return hudLayer_.get(); }
+    eng::Node* getTotalGoldBox() const { return totalGoldBox_.get(); }
+    eng::Node* getAvatarEffect() const { return avatarEffect_.get(); }
     eng::MenuItem* getReturnButton() const { return returnButton_.get(); }
     const std::vector<std::string>& getOfferedInstructions() const { return offeredInstructions_; }
 

@@ -20,6 +20,14 @@ public:
     // Reads a whole file found through the search paths (or an absolute path).
     bool getContents(const std::string& name, std::string& out) const;
 
+    // Pictures in a language: with the language "JPN", "material/go.png" is drawn from
+    // "material/go_JPN.png" when that file exists (the rule the title's "splash_JPN.ccbi" follows),
+    // else from itself. "" for none.
+    void setPictureLanguage(const std::string& code) { pictureLanguage_ = code; }
+    const std::string& getPictureLanguage() const { return pictureLanguage_; }
+    // The name a picture is read from: its language's version when there is one.
+    std::string localizedPictureName(const std::string& name) const;
+
     // Why a bounded read gave nothing. A folder of the name is passed over, as by getContents; the
     // first match that is something else decides.
     enum class Read {
@@ -51,6 +59,7 @@ public:
 private:
     std::vector<std::string> paths_;
     std::string writable_ = "./";
+    std::string pictureLanguage_;
 };
 
 } // namespace eng

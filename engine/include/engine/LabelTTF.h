@@ -38,7 +38,7 @@ public:
     bool init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
               TextHAlignment hAlign, TextVAlignment vAlign);
 
-    void setString(const std::string& text);
+    virtual void setString(const std::string& text);
     // Text, size and box at once: the picture is made once.
     void setLayout(const std::string& text, float fontSize, Size dimensions);
     const std::string& getString() const { return text_; }

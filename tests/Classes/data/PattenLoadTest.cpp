@@ -148,9 +148,13 @@ TEST_F(PattenLoadTest, PatternsLoadOncePerProcess) {
 
 TEST_F(PattenLoadTest, MonstersInTheTailMustBeInTheMonsterFile) {
     useTempRoot();
-    MonsterDto* known = MonsterDto::create();
-    known->setId("1");
-    g()->monsterCatalogue().recreate().emplace_back(known);
+    // Through the loader, so that it knows the monster file was read (an earlier test may have left
+    // it remembered as unreadable).
+    writeFile("data/Monster_Data.xml",
+              "<Monsters><Monster><Id>1</Id><Body>1</Body><Hp>2</Hp></Monster></Monsters>");
+    g()->monsterCatalogue().recreate();
+    loader()->loadMonsterData();
+    ASSERT_NE(g()->getMonsterById("1"), nullptr);
     writeFile("data/Stair_Patten_0001.xml", "<P><Patten><Id>m</Id>\n"
                                             "<Floor>NM|NRML|n|h|n|h|n|NRML|z0001000</Floor>\n"
                                             "<Floor>NM|NRML|n|h|n|h|n|NRML|000Z0009</Floor>\n"

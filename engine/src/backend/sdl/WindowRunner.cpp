@@ -139,7 +139,9 @@ void WindowLoop::enterBackground() {
     mouseDown_ = false;
     keyDown_.clear();
     fingers_.clear();
-    app_.applicationDidEnterBackground();
+    Application::deliver(Lifecycle::Background);
+    // What the game shows while it waits (its pause pop-up) is drawn before the loop rests.
+    redraw_ = true;
 }
 
 void WindowLoop::enterForeground() {
@@ -147,7 +149,8 @@ void WindowLoop::enterForeground() {
         return;
     }
     background_ = false;
-    app_.applicationWillEnterForeground();
+    Application::deliver(Lifecycle::Foreground);
+    redraw_ = true;
 }
 
 void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
@@ -195,6 +198,16 @@ void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         redraw_ = true;
+        return;
+    }
+    if (down && k.keysym.sym == SDLK_ESCAPE) {
+        // Out of fullscreen first; in a window, the game pauses.
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            SDL_SetWindowFullscreen(window_, 0);
+            redraw_ = true;
+        } else {
+            Application::deliver(Lifecycle::PauseRequest);
+        }
         return;
     }
     if (down && k.keysym.sym == SDLK_F12) {
@@ -409,7 +422,9 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
     {
         WindowLoop loop(app, window, sdl);
         gWindow = window;
+        setRunning(&app);
         status = loop.run();
+        setRunning(nullptr);
         gWindow = nullptr;
     }
     std::signal(SIGINT, previousInt);
