@@ -274,7 +274,7 @@ void ConfirmLayer::updateBirdDesc(int bid) {
         }
         slot.bar->setPercentage(slot.progress);
         if (slot.progress < 100) {
-            slot.desc->setText(record->getDesc());
+            slot.desc->setString(record->getDesc());
             eng::Sprite* normal = maskWith("material/bird_skill_nazo.png");
             eng::Sprite* pressed = maskWith("material/bird_skill_nazo.png");
             eng::MenuItemSprite* mystery =
@@ -286,7 +286,7 @@ void ConfirmLayer::updateBirdDesc(int bid) {
             menu_->addChild(mystery);
             continue;
         }
-        slot.desc->setText(item ? item->getDesc() : "");
+        slot.desc->setString(item ? item->getDesc() : "");
         slot.skill = makeSkillButton(i, item);
         slot.unlocked = !(bid == kRoot && record->getGot() == Rpg::GotReached);
         if (!slot.unlocked) {

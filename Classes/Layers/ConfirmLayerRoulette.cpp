@@ -124,7 +124,7 @@ void ConfirmLayer::roulette_callback() {
         }
     }
     if (item) {
-        slot.desc->setText(item->getDesc());
+        slot.desc->setString(item->getDesc());
         if (slot.skill) {
             slot.skill->removeFromParent();
         }
