@@ -429,6 +429,7 @@ void ConfirmLayer::skill_callback(eng::Ref* sender) {
     if (!ability) {
         return;
     }
+    playSound("material/sounds/tap.wav");
     InstructionLayer::showInstructionBy("info_rogueitem_" + std::to_string(ability->getRid()), this, false);
 }
 

@@ -73,6 +73,10 @@ void ConfirmLayer::gambleAbility(eng::Ref* sender) {
     if (slot < 0 || slot >= count_ || pool.empty()) {
         return;
     }
+    if (!prepaid_ && g->getIsSound()) {
+        // A press of the button itself (an unlock goes on into its roll without one).
+        eng::Audio::get()->playEffect("material/sounds/tap.wav", false);
+    }
     RougeItemDto* drawn = nullptr;
     const TrophyDto* root = g->getTrophyByBirdID(kRoot);
     if (root && root->getFinalCount() == 1 && !SavedKeys::getFirstRouletteDone()) {
