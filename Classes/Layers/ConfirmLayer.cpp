@@ -34,10 +34,13 @@ constexpr int kPreviewRun = 6; // standing
 constexpr float kStarPitch = 11.5f;
 constexpr float kStarScale = 1.4f;
 constexpr float kStarDrop = 104;
-// The slot's text stands between the ability's picture and the re-roll button.
+// The slot's text stands between the ability's picture (the mask's left 72) and the re-roll button
+// (64 wide at 125 right of the slot's centre), centred in that room.
 constexpr float kDescSize = 25;
-constexpr float kDescWidth = 130;
+constexpr float kDescShift = 17;
+constexpr float kDescWidth = 146;
 // Without a re-roll button (every bird but the root bird) the text has the slot's whole right part.
+constexpr float kWideDescShift = 30;
 constexpr float kWideDescWidth = 170;
 constexpr float kPriceSize = 28;
 constexpr float kPriceWidth = 140;
@@ -210,10 +213,11 @@ void ConfirmLayer::addSlotViews(int i) {
     slot.bar->setPosition(slot.at);
     slot.bar->setPercentage(0);
     board_->addChild(slot.bar);
-    LabelStyle descStyle = GameLabel::tag(kDescSize, bird_ == kRoot ? kDescWidth : kWideDescWidth);
+    const bool reroll = bird_ == kRoot;
+    LabelStyle descStyle = GameLabel::tag(kDescSize, reroll ? kDescWidth : kWideDescWidth);
     descStyle.onTop = false;
     slot.desc = GameLabel::create("", descStyle);
-    slot.desc->setPosition(slot.at.x + 30, slot.at.y);
+    slot.desc->setPosition(slot.at.x + (reroll ? kDescShift : kWideDescShift), slot.at.y);
     // Over the slot's mask, which is a button of the menu.
     board_->addChild(slot.desc, 2);
 
@@ -312,14 +316,19 @@ void ConfirmLayer::makeUnlockButton(int i, RpgDto* record) {
     GlobalData* g = GlobalData::shareGlobalData();
     Slot& slot = slots_[size_t(i)];
     const int price = SlotRules::unlockPrice(i);
-    char text[160];
-    std::snprintf(text, sizeof text, "%d %s", price, g->getLocalForever());
+    auto priceText = [g](int crystals, const char* between) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%d%s%s", crystals, between, g->getLocalForever());
+        return std::string(text);
+    };
     LabelStyle priceStyle = GameLabel::caption(kPriceSize);
     priceStyle.maxWidth = kPriceWidth;
-    // Too long for one line, the price goes above its word, whatever the language's own breaks.
-    std::string shown = text;
-    if (GameLabel::fit(shown, priceStyle).size < kPriceSize) {
-        shown.replace(shown.find(' '), 1, "\n");
+    // When the dearest price is too long for one line, every price goes above its word, whatever
+    // the language's own breaks: the six buttons look alike.
+    std::string shown = priceText(price, " ");
+    if (GameLabel::fit(priceText(SlotRules::unlockPrice(SlotRules::kSlots - 1), " "), priceStyle).size <
+        kPriceSize) {
+        shown = priceText(price, "\n");
         priceStyle.maxLines = 2;
     }
     eng::Node* faces[2] = {};

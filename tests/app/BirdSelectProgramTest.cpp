@@ -125,6 +125,41 @@ TEST_F(BirdSelectProgramTest, CancelReturnsToTheGrid) {
     EXPECT_TRUE(std::regex_search(back, returnButton)) << back;
 }
 
+// A player past the first roulette goes from the title's ROGUE button through the transit scene
+// to the grid (it used to stay on the transit's splash).
+TEST_F(BirdSelectProgramTest, AReturningPlayersRogueButtonLeadsFromTheTitleToTheGrid) {
+    writeSave(700);
+    auto title = [this](const std::string& input, int frames, const std::string& dump) {
+        return run({"--headless", "--frames", std::to_string(frames), "--seed", kSeed, "--save", save(),
+                    "--strict-assets", "--input", input, "--dump", dump, "--dump-every", "10"});
+    };
+    // The first dumped frame on which the title's ROGUE button can be pressed.
+    const std::string waiting = (dir / "title.jsonl").string();
+    Result r = title(writeInput(""), 900, waiting);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::regex ready("^\\{\"frame\":(\\d+),.*\\{\"name\":\"direct_start_btn2_callback\",[^}]*"
+                           "\"enabled\":true,\"visible\":true,\"covered\":false");
+    int frame = 0;
+    for (const std::string& d : lines(readAll(waiting))) {
+        std::smatch m;
+        if (std::regex_search(d, m, ready)) {
+            frame = std::stoi(m[1]);
+            break;
+        }
+    }
+    ASSERT_GT(frame, 0) << "the title never offered its ROGUE button";
+
+    const std::string dump = (dir / "rogue.jsonl").string();
+    r = title(writeInput(std::to_string(frame + 1) + " press direct_start_btn2_callback\n"), frame + 300,
+              dump);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string last = lines(readAll(dump)).back();
+    EXPECT_NE(last.find("\"scene\":\"BirdSelectScene\",\"nextScene\":1,"), std::string::npos)
+        << last.substr(0, 120);
+    EXPECT_EQ(last.find("\"confirm\":"), std::string::npos)
+        << "no dialog opens by itself after the first run";
+}
+
 // From a fresh save the bot meets the root bird's dialog, buys the first slot with the title's 500
 // crystals, watches its roulette and starts rogue play with the root bird.
 TEST_F(BirdSelectProgramTest, TheBotGoesThroughTheFirstRouletteIntoRoguePlay) {
