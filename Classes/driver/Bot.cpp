@@ -8,6 +8,7 @@
 #include "driver/InputScript.h"
 #include "driver/StateDump.h"
 #include "engine/Director.h"
+#include "input/PadControl.h"
 
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
@@ -37,12 +38,63 @@ constexpr int kSecondPushTo = 44;
 constexpr float kGameWidth = 640;
 // Ten seconds on the end of a run before the next one.
 constexpr int kRetryAfterFrames = 600;
+// How far ahead a monster that hits back is watched for (frames), and when a jump is made to get
+// away from it whatever the landing.
+constexpr int kDodgeLookAhead = 30;
+constexpr int kDodgeLastMoment = 6;
+// A landing is clear of a monster when the run from there meets none for this many frames.
+constexpr int kClearAfterLanding = 24;
+// A jump meets a monster from above once it has risen past the top of its arc.
+constexpr int kPounceFromFrame = 20;
 
 } // namespace
 
 void Bot::tap() {
-    tapAt(kTapX, kTapY);
+    if (usePads_) {
+        padTap(0);
+    } else {
+        tapAt(kTapX, kTapY);
+    }
     ++playTaps_;
+}
+
+void Bot::padTap(int pad) {
+    eng::Director::getInstance()->getPadDispatcher()->feed(
+        {eng::PadEvent::Kind::Pressed, pad, eng::PadButton::South});
+    padsDown_.push_back(pad);
+    ++taps_;
+}
+
+bool Bot::padPressButton(const Button& target) {
+    eng::PadDispatcher* pads = eng::Director::getInstance()->getPadDispatcher();
+    PadControl* control = PadControl::sharePadControl();
+    // A person steps the focus along, a button at a time, the way that closes in most.
+    for (int step = 0; step < 16; ++step) {
+        Button at;
+        if (!control->focused(at)) {
+            return false;
+        }
+        if (at.name == target.name && at.tag == target.tag && at.layer == target.layer) {
+            padTap(0);
+            return true;
+        }
+        float dx = target.x - at.x, dy = target.y - at.y;
+        bool across = std::fabs(dx) > std::fabs(dy);
+        eng::PadButton way = across ? (dx > 0 ? eng::PadButton::Right : eng::PadButton::Left)
+                                    : (dy > 0 ? eng::PadButton::Up : eng::PadButton::Down);
+        pads->feed({eng::PadEvent::Kind::Pressed, 0, way});
+        pads->feed({eng::PadEvent::Kind::Released, 0, way});
+        Button moved;
+        if (control->focused(moved) && moved.name == at.name && moved.tag == at.tag &&
+            moved.layer == at.layer && std::fabs(across ? dy : dx) > 0.5f) {
+            // Nothing that way along the main axis: try the other one.
+            way = across ? (dy > 0 ? eng::PadButton::Up : eng::PadButton::Down)
+                         : (dx > 0 ? eng::PadButton::Right : eng::PadButton::Left);
+            pads->feed({eng::PadEvent::Kind::Pressed, 0, way});
+            pads->feed({eng::PadEvent::Kind::Released, 0, way});
+        }
+    }
+    return false;
 }
 
 void Bot::tapAt(float x, float y, int id) {
@@ -61,6 +113,19 @@ bool Bot::tapButton(const char* name, int id) {
     const Button* button = Buttons::find(buttons, name);
     if (!button || !button->pressable()) {
         return false;
+    }
+    if (usePads_) {
+        std::string n = name;
+        if (n.size() == 4 && n.compare(0, 3, "pad") == 0) {
+            for (int pad : eng::Director::getInstance()->getPadDispatcher()->connectedPads()) {
+                if (PadControl::sharePadControl()->playerOf(pad) == n[3] - '0') {
+                    padTap(pad);
+                    return true;
+                }
+            }
+            return false;
+        }
+        return padPressButton(*button);
     }
     tapAt(button->x, button->y, id);
     return true;
@@ -105,7 +170,11 @@ bool Bot::answerPopup() {
     for (const char* answer : answers) {
         for (const Button& b : buttons) {
             if (popup(b) && b.name == answer && b.pressable()) {
-                tapAt(b.x, b.y);
+                if (usePads_) {
+                    padPressButton(b);
+                } else {
+                    tapAt(b.x, b.y);
+                }
                 popupFrames_ = 0;
                 return true;
             }
@@ -117,6 +186,20 @@ bool Bot::answerPopup() {
 
 void Bot::beforeStep(uint64_t frame) {
     frame_ = frame;
+    eng::PadDispatcher* pads = eng::Director::getInstance()->getPadDispatcher();
+    if (usePads_ && !padsPlugged_) {
+        padsPlugged_ = true;
+        for (int pad = 0; pad < PadControl::kPlayers; ++pad) {
+            pads->feed({eng::PadEvent::Kind::Connected, pad, eng::PadButton::South});
+        }
+    }
+    if (!padsDown_.empty()) {
+        for (int pad : padsDown_) {
+            pads->feed({eng::PadEvent::Kind::Released, pad, eng::PadButton::South});
+        }
+        padsDown_.clear();
+        return;
+    }
     if (!held_.empty()) {
         // A tap is one frame long: the bird jumps on the touch and must not glide on a held one.
         for (const Held& h : held_) {
@@ -192,6 +275,25 @@ float stairXAfter(const Stair* s, int frames) {
     return t <= run ? lo + t : hi - (t - run);
 }
 
+// Frames until a bird running along its row walks off the row's end.
+int framesToRowEnd(GameScene* scene, const Bird* bird) {
+    Stair* s = bird->getCurrentStair();
+    const float dir = bird->getDirectionX() < 0 ? -1.0f : 1.0f;
+    if (!s) {
+        return 0;
+    }
+    for (int n = 0; n < 4; ++n) {
+        Stair* next = scene->checkSideOfStair(s, int(dir));
+        if (!next) {
+            break;
+        }
+        s = next;
+    }
+    const float edge = s->getPositionX() + dir * (s->getWidth() / 2 + bird->getWidth() / 2);
+    const float v = bird->getRunVX() * (bird->getRunSpeed() + 1) * scene->getSpeedBoost();
+    return v > 0 ? int((edge - bird->getPositionX()) * dir / v) : kLookAheadFrames;
+}
+
 } // namespace
 
 Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt) {
@@ -214,7 +316,9 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
         for (const auto& ref : stairs) {
             const Stair* s = ref.get();
             int state = s->getState();
-            if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen())) {
+            // A cloud already fading away (a monster on it melts it too) holds no one.
+            if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen()) ||
+                (state == STAIR_DISAPPEAR && s->isBusy())) {
                 continue;
             }
             float dx = std::fabs(stairXAfter(s, k) - arc.x);
@@ -289,6 +393,9 @@ void Bot::play(GameScene* scene) {
             failedJumps_.insert(jumpedFrom_);
         }
         jumped_ = false;
+        if (dodge(scene, bird) || pounce(scene, bird)) {
+            return;
+        }
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
                         int(bird->getDirectionX())};
         if (failedJumps_.count(spot) || stayForCoins(scene, bird, current)) {
@@ -296,7 +403,11 @@ void Bot::play(GameScene* scene) {
         }
         const float here = current->getPositionY() + 1;
         Landing jump = predict(scene, bird, true);
-        bool higher = jump.lands && jump.stairY > here;
+        // Not up into a monster that hits back: wait until the way is clear, unless the bird is about
+        // to run off the end of its row.
+        bool higher = jump.lands && jump.stairY > here &&
+                      (armedContact(scene, bird, true, jump.frames, kClearAfterLanding) == 0 ||
+                       framesToRowEnd(scene, bird) <= kDodgeLastMoment);
         // A row out of one jump's reach may be in reach of a second push on the way: the plan says
         // when, and the push is made in the air when it is due.
         for (int k = kSecondPushFrom; !higher && bird->getCanDoubleJump() && k <= kSecondPushTo; k += 2) {
@@ -330,9 +441,39 @@ void Bot::play(GameScene* scene) {
     // higher row than this arc does.
     Landing now = predict(scene, bird, false);
     Landing again = predict(scene, bird, true);
-    if (again.lands && (!now.lands || again.stairY > now.stairY + 1)) {
+    const bool intoMonster =
+        now.lands && armedContact(scene, bird, false, now.frames, kClearAfterLanding) > 0;
+    if (again.lands && (!now.lands || again.stairY > now.stairY + 1 || intoMonster) &&
+        armedContact(scene, bird, true, again.frames, kClearAfterLanding) == 0) {
         tap();
     }
+}
+
+bool Bot::pounce(GameScene* scene, const Bird* bird) {
+    const Stair* current = bird->getCurrentStair();
+    Landing jump = predict(scene, bird, true);
+    // Down onto it from above, landing no lower than here and clear of any that hits back.
+    const int hit = calmContact(scene, bird, true, jump.lands ? jump.frames : kLookAheadFrames);
+    if (hit == 0 || hit < kPounceFromFrame || !jump.lands || jump.stairY + 1 < current->getPositionY() ||
+        armedContact(scene, bird, true, jump.frames, kClearAfterLanding) > 0) {
+        return false;
+    }
+    tap();
+    return true;
+}
+
+bool Bot::dodge(GameScene* scene, const Bird* bird) {
+    const int contact = armedContact(scene, bird, false, kDodgeLookAhead);
+    if (contact == 0) {
+        return false;
+    }
+    // Any landing clear of it will do, even on the same row; with none, a jump at the last moment.
+    Landing jump = predict(scene, bird, true);
+    if ((jump.lands && armedContact(scene, bird, true, jump.frames, kClearAfterLanding) == 0) ||
+        contact <= kDodgeLastMoment) {
+        tap();
+    }
+    return true;
 }
 
 #else

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+struct Button;
 class Bird;
 class Stair;
 class GameScene;
@@ -38,6 +40,12 @@ public:
     void setRetryRuns(bool on) { retryRuns_ = on; }
     int retries() const { return retries_; }
 
+    // Plays with game pads instead of fingers: four pads are plugged in at the start (players 1 to 4
+    // of versus), a tap is a press of South, a button is reached with the d-pad's focus and pressed
+    // with South. The pads' touches are the ones the fingers would make, so play is the same.
+    // (The stage map is still dragged with a finger: a pad does not drag.)
+    void setUsePads(bool on) { usePads_ = on; }
+
     // While held the bot answers pop-ups but does not play (a pattern trial lays its pattern first).
     void setHoldPlay(bool on) { holdPlay_ = on; }
     // Off, the bot only climbs and never stays on a row for coins, goods or the television (the
@@ -61,6 +69,19 @@ public:
     // Follows the bird's arc from its state after one more push (`jumpNow`: the speed a jump gives)
     // until it lands or falls off the screen; with `pushAt` > 0, a further push at that frame.
     static Landing predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt = 0);
+    // A monster that can be struck: whether it hits back, and where it is now and in each of the
+    // next frames as the bot reads its course.
+    struct Mover {
+        bool armed;
+        std::vector<std::pair<float, float>> course;
+    };
+    // The first of the next `frames` frames in which the bird, running on or flying its arc (after a
+    // push with `jumpNow`), would touch a monster that hits back; 0 for none. A flight of `frames`
+    // frames that ends on a stair may be followed by `thenRun` frames of running on from there
+    // (BotMonsters.cpp).
+    int armedContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun = 0);
+    // The same for a monster that can be beaten without harm (no running on after a landing).
+    int calmContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames);
 
     // A versus arc: the first coin it passes through or the stair it lands on, whichever comes first.
     struct VersusArc {
@@ -74,6 +95,15 @@ public:
 
 private:
     void play(GameScene* scene);
+    // Standing: jumps out of the way of a monster that hits back, or onto one that does not; true
+    // when it has decided.
+    bool dodge(GameScene* scene, const Bird* bird);
+    bool pounce(GameScene* scene, const Bird* bird);
+    int contact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun, bool armed);
+    // The monsters that can be struck and their courses, as read in this frame (BotMonsters.cpp).
+    const std::vector<Mover>& movers(const GameScene* scene);
+    std::vector<Mover> movers_;
+    uint64_t moversFrame_ = UINT64_MAX;
     void playVersus(GameSceneTreasure* scene);
     void tap();
     // A one-frame touch: down now, up before the next step.
@@ -91,6 +121,10 @@ private:
     bool pressSelection(const BirdSelectScene* select);
     // Touches queued one a frame (a drag), before anything else.
     bool deliverQueued();
+    // With pads: South of `pad` down now, up before the next step.
+    void padTap(int pad);
+    // With pads: the d-pad moves the focus onto the button, then South presses it.
+    bool padPressButton(const Button& button);
     // Rogue: keeps running along the row for a coin on it, a good it can pay for or the television
     // that shows hidden goods (BotShop.cpp); for a while only, and ordinary coins only while the
     // bird is high on the screen.
@@ -101,6 +135,9 @@ private:
         float x, y;
     };
     bool retryRuns_ = false;
+    bool usePads_ = false;
+    bool padsPlugged_ = false;
+    std::vector<int> padsDown_;
     bool holdPlay_ = false;
     bool shopping_ = true;
     int retries_ = 0;
