@@ -68,13 +68,15 @@ print("press-by-name: rogue play runs from the title, by four buttons found by n
 EOF
 
 # Rogue mode from a fresh save into the first roulette: the title's ROGUE button, the first climb
-# (a new player goes straight into play), its return button and Quit, the bird selection with the
-# root bird's dialog open at once, its first slot bought with the title's 500 crystals, the roulette
-# that gives the miner, and OK: rogue play again, with the root bird.
+# (a new player goes straight into play; its battle and monster hints answered), its return button
+# and Quit, the bird selection with the root bird's dialog open at once, its first slot bought with
+# the title's 500 crystals, the roulette that gives the miner, and OK: rogue play again, with the
+# root bird.
 : >"$work/first.txt"
 frame=0
-for step in LoadingScene:direct_start_btn2_callback GameScene:ok_btn_callback GameScene:ccTouchBegan \
-  GameScene:retry_callback GameScene:ok_btn_callback BirdSelectScene:ok_btn_callback \
+for step in LoadingScene:direct_start_btn2_callback GameScene:ok_btn_callback@info_battle_1 \
+  GameScene:ok_btn_callback@info_monster_1 GameScene:ccTouchBegan GameScene:retry_callback \
+  GameScene:ok_btn_callback@info_return_confirm BirdSelectScene:ok_btn_callback \
   BirdSelectScene:unlock_callback:100 BirdSelectScene:ok_btn_callback BirdSelectScene:btn_callback:300; do
   game $((frame + 900)) - "$work/first.txt" "$work/first.jsonl"
   set -- $(find_button "$work/first.jsonl" "${step%%:*}" "${step#*:}" "$frame")
