@@ -13,6 +13,7 @@ class Bird;
 class Stair;
 class GameScene;
 class GameSceneTreasure;
+class BirdSelectScene;
 
 // A built-in player. Before each step it looks at the scene as a person would and touches it.
 // In rogue play (the stairs on screen, where the bird is heading) it taps: to start, to jump when a
@@ -61,6 +62,8 @@ public:
     static bool questionIsOpen();
     static constexpr const char* kAnswers[] = {"ok_btn_callback", "roll_btn_callback", "cancel_btn_callback",
                                                "back_btn_callback"};
+    // Modal layers the bot plays as part of their screen rather than answering them.
+    static constexpr const char* kPlayedDialogs[] = {"ConfirmLayer"};
     // The highest row (stair level) the bird has stood on.
     int bestLevel() const { return bestLevel_; }
 
@@ -113,6 +116,10 @@ private:
     // On the stage map and the pre-play card: drags the next stage into view and presses it, then
     // the card's start button (BotMenus.cpp). True while one of them is showing.
     bool pressMenus();
+    // On the bird selection: the root bird while it can buy its next ability slot, else the first
+    // bird of the grid with the least progress against the monkey boss; in its dialog, the slot it
+    // can unlock (the first run's guide is that), else OK (BotSelect.cpp).
+    bool pressSelection(const BirdSelectScene* select);
     // Touches queued one a frame (a drag), before anything else.
     bool deliverQueued();
     // With pads: South of `pad` down now, up before the next step.

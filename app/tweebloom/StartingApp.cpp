@@ -33,6 +33,7 @@ bool StartingApp::applicationDidFinishLaunching() {
         return true;
     }
     GlobalData::shareGlobalData()->setNextScene(startCode_);
+    TitleData::storeTitleDefaults(startCode_);
     eng::Scene* scene = SceneRegistry::shareSceneRegistry()->build(startCode_);
     if (!scene) {
         std::fprintf(stderr, "tweebloom: --start %d: no screen has that code\n", startCode_);
