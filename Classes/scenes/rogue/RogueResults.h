@@ -64,6 +64,7 @@ public:
 
     // `overlay`: the result overlay whose menu is hidden while crystals fly (may be null).
     static RogueResults* create(const Run& run, GameOverLayer* overlay);
+    using eng::Node::init;
     bool init(const Run& run, GameOverLayer* overlay);
 
     // The lines of the achievements (types 0 and 1; others are not shown), by percent, highest
