@@ -14,6 +14,7 @@
 #include "scenes/rogue/GameScene.h"
 #define TWEEBLOOM_HAS_GAME_SCENE 1
 #endif
+#include "scenes/stage/TrainingScene.h"
 #if __has_include("scenes/versus/GameSceneTreasure.h")
 #include "scenes/versus/GameSceneTreasure.h"
 #define TWEEBLOOM_HAS_VERSUS_SCENE 1
@@ -39,7 +40,7 @@ constexpr int kRetryAfterFrames = 600;
 } // namespace
 
 void Bot::tap() {
-    tapAt(kTapX, kTapY);
+    tapAt(tapX_ > 0 ? tapX_ : kTapX, kTapY);
     ++playTaps_;
 }
 
@@ -119,6 +120,10 @@ void Bot::beforeStep(uint64_t frame) {
         return;
     }
     eng::Node* screen = const_cast<eng::Node*>(StateDump::currentScreen());
+    if (auto* stage = dynamic_cast<TrainingScene*>(screen)) {
+        playStage(stage);
+        return;
+    }
 #ifdef TWEEBLOOM_HAS_VERSUS_SCENE
     if (auto* versus = dynamic_cast<GameSceneTreasure*>(screen)) {
         playVersus(versus);
@@ -175,18 +180,33 @@ float stairXAfter(const Stair* s, int frames) {
 
 } // namespace
 
+Bot::World Bot::worldOf(const GameScene* scene) {
+    World w;
+    w.stairs = &scene->getStairs();
+    w.scroll = scene->getScrollOffset();
+    w.speedBoost = scene->getSpeedBoost();
+    // The camera keeps climbing while the bird is in the air.
+    w.climbPerFrame = 0.5f;
+    w.deathLine = GameScene::kDeathLine;
+    return w;
+}
+
 Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt) {
+    return predict(worldOf(scene), bird, jumpNow, pushAt);
+}
+
+Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, int pushAt) {
     Landing result;
     if (!jumpNow && !bird->getFlying()) {
         return result; // standing: no arc
     }
-    BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * scene->getSpeedBoost());
+    BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * world.speedBoost);
     if (jumpNow) {
         arc.push();
     }
-    const float scroll = scene->getScrollOffset();
+    const float scroll = world.scroll;
     const float h = arc.halfHeight;
-    const auto& stairs = scene->getStairs();
+    const auto& stairs = *world.stairs;
     for (int k = 1; k <= kLookAheadFrames; ++k) {
         if (k == pushAt) {
             arc.push();
@@ -224,8 +244,7 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
                 return result;
             }
         }
-        // The camera keeps climbing while the bird is in the air.
-        if (arc.y + scroll - 0.5f * float(k) < GameScene::kDeathLine) {
+        if (arc.y + scroll - world.climbPerFrame * float(k) < world.deathLine) {
             return result;
         }
     }
@@ -251,7 +270,6 @@ void Bot::play(GameScene* scene) {
     if (scene->getScreenLocked()) {
         return;
     }
-    const Stair* current = bird->getCurrentStair();
     if (state == GameScene::kReady) {
         if (!scene->isTouchEnabled()) {
             return;
@@ -260,6 +278,11 @@ void Bot::play(GameScene* scene) {
         cooldown_ = 2;
         return;
     }
+    climb(worldOf(scene), bird);
+}
+
+void Bot::climb(const World& world, Bird* bird) {
+    const Stair* current = bird->getCurrentStair();
     if (!bird->getFlying() && current) {
         pushPlan_ = 0;
         if (current->getLevel() > bestLevel_) {
@@ -276,12 +299,12 @@ void Bot::play(GameScene* scene) {
             return;
         }
         const float here = current->getPositionY() + 1;
-        Landing jump = predict(scene, bird, true);
+        Landing jump = predict(world, bird, true);
         bool higher = jump.lands && jump.stairY > here;
         // A row out of one jump's reach may be in reach of a second push on the way: the plan says
         // when, and the push is made in the air when it is due.
         for (int k = kSecondPushFrom; !higher && bird->getCanDoubleJump() && k <= kSecondPushTo; k += 2) {
-            Landing twice = predict(scene, bird, true, k);
+            Landing twice = predict(world, bird, true, k);
             higher = twice.lands && twice.stairY > here;
             pushPlan_ = higher ? k : 0;
         }
@@ -309,8 +332,8 @@ void Bot::play(GameScene* scene) {
     }
     // Falling: jump again when the arc from here misses every stair, or when a second push reaches a
     // higher row than this arc does.
-    Landing now = predict(scene, bird, false);
-    Landing again = predict(scene, bird, true);
+    Landing now = predict(world, bird, false);
+    Landing again = predict(world, bird, true);
     if (again.lands && (!now.lands || again.stairY > now.stairY + 1)) {
         tap();
     }
@@ -322,5 +345,6 @@ Bot::Landing Bot::predict(const GameScene*, const Bird*, bool, int) {
     return {};
 }
 void Bot::play(GameScene*) {}
+void Bot::climb(const World&, Bird*) {}
 
 #endif

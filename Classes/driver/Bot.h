@@ -1,6 +1,7 @@
 #pragma once
 
 #include "driver/InputScript.h"
+#include "engine/Ref.h"
 
 #include <cstdint>
 #include <set>
@@ -10,6 +11,8 @@
 class Bird;
 class GameScene;
 class GameSceneTreasure;
+class Stair;
+class TrainingScene;
 
 // A built-in player. Before each step it looks at the scene as a person would and touches it.
 // In rogue play (the stairs on screen, where the bird is heading) it taps: to start, to jump when a
@@ -46,8 +49,22 @@ public:
     // The highest row (stair level) the bird has stood on.
     int bestLevel() const { return bestLevel_; }
 
+    // The world a climbing bird's arc passes through: the stairs, where the screen is, the play's
+    // speed factor, how fast the camera climbs on its own (per frame) and the screen height below
+    // which the bird is lost.
+    struct World {
+        const std::vector<eng::RefPtr<Stair>>* stairs = nullptr;
+        float scroll = 0;
+        float speedBoost = 1;
+        float climbPerFrame = 0;
+        float deathLine = -80;
+    };
+    static World worldOf(const GameScene* scene);
+    static World worldOf(const TrainingScene* scene);
+
     // Follows the bird's arc from its state after one more push (`jumpNow`: the speed a jump gives)
     // until it lands or falls off the screen; with `pushAt` > 0, a further push at that frame.
+    static Landing predict(const World& world, const Bird* bird, bool jumpNow, int pushAt = 0);
     static Landing predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt = 0);
 
     // A versus arc: the first coin it passes through or the stair it lands on, whichever comes first.
@@ -62,6 +79,11 @@ public:
 
 private:
     void play(GameScene* scene);
+    // The climb itself, in any mode: on a stair, jump when the arc lands on a higher row (maybe with
+    // a second push planned on the way); in the air, push again when that reaches a higher row.
+    void climb(const World& world, Bird* bird);
+    // Stage play (BotStage.cpp): start and leave the rests, climb, meet the targets.
+    void playStage(TrainingScene* scene);
     void playVersus(GameSceneTreasure* scene);
     void tap();
     // A one-frame touch: down now, up before the next step.
@@ -85,6 +107,9 @@ private:
     int retries_ = 0;
     int overFrames_ = 0;
     std::vector<Held> held_;
+    // Where a playing tap goes across the screen (0: the middle); stage play's touch control makes a
+    // side of the screen change the bird's shape.
+    float tapX_ = 0;
     int cooldown_ = 0;
     int popupFrames_ = 0;
     int taps_ = 0;

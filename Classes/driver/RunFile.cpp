@@ -102,6 +102,11 @@ bool RunFile::load(const std::string& path, std::string& error) {
                 return fail("start must be a screen code");
             }
             startCode = int(v);
+        } else if (word == "stage") {
+            if (!readNumber(value, v) || v < 1 || v > 9999) {
+                return fail("stage must be a stage number");
+            }
+            stage = int(v);
         } else if (word == "data") {
             dataHash = value;
         } else if (word == "store") {
@@ -190,9 +195,12 @@ bool RunRecorder::open(const std::string& path, const RunFile& header, std::stri
         error = "--record: cannot write " + path;
         return false;
     }
-    std::fprintf(file_, "tweebloom-run %d\nseed %lld\nstart %d\ndata %s\nstore %s\n", RunFile::kVersion,
-                 static_cast<long long>(header.seedMs), header.startCode, header.dataHash.c_str(),
-                 toHex(header.store).c_str());
+    std::fprintf(file_, "tweebloom-run %d\nseed %lld\nstart %d\n", RunFile::kVersion,
+                 static_cast<long long>(header.seedMs), header.startCode);
+    if (header.stage > 0) {
+        std::fprintf(file_, "stage %d\n", header.stage);
+    }
+    std::fprintf(file_, "data %s\nstore %s\n", header.dataHash.c_str(), toHex(header.store).c_str());
     return true;
 }
 

@@ -53,7 +53,8 @@ const char* const kLevelNames = "error, warning, info or debug";
 const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
-           "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] [--window WxH] "
+           "[--stage N] [--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] "
+           "[--window WxH] "
            "[--log LEVEL] | --verify FILE";
 }
 
@@ -124,6 +125,16 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
                 return false;
             }
             startCode = int(code);
+        } else if (option == "--stage") {
+            uint64_t number = 0;
+            if (!value(text)) {
+                return false;
+            }
+            if (!parseUnsigned(text, number) || number == 0 || number > 9999) {
+                error = "--stage needs a stage number from 1, not '" + text + "'";
+                return false;
+            }
+            stage = int(number);
         } else if (option == "--dump-every") {
             ok = count(dumpEvery, false);
         } else if (option == "--screenshot-every") {
@@ -190,8 +201,10 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
     } else if (!headless && verifyFile.empty() && (!inputFile.empty() || !screenshotDir.empty() || bot)) {
         error = "--input, --screenshot and --bot need --headless";
+    } else if (stage && startCode != 6 && startCode != 9) {
+        error = "--stage needs --start 6 (stage play) or --start 9 (its card)";
     } else if (!verifyFile.empty() &&
-               (bot || !inputFile.empty() || !recordFile.empty() || hasSeed || startCode)) {
+               (bot || !inputFile.empty() || !recordFile.empty() || hasSeed || startCode || stage)) {
         error = "--verify replays the run file's own seed, start and input";
     } else {
         return true;

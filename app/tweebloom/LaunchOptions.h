@@ -21,6 +21,8 @@ public:
     bool strictAssets = false;
     // The next-scene code of the screen to build right after start-up, skipping the title; 0 for none.
     int startCode = 0;
+    // The stage played (--start 6) or shown on the card (--start 9); 0 for the default.
+    int stage = 0;
 
     // Touches to play in (headless), and the run file to write (window or headless).
     std::string inputFile;

@@ -37,6 +37,7 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
         RunFile header;
         header.seedMs = int64_t(eng::Director::getInstance()->getClockEpochMs());
         header.startCode = options.startCode;
+        header.stage = options.stage;
         header.dataHash = RunFile::hashDataFiles(GameSetup::resourceRoot(options));
         header.store = eng::KeyValueStore::serialize(eng::KeyValueStore::getInstance()->all());
         if (!recorder_.open(options.recordFile, header, error)) {

@@ -16,7 +16,15 @@ bool StartingApp::applicationDidFinishLaunching() {
     }
     if (startCode_ > 0) {
         TitleData::loadFor(startCode_);
-        GlobalData::shareGlobalData()->setNextScene(startCode_);
+        GlobalData* global = GlobalData::shareGlobalData();
+        if (stage_ > 0) {
+            if (!global->getStages() || stage_ > int(global->getStages()->size())) {
+                std::fprintf(stderr, "tweebloom: --stage %d: there is no stage %d\n", stage_, stage_);
+                return false;
+            }
+            global->setPlayingStage(stage_);
+        }
+        global->setNextScene(startCode_);
         eng::Scene* scene = SceneRegistry::shareSceneRegistry()->build(startCode_);
         if (!scene) {
             std::fprintf(stderr, "tweebloom: --start %d: no screen has that code\n", startCode_);

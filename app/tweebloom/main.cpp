@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
         options.hasSeed = true;
         options.seedMs = replay.seedMs;
         options.startCode = replay.startCode;
+        options.stage = replay.stage;
         options.frames = replay.frames;
         options.saveDir = replaySave.path();
     }
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
 
     // The desktop stands in for the phone host: no advertisements, the locale's language.
     DesktopHost::install();
-    StartingApp app(options.startCode);
+    StartingApp app(options.startCode, options.stage);
     if (verifying && replay.screens.count(1)) {
         app.setScreen(replay.screens[1].first, replay.screens[1].second);
     }

@@ -129,6 +129,10 @@ SET_PIECES = {
 }
 
 
+# Every stage starts on a whole row of clouds: the bird waits just above floor 1 for the first touch.
+START_PIECE = piece("st_start", "the first floor: a whole row of clouds to land on", [row("0000")])
+
+
 def boss_arena(pid, comment, middle, items, lock=-1, colour=False):
     """One screen of the fight: it starts on the first row; the boss aims at the clouds of its
     attack groups (floor index counted from the top, column 0-3)."""
@@ -542,6 +546,8 @@ class Stage:
             L += ["    <Item>", "        <ItemUrl>%s</ItemUrl>" % url, "        <Rate>%s</Rate>" % rate,
                   "        <ItemID>%s</ItemID>" % iid, "    </Item>"]
 
+        L += ["    <Patten>", "        <AppearFloor>0</AppearFloor>",
+              "        <Candidate>%s</Candidate>" % START_PIECE.pid, "    </Patten>"]
         for floor, candidates in self.placements(r):
             if boss and floor >= locks[0][0] - 8:
                 continue
@@ -607,7 +613,8 @@ def main():
     if not check_global(args.out, len(STAGES), groups):
         raise SystemExit(1)
 
-    pieces = [p for group in SET_PIECES.values() for p in group] + [a for arenas in ARENAS.values() for a in arenas]
+    pieces = [START_PIECE] + [p for group in SET_PIECES.values() for p in group] + \
+        [a for arenas in ARENAS.values() for a in arenas]
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              "<!-- Stage set pieces and boss arenas. Written by tools/stages/generate.py; edit the script, not this file. -->",
              "<Patterns>"] + [xml_of(p) for p in pieces] + ["</Patterns>"]
