@@ -10,7 +10,10 @@
 
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
+#include "actors/Coin.h"
+#include "actors/Fan.h"
 #include "actors/Stair.h"
+#include "actors/Wall.h"
 #include "scenes/rogue/GameScene.h"
 #define TWEEBLOOM_HAS_GAME_SCENE 1
 #endif
@@ -36,6 +39,15 @@ constexpr int kSecondPushTo = 44;
 constexpr float kGameWidth = 640;
 // Ten seconds on the end of a run before the next one.
 constexpr int kRetryAfterFrames = 600;
+// Coins up to this many rows above the bird's are worth waiting for.
+constexpr float kCoinRowsAbove = 2.5f;
+// Eight seconds without a new best row is a climb that is stuck.
+constexpr int kStuckFrames = 480;
+// Long enough to run a stair to its end and back.
+constexpr int kRunToAndFro = 70;
+constexpr int kVisitDelay = 7;
+// A bird this many frames of running from a magma stone jumps off.
+constexpr float kMagmaEscapeFrames = 10;
 
 } // namespace
 
@@ -178,6 +190,89 @@ float stairXAfter(const Stair* s, int frames) {
     return t <= run ? lo + t : hi - (t - run);
 }
 
+// A wall the arc runs into within the bird's front half turns it back, as the walls of play do.
+void bounceOffWalls(BirdArc& arc, const std::vector<eng::RefPtr<Wall>>& walls) {
+    for (const auto& wall : walls) {
+        if (wall->getHide()) {
+            continue;
+        }
+        const eng::Size ws = wall->getContentSize();
+        if (std::fabs(arc.y - wall->getPositionY()) >= arc.halfHeight + ws.height / 2) {
+            continue;
+        }
+        const float wx = wall->getPositionX();
+        if (arc.dirX < 0 && arc.x - arc.halfWidth < wx && wx < arc.x) {
+            arc.x = wx + ws.width / 2 + arc.halfWidth;
+            arc.dirX = 1;
+        } else if (arc.dirX > 0 && arc.x < wx && wx < arc.x + arc.halfWidth) {
+            arc.x = wx - ws.width / 2 - arc.halfWidth;
+            arc.dirX = -1;
+        }
+    }
+}
+
+// How long to wait on a row for a jump that eats: as long as a coin (a prize coin) is in the rows just
+// above; no waiting otherwise.
+int coinPatience(const Bot::World& world, const Stair* current) {
+    int patience = 0;
+    const float low = current->getPositionY();
+    for (const auto& coin : *world.coins) {
+        const float y = coin->getPositionY();
+        if (!coin->isVisible() || !coin->getEatAble() || y <= low || y > low + kCoinRowsAbove * 80) {
+            continue;
+        }
+        const bool prize = world.prize && coin->getItem_Dto() == world.prize;
+        patience = std::max(patience, prize ? world.prizePatience : world.coinPatience);
+    }
+    return patience;
+}
+
+// Whether the arc is within a fan's reach: the wind from the side, over its picture's height; the lift
+// or the push of a fan in a stair's place, over the stair's width.
+bool inFanReach(const BirdArc& arc, const std::vector<eng::RefPtr<Fan>>& fans) {
+    for (const auto& fan : fans) {
+        const FanDirection direction = fan->getDirection();
+        if (const auto* carrier = dynamic_cast<const Stair*>(fan->getParent())) {
+            if (std::fabs(carrier->getPositionX() - arc.x) > carrier->getWidth() / 2) {
+                continue;
+            }
+            const float dy = arc.y - carrier->getPositionY();
+            if ((direction == FAN_UP && dy > 0 && dy < fan->getFanRangeY()) ||
+                (direction == FAN_DOWN && dy < 0 && -dy < fan->getFanRangeY())) {
+                return true;
+            }
+            continue;
+        }
+        const float half =
+            fan->getImg() ? fan->getImg()->getContentSize().height / 2 : fan->getContentSize().height / 2;
+        if (std::fabs(fan->getPositionY() - arc.y) > half) {
+            continue;
+        }
+        const float dx = arc.x - fan->getPositionX();
+        if ((direction == FAN_RIGHT && dx > 0 && dx < fan->getFanRangeX()) ||
+            (direction == FAN_LEFT && dx < 0 && -dx < fan->getFanRangeX())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A downward fan blows on the stairs of its column below it, within its reach.
+bool underDownFan(const Stair* s, const std::vector<eng::RefPtr<Fan>>& fans) {
+    for (const auto& fan : fans) {
+        const auto* carrier = dynamic_cast<const Stair*>(fan->getParent());
+        if (fan->getDirection() != FAN_DOWN || !carrier) {
+            continue;
+        }
+        const float below = carrier->getPositionY() - s->getPositionY();
+        if (std::fabs(carrier->getPositionX() - s->getPositionX()) < 1 && below > 0 &&
+            below < fan->getFanRangeY()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Bot::World Bot::worldOf(const GameScene* scene) {
@@ -207,15 +302,40 @@ Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, in
     const float scroll = world.scroll;
     const float h = arc.halfHeight;
     const auto& stairs = *world.stairs;
+    std::vector<const Coin*> passed;
     for (int k = 1; k <= kLookAheadFrames; ++k) {
         if (k == pushAt) {
             arc.push();
         }
         arc.step();
+        if (world.walls) {
+            bounceOffWalls(arc, *world.walls);
+        }
+        if (world.fans && !result.uncertain) {
+            result.uncertain = inFanReach(arc, *world.fans);
+        }
+        if (world.coins) {
+            for (const auto& coin : *world.coins) {
+                if (!coin->isVisible() || !coin->getEatAble() ||
+                    std::find(passed.begin(), passed.end(), coin.get()) != passed.end()) {
+                    continue;
+                }
+                const float dx = coin->getPositionX() - arc.x, dy = coin->getPositionY() - arc.y;
+                const float reach = arc.halfWidth + coin->getWidth() / 2;
+                if (dx * dx + dy * dy <= reach * reach) {
+                    passed.push_back(coin.get());
+                    result.coins += 1;
+                    result.prizes += world.prize && coin->getItem_Dto() == world.prize ? 1 : 0;
+                }
+            }
+        }
         for (const auto& ref : stairs) {
             const Stair* s = ref.get();
             int state = s->getState();
             if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen())) {
+                continue;
+            }
+            if (world.fans && underDownFan(s, *world.fans)) {
                 continue;
             }
             float dx = std::fabs(stairXAfter(s, k) - arc.x);
@@ -225,6 +345,7 @@ Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, in
                 bool blocks = state == 5 || (state == 7 && !s->getStickOpen());
                 float d = sy - arc.y;
                 if (blocks && dx < s->getWidth() / 2 && -sh / 2 < d && d < h + sh / 2) {
+                    result.burns = result.burns || s->getMagma();
                     arc.stopRise();
                     arc.y = sy - h - sh / 2;
                     break;
@@ -237,6 +358,7 @@ Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, in
             float d = arc.y - sy;
             if ((h <= d && d <= h + 1.75f * sh) || (d < h && d + arc.preVy >= h)) {
                 result.lands = true;
+                result.burns = result.burns || (state == 5 && s->getMagma());
                 result.stairId = s->getId();
                 result.stairY = sy;
                 result.birdY = sy + h + sh / 2;
@@ -281,34 +403,105 @@ void Bot::play(GameScene* scene) {
     climb(worldOf(scene), bird);
 }
 
+// The bird runs toward a magma stone of its row: it jumps off before it gets there, anywhere but on
+// that stone, sooner than burn.
+bool Bot::escapeMagma(const World& world, Bird* bird, const Stair* current) {
+    const auto& stairs = *world.stairs;
+    const int next = current->getId() + (bird->getDirectionX() < 0 ? -1 : 1);
+    if (next < 0 || size_t(next) >= stairs.size()) {
+        return false;
+    }
+    const Stair* ahead = stairs[size_t(next)].get();
+    if (ahead->getLevel() != current->getLevel() || ahead->getState() != STAIR_STONE || !ahead->getMagma()) {
+        return false;
+    }
+    const float end = current->getPositionX() + bird->getDirectionX() * current->getWidth() / 2;
+    const float frames = std::fabs(end - bird->getPositionX()) / std::max(1.0f, bird->getRunVX());
+    if (frames > kMagmaEscapeFrames) {
+        return false;
+    }
+    auto safe = [&](const Landing& l) { return l.lands && !l.burns && l.stairId != ahead->getId(); };
+    Landing jump = predict(world, bird, true);
+    int plan = 0;
+    for (int k = kSecondPushFrom; !safe(jump) && bird->getCanDoubleJump() && k <= kSecondPushTo; k += 2) {
+        if (safe(predict(world, bird, true, k))) {
+            plan = k;
+            break;
+        }
+    }
+    if (!safe(jump) && plan == 0) {
+        return false; // no way over from here (yet)
+    }
+    pushPlan_ = plan;
+    tap();
+    jumped_ = true;
+    jumpedLevel_ = current->getLevel();
+    jumpFrame_ = frame_;
+    return true;
+}
+
 void Bot::climb(const World& world, Bird* bird) {
     const Stair* current = bird->getCurrentStair();
     if (!bird->getFlying() && current) {
         pushPlan_ = 0;
         if (current->getLevel() > bestLevel_) {
             bestLevel_ = current->getLevel();
+            bestFrame_ = frame_;
+            coinWait_ = 0;
             failedJumps_.clear();
+            visits_.clear();
         }
+        const bool stuck = world.explores && frame_ - bestFrame_ > uint64_t(kStuckFrames);
         if (jumped_ && current->getLevel() <= jumpedLevel_) {
             failedJumps_.insert(jumpedFrom_);
         }
         jumped_ = false;
+        if (current->getId() != standingOn_) {
+            standingFrames_ = 0;
+            ++visits_[current->getTotalId()];
+        } else {
+            ++standingFrames_;
+        }
+        standingOn_ = current->getId();
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
                         int(bird->getDirectionX())};
-        if (failedJumps_.count(spot)) {
+        if (world.avoidsMagma && escapeMagma(world, bird, current)) {
+            return;
+        }
+        if (failedJumps_.count(spot) && !stuck) {
             return;
         }
         const float here = current->getPositionY() + 1;
         Landing jump = predict(world, bird, true);
-        bool higher = jump.lands && jump.stairY > here;
+        // An arc through a fan's wind is taken only by a climb that is stuck.
+        auto up = [&](const Landing& l) {
+            return l.lands && l.stairY > here && (!l.uncertain || stuck) && !(world.avoidsMagma && l.burns);
+        };
+        bool higher = up(jump);
+        Landing chosen = jump;
         // A row out of one jump's reach may be in reach of a second push on the way: the plan says
         // when, and the push is made in the air when it is due.
         for (int k = kSecondPushFrom; !higher && bird->getCanDoubleJump() && k <= kSecondPushTo; k += 2) {
             Landing twice = predict(world, bird, true, k);
-            higher = twice.lands && twice.stairY > here;
+            higher = up(twice);
             pushPlan_ = higher ? k : 0;
+            chosen = twice;
+        }
+        if (higher && world.coins && chosen.coins == 0 && coinWait_ < coinPatience(world, current)) {
+            // A jump up from further along the row may pass a coin: run on a little first.
+            ++coinWait_;
+            pushPlan_ = 0;
+            return;
+        }
+        // Stuck: a jump to any other stair, to find another way; each visit of a stair waits a little
+        // longer before it, so that the same round is not run again and again.
+        const int delay = (visits_[current->getTotalId()] * kVisitDelay) % kRunToAndFro;
+        if (!higher && stuck && standingFrames_ >= delay && jump.lands && jump.stairId != current->getId() &&
+            !(world.avoidsMagma && jump.burns)) {
+            higher = true;
         }
         if (higher) {
+            coinWait_ = 0;
             tap();
             jumped_ = true;
             jumpedFrom_ = spot;
@@ -334,7 +527,9 @@ void Bot::climb(const World& world, Bird* bird) {
     // higher row than this arc does.
     Landing now = predict(world, bird, false);
     Landing again = predict(world, bird, true);
-    if (again.lands && (!now.lands || again.stairY > now.stairY + 1)) {
+    const bool burnsNow = world.avoidsMagma && now.burns;
+    if (again.lands && !(world.avoidsMagma && again.burns) &&
+        (!now.lands || burnsNow || again.stairY > now.stairY + 1)) {
         tap();
     }
 }

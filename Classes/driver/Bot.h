@@ -4,15 +4,20 @@
 #include "engine/Ref.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <tuple>
 #include <vector>
 
 class Bird;
+class Coin;
+class Fan;
 class GameScene;
 class GameSceneTreasure;
+class ItemDto;
 class Stair;
 class TrainingScene;
+class Wall;
 
 // A built-in player. Before each step it looks at the scene as a person would and touches it.
 // In rogue play (the stairs on screen, where the bird is heading) it taps: to start, to jump when a
@@ -30,6 +35,15 @@ public:
         float stairY = 0;
         float birdY = 0;
         int frames = 0;
+        // The coins the arc passes through on its way (when the world lists coins), and of them
+        // the prize ones.
+        int coins = 0;
+        int prizes = 0;
+        // The arc passes a fan's reach on its way (when the world lists fans): the wind may take it
+        // elsewhere.
+        bool uncertain = false;
+        // The arc bumps into or lands on a magma stone.
+        bool burns = false;
     };
 
     void beforeStep(uint64_t frame);
@@ -58,6 +72,20 @@ public:
         float speedBoost = 1;
         float climbPerFrame = 0;
         float deathLine = -80;
+        // When given, the arc turns back at the walls, and a stair a downward fan blows on is no
+        // landing (the bird is pushed through it).
+        const std::vector<eng::RefPtr<Wall>>* walls = nullptr;
+        const std::vector<eng::RefPtr<Fan>>* fans = nullptr;
+        // When given, the coins a player goes for on the way up; those of the prize item most.
+        const std::vector<eng::RefPtr<Coin>>* coins = nullptr;
+        const ItemDto* prize = nullptr;
+        // How many frames the bird may wait on a row for a jump up that passes a coin (a prize coin).
+        int coinPatience = 0;
+        int prizePatience = 0;
+        // A climb that has not risen for a while tries any jump that leaves its stair.
+        bool explores = false;
+        // A bird of one hit point never takes an arc that burns it.
+        bool avoidsMagma = false;
     };
     static World worldOf(const GameScene* scene);
     static World worldOf(const TrainingScene* scene);
@@ -82,6 +110,8 @@ private:
     // The climb itself, in any mode: on a stair, jump when the arc lands on a higher row (maybe with
     // a second push planned on the way); in the air, push again when that reaches a higher row.
     void climb(const World& world, Bird* bird);
+    // Jumps off before the bird runs onto a magma stone of its row; true when it took the step.
+    bool escapeMagma(const World& world, Bird* bird, const Stair* current);
     // Stage play (BotStage.cpp): start and leave the rests, climb, meet the targets.
     void playStage(TrainingScene* scene);
     void playVersus(GameSceneTreasure* scene);
@@ -115,6 +145,16 @@ private:
     int taps_ = 0;
     int playTaps_ = 0;
     int bestLevel_ = -1;
+    // Frames spent on a row waiting for a jump that passes a coin, and the frame of the last new
+    // best row (a climb that has stopped rising tries any jump that leaves its row).
+    int coinWait_ = 0;
+    // The stage attempt being played (a new one starts the bot's climb afresh).
+    const void* attempt_ = nullptr;
+    int standingOn_ = -1;
+    int standingFrames_ = 0;
+    // How often the bird has come to each stair (by its running number) since its last new best row.
+    std::map<int, int> visits_;
+    uint64_t bestFrame_ = 0;
     // Rogue: jumps that came back to their row (a gate turned the bird, a wall pushed it), by stair,
     // spot on it (16-unit steps) and direction; not tried again until the bird climbs higher.
     // The jump made last, until the bird stands again.

@@ -12,6 +12,10 @@ namespace {
 constexpr float kSideOffset = 160;
 constexpr int kBoth = 0;
 constexpr int kRound = 2;
+constexpr int kCoinPatience = 40;
+// A climb that has found no higher row for this long is given up, for a new attempt on new floors.
+constexpr uint64_t kGiveUpFrames = 1500;
+constexpr int kPrizePatience = 240;
 
 } // namespace
 
@@ -23,6 +27,25 @@ Bot::World Bot::worldOf(const TrainingScene* scene) {
     // Stage play's camera climbs only after the bird.
     w.climbPerFrame = 0;
     w.deathLine = TrainingScene::kDeathLine;
+    w.walls = &scene->getWalls()->items();
+    w.fans = &scene->getFans()->items();
+    w.coins = &scene->getCoins()->items();
+    w.explores = true;
+    w.avoidsMagma = true;
+    // The coins a target counts, and above all the items the finish asks for.
+    const StageDto* stage = scene->getStage();
+    if (!stage) {
+        return w;
+    }
+    for (const auto& target : stage->getTargets()) {
+        if (target->getType() == SCORE_TYPE_ITEM_EAT_COUNT) {
+            w.coinPatience = kCoinPatience;
+        }
+    }
+    if (stage->getFinType() == FINISH_TYPE_ITEM_COUNT) {
+        w.prize = stage->getItemById(stage->getFinTargetId());
+        w.prizePatience = kPrizePatience;
+    }
     return w;
 }
 
@@ -39,8 +62,25 @@ void Bot::playStage(TrainingScene* scene) {
         }
         return;
     }
+    if (attempt_ != scene) {
+        attempt_ = scene;
+        bestLevel_ = -1;
+        bestFrame_ = frame_;
+        failedJumps_.clear();
+        visits_.clear();
+        jumped_ = false;
+        pushPlan_ = 0;
+        coinWait_ = 0;
+    }
     if (scene->getPlayState() == TrainingScene::kOver || scene->getFrozen() || scene->getScreenLocked() ||
         !scene->isTouchEnabled()) {
+        return;
+    }
+    if (scene->getPlayState() == TrainingScene::kRunning && frame_ - bestFrame_ > kGiveUpFrames) {
+        // As a player would: this climb leads nowhere, so start the stage again.
+        if (tapButton("pause_btn_callback")) {
+            cooldown_ = 30;
+        }
         return;
     }
     tapX_ = 0;

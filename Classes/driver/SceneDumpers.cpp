@@ -251,6 +251,8 @@ void dumpBird(const Bird* bird, JsonLine& out) {
     out.add("canFly", bird->getCanFly());
     out.add("canDoubleJump", bird->getCanDoubleJump());
     out.add("canTribleJump", bird->getCanTribleJump());
+    out.add("fanned", bird->getFanned());
+    out.add("fanThrough", bird->getFanThrough());
     Stair* stair = bird->getCurrentStair();
     out.add("currentStair", stair ? stair->getId() : -1);
     out.endObject();
