@@ -76,7 +76,9 @@ void Bot::playStage(TrainingScene* scene) {
         !scene->isTouchEnabled()) {
         return;
     }
-    if (scene->getPlayState() == TrainingScene::kRunning && frame_ - bestFrame_ > kGiveUpFrames) {
+    // A stage finished by the clock is won by holding out, wherever the bird is.
+    const bool holdsOut = stage->getFinType() == FINISH_TYPE_TIME_COUNT;
+    if (scene->getPlayState() == TrainingScene::kRunning && !holdsOut && frame_ - bestFrame_ > kGiveUpFrames) {
         // As a player would: this climb leads nowhere, so start the stage again.
         if (tapButton("pause_btn_callback")) {
             cooldown_ = 30;

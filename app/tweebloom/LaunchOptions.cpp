@@ -53,7 +53,7 @@ const char* const kLevelNames = "error, warning, info or debug";
 const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
-           "[--stage N] [--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] "
+           "[--stage N [--until-cleared]] [--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] "
            "[--window WxH] "
            "[--log LEVEL] | --verify FILE";
 }
@@ -96,6 +96,8 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             strictAssets = true;
         } else if (option == "--bot") {
             bot = true;
+        } else if (option == "--until-cleared") {
+            untilCleared = true;
         } else if (option == "--bot-retry") {
             botRetry = true;
         } else if (option == "--frames") {
@@ -201,6 +203,8 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
     } else if (!headless && verifyFile.empty() && (!inputFile.empty() || !screenshotDir.empty() || bot)) {
         error = "--input, --screenshot and --bot need --headless";
+    } else if (untilCleared && !stage) {
+        error = "--until-cleared needs --stage N";
     } else if (stage && startCode != 6 && startCode != 9) {
         error = "--stage needs --start 6 (stage play) or --start 9 (its card)";
     } else if (!verifyFile.empty() &&

@@ -23,6 +23,8 @@ public:
     int startCode = 0;
     // The stage played (--start 6) or shown on the card (--start 9); 0 for the default.
     int stage = 0;
+    // With `stage`: the run ends once that stage has been cleared (its results are showing).
+    bool untilCleared = false;
 
     // Touches to play in (headless), and the run file to write (window or headless).
     std::string inputFile;

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
+#include "scenes/stage/TrainingScene.h"
 
 RunDriver::~RunDriver() {
     eng::Director::getInstance()->getTouchDispatcher()->setFeedObserver(nullptr);
@@ -65,6 +66,7 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
     if (!options.pattern.empty()) {
         trial_ = std::make_unique<PatternTrial>(options.pattern);
     }
+    clearStage_ = options.untilCleared ? options.stage : 0;
     return true;
 }
 
@@ -104,6 +106,13 @@ void RunDriver::afterStep(uint64_t frame) {
     if (trial_) {
         trial_->afterStep(bot_ ? bot_->playTaps() : 0);
         if (trial_->done()) {
+            eng::Application::requestQuit(0);
+        }
+    }
+    if (clearStage_ && !stageCleared_) {
+        auto* play = dynamic_cast<const TrainingScene*>(StateDump::currentScreen());
+        if (play && play->getStageNumber() == clearStage_ && play->getResultOverlay()) {
+            stageCleared_ = true;
             eng::Application::requestQuit(0);
         }
     }
