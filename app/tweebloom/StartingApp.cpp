@@ -18,10 +18,6 @@ bool StartingApp::applicationDidFinishLaunching() {
         TitleData::loadFor(startCode_);
         GlobalData* global = GlobalData::shareGlobalData();
         if (stage_ > 0) {
-            if (!global->getStages() || stage_ > int(global->getStages()->size())) {
-                std::fprintf(stderr, "tweebloom: --stage %d: there is no stage %d\n", stage_, stage_);
-                return false;
-            }
             global->setPlayingStage(stage_);
         }
         global->setNextScene(startCode_);

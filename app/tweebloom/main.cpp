@@ -98,6 +98,14 @@ int main(int argc, char** argv) {
     if (!GameSetup::apply(options, error)) {
         return fail(error, 2);
     }
+    if (options.stage > 0) {
+        char file[32];
+        std::snprintf(file, sizeof file, "data/Stage_%04d.xml", options.stage);
+        if (!std::filesystem::is_regular_file(std::filesystem::path(GameSetup::resourceRoot(options)) /
+                                              file)) {
+            return fail("--stage " + std::to_string(options.stage) + ": there is no " + file, 2);
+        }
+    }
     if (verifying) {
         std::string here = RunFile::hashDataFiles(GameSetup::resourceRoot(options));
         if (here != replay.dataHash) {

@@ -35,6 +35,11 @@ TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
         {"--window", "900"},
         {"--window", "0x600"},
         {"--window", "900x600x2"},
+        {"--stage", "2"},
+        {"--start", "7", "--stage", "2"},
+        {"--start", "6", "--stage", "0"},
+        {"--start", "6", "--until-cleared"},
+        {"--headless", "--start", "6", "--stage", "99", "--save", "x"},
     };
     for (auto args : cases) {
         if (args.back() == "x") {
