@@ -34,8 +34,9 @@ constexpr const char* kNotifications[] = {"game_retry", "pause_to_resume", "game
 constexpr int kBoostStage = 189;
 constexpr float kStartY = 110;
 constexpr float kStartX = 220;
-const eng::Color3B kLabelColour{255, 255, 255};
-const eng::Color3B kShadowColour{74, 59, 92};
+const eng::Color3B kWhite{255, 255, 255};
+const eng::Color3B kPlum{74, 59, 92};
+const eng::Color3B kGoldDark{217, 142, 18};
 
 // The skills a stage can give its bird, by rogue item name.
 struct Skill {
@@ -182,7 +183,9 @@ void TrainingScene::setViews() {
     backLayer_ = makeLayer(1);
     worldLayer_ = makeLayer(3);
     hudLayer_ = makeLayer(13);
-    frameLayer_ = makeLayer(15);
+    // The frame lies over the world's sides and under the boxes of the head-up display, whose ends
+    // reach over it.
+    frameLayer_ = makeLayer(4);
     for (eng::Layer* layer : {backgroundLayer_.get(), backLayer_.get(), worldLayer_.get()}) {
         layer->setPositionX(leftMargin_);
     }
@@ -369,15 +372,16 @@ void TrainingScene::initBoss() {
 }
 
 // A box of the head-up display with a three-digit label and its shadow.
-eng::Node* TrainingScene::makeBox(const char* picture, const std::string& text) {
+eng::Node* TrainingScene::makeBox(const char* picture, const std::string& text, eng::Color3B faceColour,
+                                  eng::Color3B shadowColour) {
     eng::Sprite* box = eng::Sprite::create(picture);
     eng::LabelTTF* shadow = eng::LabelTTF::create(text, "Helvetica", 32);
     shadow->setPosition(97, 36);
-    shadow->setColor(kShadowColour);
+    shadow->setColor(shadowColour);
     box->addChild(shadow, 0, kShadowTag);
     eng::LabelTTF* face = eng::LabelTTF::create(text, "Helvetica", 32);
     face->setPosition(95, 37);
-    face->setColor(kLabelColour);
+    face->setColor(faceColour);
     box->addChild(face, 1, kLabelTag);
     return box;
 }
@@ -421,12 +425,12 @@ void TrainingScene::initButtons() {
     menu_->setPosition(0, 0);
     addChild(menu_, 6, kMenuTag);
 
-    goldBox_ = makeBox("material/gold_bg.png", threeDigits(0));
+    goldBox_ = makeBox("material/gold_bg.png", threeDigits(0), kPlum, kGoldDark);
     goldBox_->setAnchorPoint({0.5f, 1});
     goldBox_->setPosition(leftMargin_ + 50, top - 190);
     addChild(goldBox_, 5);
 
-    countdownBox_ = makeBox("material/countdown_bg.png", threeDigits(clock_.getLeftSecond()));
+    countdownBox_ = makeBox("material/countdown_bg.png", threeDigits(clock_.getLeftSecond()), kWhite, kPlum);
     countdownBox_->setAnchorPoint({0.5f, 1});
     const eng::Size box = countdownBox_->getContentSize();
     countdownBox_->setPosition(screenW / 2 - box.width, screenH / 2 + box.height);

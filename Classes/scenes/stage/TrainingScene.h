@@ -207,7 +207,8 @@ private:
     void loadStage();
     void grantSkills();
     void showSkillIcon(const std::string& skill, int index);
-    eng::Node* makeBox(const char* picture, const std::string& text);
+    eng::Node* makeBox(const char* picture, const std::string& text, eng::Color3B faceColour,
+                       eng::Color3B shadowColour);
     void setBoxText(eng::Node* box, const std::string& text);
 
     // The frame's steps (TrainingSceneFrame.cpp).
