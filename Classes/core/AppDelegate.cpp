@@ -3,11 +3,13 @@
 #include "core/BasicScene.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
+#include "core/PlayPause.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "input/PadControl.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
@@ -28,6 +30,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     global->initAvatars();
     global->initCheckPoints();
+
+    // Game pads play as touches do, on every screen.
+    PadControl::sharePadControl()->install();
 
     eng::Scene* first = SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kLoading);
     if (!first) {
@@ -50,6 +55,11 @@ void AppDelegate::togglePlayPause() {
 
 void AppDelegate::applicationDidEnterBackground() {
     togglePlayPause();
+    // Every play screen (not only rogue play) stops behind its pause pop-up, so that coming back
+    // does not run on by itself: play waits for a tap.
+    if (PlayPause* play = PlayPause::running()) {
+        play->showPausePopup();
+    }
     eng::Director::getInstance()->stopAnimation();
     GlobalData* global = GlobalData::shareGlobalData();
     if (global->getIsBgm()) {
@@ -71,5 +81,11 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     if (global->getIsBgm() && canResume) {
         eng::Audio::get()->resumeBackgroundMusic();
+    }
+}
+
+void AppDelegate::applicationPauseRequested() {
+    if (PlayPause* play = PlayPause::running()) {
+        play->showPausePopup();
     }
 }

@@ -2,11 +2,13 @@
 
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
+#include "data/InstructionDto.h"
 #include "driver/BirdArc.h"
 #include "driver/Buttons.h"
 #include "driver/InputScript.h"
 #include "driver/StateDump.h"
 #include "engine/Director.h"
+#include "input/PadControl.h"
 
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
@@ -52,8 +54,52 @@ constexpr float kMagmaEscapeFrames = 10;
 } // namespace
 
 void Bot::tap() {
-    tapAt(tapX_ > 0 ? tapX_ : kTapX, kTapY);
+    // A pad's press has no side of the screen: a tap that must land on one is a finger's.
+    if (usePads_ && tapX_ <= 0) {
+        padTap(0);
+    } else {
+        tapAt(tapX_ > 0 ? tapX_ : kTapX, kTapY);
+    }
     ++playTaps_;
+}
+
+void Bot::padTap(int pad) {
+    eng::Director::getInstance()->getPadDispatcher()->feed(
+        {eng::PadEvent::Kind::Pressed, pad, eng::PadButton::South});
+    padsDown_.push_back(pad);
+    ++taps_;
+}
+
+bool Bot::padPressButton(const Button& target) {
+    eng::PadDispatcher* pads = eng::Director::getInstance()->getPadDispatcher();
+    PadControl* control = PadControl::sharePadControl();
+    // A person steps the focus along, a button at a time, the way that closes in most.
+    for (int step = 0; step < 16; ++step) {
+        Button at;
+        if (!control->focused(at)) {
+            return false;
+        }
+        if (at.name == target.name && at.tag == target.tag && at.layer == target.layer) {
+            padTap(0);
+            return true;
+        }
+        float dx = target.x - at.x, dy = target.y - at.y;
+        bool across = std::fabs(dx) > std::fabs(dy);
+        eng::PadButton way = across ? (dx > 0 ? eng::PadButton::Right : eng::PadButton::Left)
+                                    : (dy > 0 ? eng::PadButton::Up : eng::PadButton::Down);
+        pads->feed({eng::PadEvent::Kind::Pressed, 0, way});
+        pads->feed({eng::PadEvent::Kind::Released, 0, way});
+        Button moved;
+        if (control->focused(moved) && moved.name == at.name && moved.tag == at.tag &&
+            moved.layer == at.layer && std::fabs(across ? dy : dx) > 0.5f) {
+            // Nothing that way along the main axis: try the other one.
+            way = across ? (dy > 0 ? eng::PadButton::Up : eng::PadButton::Down)
+                         : (dx > 0 ? eng::PadButton::Right : eng::PadButton::Left);
+            pads->feed({eng::PadEvent::Kind::Pressed, 0, way});
+            pads->feed({eng::PadEvent::Kind::Released, 0, way});
+        }
+    }
+    return false;
 }
 
 void Bot::tapAt(float x, float y, int id) {
@@ -73,6 +119,19 @@ bool Bot::tapButton(const char* name, int id) {
     if (!button || !button->pressable()) {
         return false;
     }
+    if (usePads_) {
+        std::string n = name;
+        if (n.size() == 4 && n.compare(0, 3, "pad") == 0) {
+            for (int pad : eng::Director::getInstance()->getPadDispatcher()->connectedPads()) {
+                if (PadControl::sharePadControl()->playerOf(pad) == n[3] - '0') {
+                    padTap(pad);
+                    return true;
+                }
+            }
+            return false;
+        }
+        return padPressButton(*button);
+    }
     tapAt(button->x, button->y, id);
     return true;
 }
@@ -83,6 +142,15 @@ namespace {
 constexpr int kPopupReadFrames = 45;
 
 } // namespace
+
+bool Bot::questionIsOpen() {
+    auto* all = GlobalData::shareGlobalData()->getInstructions();
+    if (!all) {
+        return false;
+    }
+    auto it = all->find("info_return_confirm");
+    return it != all->end() && it->second->getShowing();
+}
 
 bool Bot::answerPopup() {
     std::string screen = StateDump::className(StateDump::currentScreen());
@@ -96,10 +164,19 @@ bool Bot::answerPopup() {
     if (++popupFrames_ < kPopupReadFrames) {
         return true;
     }
-    for (const char* answer : kAnswers) {
+    // The return question (the pause a lost focus opens) is answered by playing on.
+    std::vector<const char*> answers(std::begin(kAnswers), std::end(kAnswers));
+    if (questionIsOpen()) {
+        answers.insert(answers.begin(), "cancel_btn_callback");
+    }
+    for (const char* answer : answers) {
         for (const Button& b : buttons) {
             if (b.layer != screen && b.name == answer && b.pressable()) {
-                tapAt(b.x, b.y);
+                if (usePads_) {
+                    padPressButton(b);
+                } else {
+                    tapAt(b.x, b.y);
+                }
                 popupFrames_ = 0;
                 return true;
             }
@@ -111,6 +188,20 @@ bool Bot::answerPopup() {
 
 void Bot::beforeStep(uint64_t frame) {
     frame_ = frame;
+    eng::PadDispatcher* pads = eng::Director::getInstance()->getPadDispatcher();
+    if (usePads_ && !padsPlugged_) {
+        padsPlugged_ = true;
+        for (int pad = 0; pad < PadControl::kPlayers; ++pad) {
+            pads->feed({eng::PadEvent::Kind::Connected, pad, eng::PadButton::South});
+        }
+    }
+    if (!padsDown_.empty()) {
+        for (int pad : padsDown_) {
+            pads->feed({eng::PadEvent::Kind::Released, pad, eng::PadButton::South});
+        }
+        padsDown_.clear();
+        return;
+    }
     if (!held_.empty()) {
         // A tap is one frame long: the bird jumps on the touch and must not glide on a held one.
         for (const Held& h : held_) {
@@ -283,6 +374,7 @@ Bot::World Bot::worldOf(const GameScene* scene) {
     // The camera keeps climbing while the bird is in the air.
     w.climbPerFrame = 0.5f;
     w.deathLine = GameScene::kDeathLine;
+    w.rogueScene = scene;
     return w;
 }
 
@@ -468,7 +560,8 @@ void Bot::climb(const World& world, Bird* bird) {
         if (world.avoidsMagma && escapeMagma(world, bird, current)) {
             return;
         }
-        if (failedJumps_.count(spot) && !stuck) {
+        if ((failedJumps_.count(spot) && !stuck) ||
+            (world.rogueScene && stayForCoins(world.rogueScene, bird, current))) {
             return;
         }
         const float here = current->getPositionY() + 1;

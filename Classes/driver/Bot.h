@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+struct Button;
 class Bird;
 class Coin;
 class Fan;
@@ -25,7 +26,8 @@ class Wall;
 // misses. In versus play it starts the match with the first pad and presses each joined player's pad
 // when that bird can reach a coin or a higher row. Taps go through the engine's touch dispatcher
 // like any other touch, so a recorded run holds them as ordinary input. A pop-up is read and
-// answered by the button it names (OK, else cancel), found in the screen's buttons.
+// answered by the button it names (OK, else cancel), found in the screen's buttons; the ability
+// roulette is rolled when it can be paid for, else left by its way back.
 class Bot {
 public:
     // A predicted arc: where it lands (world height of the stair's top), or nothing.
@@ -52,14 +54,27 @@ public:
     void setRetryRuns(bool on) { retryRuns_ = on; }
     int retries() const { return retries_; }
 
+    // Plays with game pads instead of fingers: four pads are plugged in at the start (players 1 to 4
+    // of versus), a tap is a press of South, a button is reached with the d-pad's focus and pressed
+    // with South. The pads' touches are the ones the fingers would make, so play is the same.
+    // (The stage map is still dragged with a finger: a pad does not drag.)
+    void setUsePads(bool on) { usePads_ = on; }
+
     // While held the bot answers pop-ups but does not play (a pattern trial lays its pattern first).
     void setHoldPlay(bool on) { holdPlay_ = on; }
+    // Off, the bot only climbs and never stays on a row for coins, goods or the television (the
+    // pattern proof asks whether a pattern can be climbed, not how rich the climb makes one).
+    void setShopping(bool on) { shopping_ = on; }
 
     // Every touch the bot made, and those of them that played (not answering a pop-up).
     int taps() const { return taps_; }
     int playTaps() const { return playTaps_; }
-    // The pop-up buttons the bot presses, in the order it looks for them.
-    static constexpr const char* kAnswers[] = {"ok_btn_callback", "cancel_btn_callback"};
+    // The pop-up buttons the bot presses, in the order it looks for them: a hint's OK, the roulette's
+    // roll while it can be paid for, else the hint's cancel or the roulette's way back.
+    // Whether the return question is open: the bot plays on (Continue) rather than quit.
+    static bool questionIsOpen();
+    static constexpr const char* kAnswers[] = {"ok_btn_callback", "roll_btn_callback", "cancel_btn_callback",
+                                               "back_btn_callback"};
     // The highest row (stair level) the bird has stood on.
     int bestLevel() const { return bestLevel_; }
 
@@ -86,6 +101,8 @@ public:
         bool explores = false;
         // A bird of one hit point never takes an arc that burns it.
         bool avoidsMagma = false;
+        // Rogue play, whose bird stays on a row for its coins and goods (stayForCoins).
+        const GameScene* rogueScene = nullptr;
     };
     static World worldOf(const GameScene* scene);
     static World worldOf(const TrainingScene* scene);
@@ -127,13 +144,25 @@ private:
     bool pressMenus();
     // Touches queued one a frame (a drag), before anything else.
     bool deliverQueued();
+    // With pads: South of `pad` down now, up before the next step.
+    void padTap(int pad);
+    // With pads: the d-pad moves the focus onto the button, then South presses it.
+    bool padPressButton(const Button& button);
+    // Rogue: keeps running along the row for a coin on it, a good it can pay for or the television
+    // that shows hidden goods (BotShop.cpp); for a while only, and ordinary coins only while the
+    // bird is high on the screen.
+    bool stayForCoins(const GameScene* scene, const Bird* bird, const Stair* current);
 
     struct Held {
         int id;
         float x, y;
     };
     bool retryRuns_ = false;
+    bool usePads_ = false;
+    bool padsPlugged_ = false;
+    std::vector<int> padsDown_;
     bool holdPlay_ = false;
+    bool shopping_ = true;
     int retries_ = 0;
     int overFrames_ = 0;
     std::vector<Held> held_;
@@ -171,5 +200,8 @@ private:
     int standFrames_[4] = {0, 0, 0, 0};
     int standLevel_[4] = {-1, -1, -1, -1};
     int menuFrames_ = 0;
+    // Rogue: the row the bird is staying on for a coin, and for how long.
+    int stayLevel_ = -1;
+    int stayFrames_ = 0;
     std::vector<InputScript::Event> queued_;
 };

@@ -26,6 +26,9 @@ public:
     // With `stage`: the run ends once that stage has been cleared (its results are showing).
     bool untilCleared = false;
 
+    // The daily climb of this date (YYYY-MM-DD) instead of an ordinary rogue run; implies --start 7.
+    std::string daily;
+
     // Touches to play in (headless), and the run file to write (window or headless).
     std::string inputFile;
     std::string recordFile;
@@ -39,19 +42,30 @@ public:
     bool bot = false;
     // The bot starts a new run when one has ended (unattended play; not recordable).
     bool botRetry = false;
+    // The bot plays with game pads (its presses become touches as a pad's do).
+    bool botPads = false;
     std::string pattern;
-    // A run file to replay and check.
+    // A run file to replay and check (headless), or to watch in the window.
     std::string verifyFile;
+    std::string replayFile;
+    // Watching: the window closes itself when the recording ends (for scripts and tests).
+    bool closeAtEnd = false;
     // The window's size in pixels (headless: the size screenshots are taken at, as in such a
     // window); 0 x 0 for the default.
     int windowWidth = 0, windowHeight = 0;
+    // The game's language ("ENG" or "JPN") in place of the one the desktop host reports; "" to keep it.
+    std::string language;
     // How much the log shows: --log LEVEL, else the TWEEBLOOM_LOG environment variable, else info.
     eng::LogLevel logLevel = eng::LogLevel::Info;
 
     // Reads argv[1..argc-1]. On a bad option returns false with a one-line message in `error`.
     bool parse(int argc, const char* const* argv, std::string& error);
 
+    // One line: the options at a glance (shown with a bad option).
     static const char* usage();
+    // What --help prints: every option with a line of text, the keys, the screen codes of --start,
+    // the language, and where saves and screenshots go.
+    static std::string helpText();
 
 private:
     bool check(std::string& error) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <regex>
 
 namespace {
@@ -269,6 +270,37 @@ TEST_F(DriverTest, RecordedRunVerifies) {
     EXPECT_NE(v.out.find("verified 900 frames"), std::string::npos) << v.out;
 }
 
+TEST_F(DriverTest, AFocusLossAndTheTapThatEndsItAreRecordedAndReplayed) {
+    // The climb of the script, with the window losing and getting back its focus at frame 500 and
+    // the pause pop-up's Continue pressed at 530.
+    writeFile(dir / "paused.txt",
+              readAll(kScript) + "500 background\n500 foreground\n530 press cancel_btn_callback\n");
+    Result r = play("660", {"--input", path("paused.txt"), "--record", path("paused.run"), "--dump",
+                            path("paused.jsonl"), "--dump-every", "30"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = readAll(dir / "paused.run");
+    for (const char* line : {"\n500 background\n500 foreground\n", "\n530 down ", "\n530 up "}) {
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+    }
+    std::string dumps = readAll(dir / "paused.jsonl");
+    EXPECT_NE(dumps.find("{\"frame\":510,"), std::string::npos);
+    EXPECT_NE(dumps.substr(dumps.find("{\"frame\":510,")).find("\"popups\":[\"info_return_confirm\"]"),
+              std::string::npos)
+        << "the pop-up waits for its tap";
+
+    Result v = run({"--verify", path("paused.run")});
+    EXPECT_EQ(v.status, 0) << v.err;
+    EXPECT_NE(v.out.find("verified 660 frames"), std::string::npos) << v.out;
+
+    // Without the focus loss the same touches play another run: the pause is part of what replays.
+    std::string plain = file;
+    plain.erase(plain.find("\n500 background\n500 foreground"),
+                std::string("\n500 background\n500 foreground").size());
+    writeFile(dir / "plain.run", plain);
+    Result p = run({"--verify", path("plain.run")});
+    EXPECT_EQ(p.status, 1) << p.err;
+}
+
 TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     Result r = play("600", {"--input", kScript, "--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -284,35 +316,63 @@ TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     EXPECT_NE(v.err.find("frame 420: the state differs"), std::string::npos) << v.err;
 }
 
-TEST_F(DriverTest, RunFileFromAnotherVersionOrOtherDataSaysSoInOneLine) {
+TEST_F(DriverTest, DamagedRunFilesSayWhatIsWrongInOneLine) {
     Result r = play("120", {"--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string file = readAll(dir / "run");
+    const std::string file = readAll(dir / "run");
+    auto replaced = [&file](const std::string& from, const std::string& to) {
+        std::string text = file;
+        size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    std::string crlf;
+    for (char c : file) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+        int status;
+    } kCases[] = {
+        {"line ends of another system", crlf, "verified 120 frames", 0},
+        {"a later format", replaced("tweebloom-run 1", "tweebloom-run 2"), "format version 2;", 2},
+        {"a format version past every number",
+         replaced("tweebloom-run 1", "tweebloom-run 99999999999999999999"),
+         "a run file of format version 99999999999999999999; this game reads version 1", 2},
+        {"a seed past every number", replaced("seed " + kSeed, "seed 99999999999999999999999"),
+         ":2: seed must be a whole number", 2},
+        {"an end far past the hashes", replaced("end 120", "end 9223372036854775807"),
+         "the end line says 9223372036854775807 frames, but the hashes stop at frame 120", 2},
+        {"an end past the range", replaced("end 120", "end 99999999999999999999"),
+         "end must be a frame count", 2},
+        {"cut before its end", file.substr(0, file.find("end ")), "no end line", 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "damaged.run", c.text);
+        Result v = run({"--verify", path("damaged.run")});
+        EXPECT_EQ(v.status, c.status) << v.err;
+        EXPECT_NE((c.status ? v.err : v.out).find(c.message), std::string::npos) << v.err;
+        if (c.status != 0) {
+            EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
+        }
+    }
+}
 
-    std::string later = file;
-    later.replace(0, 15, "tweebloom-run 2");
-    writeFile(dir / "later.run", later);
-    Result v = run({"--verify", path("later.run")});
-    EXPECT_NE(v.status, 0);
-    EXPECT_NE(v.err.find("format version 2"), std::string::npos) << v.err;
-    EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
-
+TEST_F(DriverTest, RunFileFromOtherDataSaysSoInOneLine) {
+    Result r = play("120", {"--record", path("run")});
+    ASSERT_EQ(r.status, 0) << r.err;
     // The same game with one data file changed.
     fs::path other = dir / "resources";
     fs::create_directories(other);
     fs::create_directory_symlink(fs::path(TWEEBLOOM_RESOURCES) / "material", other / "material");
     fs::copy(fs::path(TWEEBLOOM_RESOURCES) / "data", other / "data");
     writeFile(other / "data" / "Extra_Notes.xml", "<notes/>\n");
-    v = run({"--verify", path("run"), "--data", other.string()});
-    EXPECT_NE(v.status, 0);
+    Result v = run({"--verify", path("run"), "--data", other.string()});
+    EXPECT_EQ(v.status, 4);
     EXPECT_NE(v.err.find("recorded with other data files"), std::string::npos) << v.err;
     EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
-
-    std::string cut = file.substr(0, file.find("end "));
-    writeFile(dir / "cut.run", cut);
-    v = run({"--verify", path("cut.run")});
-    EXPECT_NE(v.status, 0);
-    EXPECT_NE(v.err.find("no end line"), std::string::npos) << v.err;
 }
 
 TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
@@ -321,7 +381,8 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
         const char* message;
     };
     std::vector<Case> cases = {
-        {"10 down 1 2\n12 tap 1 2\n", ":2: unknown touch 'tap'"},
+        {"10 down 1 2\n12 tap 1 2\n", ":2: unknown event 'tap'"},
+        {"5 background now\n", ":1: expected 'FRAME background|foreground|pause'"},
         {"5 press\n", ":1: expected 'FRAME press NAME [ID]'"},
         // A press is checked when it is due: the screen must have that button then.
         {"3 press no_such_button\n", ":1: frame 3: no button 'no_such_button' on GameScene"},
@@ -433,3 +494,92 @@ TEST_F(PatternTest, UnclimbedOrUnknownPatternFails) {
 }
 
 } // namespace
+
+// Watching in the window (SDL's dummy video driver here) plays the recording at its own pace and
+// checks the same hashes as it goes; a tampered run is named at the frame where it parts.
+TEST_F(DriverTest, AReplayWatchedInTheWindowChecksItsHashesAsItGoes) {
+    Result r = play("240", {"--input", kScript, "--record", path("run")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = readAll(dir / "run");
+    size_t at = file.find("\nhash 180 ");
+    ASSERT_NE(at, std::string::npos) << file;
+    std::string tampered = file;
+    tampered.replace(at + 10, 4, tampered.compare(at + 10, 4, "0000") == 0 ? "1111" : "0000");
+    writeFile(dir / "tampered.run", tampered);
+
+    Result watched = run({"--replay", path("run"), "--close-at-end", "--window", "240x320"});
+    if (watched.status != 0 && watched.err.find("no window") != std::string::npos) {
+        GTEST_SKIP() << "no video driver";
+    }
+    EXPECT_EQ(watched.status, 0) << watched.err;
+    EXPECT_NE(watched.out.find("verified 240 frames"), std::string::npos) << watched.out;
+
+    Result differs = run({"--replay", path("tampered.run"), "--close-at-end", "--window", "240x320"});
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_NE(differs.err.find("frame 180: the state differs"), std::string::npos) << differs.err;
+
+    Result both = run({"--replay", path("run"), "--headless"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--replay watches"), std::string::npos) << both.err;
+}
+
+// The daily climb is the day's own: the same for every clock of that day (another player's machine
+// starts at another moment), and another world on another day.
+TEST_F(DriverTest, TheDailyClimbIsTheSameForEveryoneOnItsDayAndAnotherTheNextDay) {
+    struct Climb {
+        const char* name;
+        const char* seed;
+        const char* date;
+    };
+    const Climb climbs[] = {{"one", "1429980028000", "2026-03-15"},
+                            {"two", "1767225600123", "2026-03-15"},
+                            {"next", "1429980028000", "2026-03-16"}};
+    std::map<std::string, std::string> hashes;
+    for (const Climb& c : climbs) {
+        Result r = run({"--headless", "--frames", "3600", "--seed", c.seed, "--daily", c.date, "--bot",
+                        "--save", path(std::string("save-") + c.name), "--record", path(c.name), "--dump",
+                        path(c.name) + ".json", "--strict-assets"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string file = readAll(dir / c.name);
+        EXPECT_NE(file.find(std::string("\ndaily ") + c.date + "\n"), std::string::npos);
+        std::string& h = hashes[c.name];
+        for (size_t at = file.find("\nhash "); at != std::string::npos; at = file.find("\nhash ", at + 1)) {
+            h += file.substr(at + 1, file.find('\n', at + 1) - at);
+        }
+        EXPECT_NE(readAll(dir / (std::string(c.name) + ".json")).find(std::string("\"daily\":\"") + c.date),
+                  std::string::npos);
+    }
+    EXPECT_EQ(hashes["one"], hashes["two"]);
+    EXPECT_NE(hashes["one"], hashes["next"]);
+    Result v = run({"--verify", path("two")});
+    EXPECT_EQ(v.status, 0) << v.err;
+
+    Result bad = run({"--headless", "--frames", "10", "--daily", "2026-02-30"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--daily needs a date"), std::string::npos) << bad.err;
+}
+
+// A climb that beats the bird's best is kept in the save folder as a run file that verifies, its
+// floor in the store and the dump; leaving by the return button ends a climb too.
+TEST_F(DriverTest, ABestClimbIsKeptAsARunFileThatVerifies) {
+    writeFile(dir / "leave", "1200 press retry_callback\n1230 press ok_btn_callback\n");
+    Result r =
+        run({"--headless", "--frames", "1400", "--seed", "1429980028000", "--start", "7", "--bot", "--input",
+             path("leave"), "--save", save(), "--dump", path("dump.json"), "--strict-assets"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string dump = readAll(dir / "dump.json");
+    ASSERT_TRUE(fs::exists(dir / "save" / "best-100101.run")) << r.err;
+    size_t at = dump.find("\"ROGUE_BEST_FLOOR_100101\":");
+    ASSERT_NE(at, std::string::npos) << dump.substr(0, 400);
+    int floor = std::atoi(dump.c_str() + at + 26);
+    EXPECT_GT(floor, 0);
+    Result v = run({"--verify", (dir / "save" / "best-100101.run").string()});
+    EXPECT_EQ(v.status, 0) << v.err;
+
+    // The next run of the bird shows the height to beat.
+    Result again = play("60", {"--dump", path("again.json")});
+    ASSERT_EQ(again.status, 0) << again.err;
+    std::string next = readAll(dir / "again.json");
+    EXPECT_NE(next.find("\"floor\":0"), std::string::npos);
+    EXPECT_NE(next.find("\"bestFloor\":" + std::to_string(floor)), std::string::npos) << next.substr(0, 300);
+}

@@ -4,10 +4,13 @@
 #include "Animations/RoleAnimationLoader.h"
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
+#include "core/DailyClimb.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/NodeUtil.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
+#include "data/DataRequirements.h"
 #include "data/XMLLoader.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -223,6 +226,19 @@ void LoadingScene::setViews() {
     addButton("material/gameMode03.png", s, 5, "ios_test_callback_1", [this](eng::Ref* r) {
         ios_test_callback_1(r);
     })->setPosition(width / 2 + 225 * s, buttonY);
+    // The day's climb, a smaller pill over the rogue button, with the date and the day's best.
+    eng::MenuItemSprite* daily = addButton("material/gameModeDaily.png", s * 0.8f, 4, "daily_btn_callback",
+                                           [this](eng::Ref* r) { daily_btn_callback(r); });
+    daily->setPosition(width / 2, buttonY + 172 * s);
+    const int today = DailyClimb::today();
+    const int best = SavedKeys::getDailyBestFloor(today);
+    std::string line =
+        DailyClimb::dateText(today) + (best > 0 ? "   best floor " + std::to_string(best) : "");
+    LabelStyle dateStyle = GameLabel::caption(20);
+    dateStyle.maxWidth = daily->getContentSize().width - 40;
+    GameLabel* date = GameLabel::create(line, dateStyle);
+    date->setPosition(daily->getContentSize().width / 2, 32);
+    daily->addChild(date, 1);
 
     if (global->getIsDevVersion()) {
         for (int k = 1; k <= 6; ++k) {
@@ -237,8 +253,7 @@ void LoadingScene::setViews() {
 
     global->initGlobal();
 
-    status_ = eng::LabelTTF::create("", "Helvetica", 30);
-    status_->setColor(eng::Color3B{255, 100, 100});
+    status_ = GameLabel::create("", GameLabel::banner(30, eng::Color3B{255, 100, 100}));
     status_->setAnchorPoint(eng::Vec2(0.5f, 0));
     status_->setPosition(width * 0.5f, height * 0.85f - 80);
     status_->setVisible(global->getIsDevVersion());
@@ -297,7 +312,7 @@ void LoadingScene::title_play_finished() {
     }
     float width = GlobalData::screenWidth();
     float height = GlobalData::screenHeight();
-    eng::LabelTTF* goLabel = eng::LabelTTF::create(" GO ", "Helvetica", 40);
+    GameLabel* goLabel = GameLabel::create(" GO ", GameLabel::caption(40));
     eng::MenuItemLabel* go = eng::MenuItemLabel::create(goLabel, [this](eng::Ref* r) { go_btn_callback(r); });
     go->setCallbackName("go_btn_callback");
     go->setPosition(width - 125 + go->getContentSize().width, height * 0.85f);
@@ -366,6 +381,15 @@ void LoadingScene::chooseMode(int playMode) {
     GlobalData::shareGlobalData()->setPlayMode(playMode);
 }
 
+bool LoadingScene::refusedWithout(int playMode) {
+    std::string missing = DataRequirements::missingFor(playMode);
+    if (missing.empty()) {
+        return false;
+    }
+    DataRequirements::refuse(missing);
+    return true;
+}
+
 void LoadingScene::next(void (LoadingScene::*step)()) {
     scheduleOnce([this, step](float) { (this->*step)(); }, "loading_step", kStepSeconds);
 }
@@ -387,14 +411,27 @@ void LoadingScene::direct_start_btn1_callback(eng::Ref*) {
     global->initPattens();
     global->initStages();
     global->initRougeItems();
+    if (refusedWithout(GlobalData::kPlayModeStage)) {
+        return;
+    }
     global->setNextScene(NextSceneCode::kChoose);
     next(&LoadingScene::addCache);
 }
 
 void LoadingScene::ios_test_callback_1(eng::Ref*) {
     chooseMode(GlobalData::kPlayModeTreasure);
+    if (refusedWithout(GlobalData::kPlayModeTreasure)) {
+        return;
+    }
     GlobalData::shareGlobalData()->setNextScene(NextSceneCode::kTreasure);
     next(&LoadingScene::addCache);
+}
+
+void LoadingScene::daily_btn_callback(eng::Ref*) {
+    chooseMode(GlobalData::kPlayModeRogue);
+    daily_ = true;
+    DailyClimb::setNext(DailyClimb::today());
+    next(&LoadingScene::pre_addCache_2);
 }
 
 void LoadingScene::pre_addCache_2() {
@@ -403,6 +440,9 @@ void LoadingScene::pre_addCache_2() {
     // Endless patterns may lay ordinary patterns inside them: load those first.
     global->initPattens();
     global->initInfPattens();
+    if (refusedWithout(GlobalData::kPlayModeRogue)) {
+        return;
+    }
     next(&LoadingScene::pre_addCache_3);
 }
 
@@ -413,8 +453,9 @@ void LoadingScene::pre_addCache_3() {
     global->initRpgs();
     global->initTrophys();
     global->setPlayingStage(1);
-    global->setNextScene(SavedKeys::getFirstRouletteDone() ? NextSceneCode::kBirdSelect
-                                                           : NextSceneCode::kGame);
+    // The daily climb is everyone's same climb: straight into play with the bird as it is.
+    global->setNextScene(SavedKeys::getFirstRouletteDone() && !daily_ ? NextSceneCode::kBirdSelect
+                                                                      : NextSceneCode::kGame);
     global->setInGame(false);
     next(&LoadingScene::addCache);
 }

@@ -45,6 +45,8 @@ public:
     void direct_start_btn2_callback(eng::Ref* sender);
     void direct_start_btn1_callback(eng::Ref* sender);
     void ios_test_callback_1(eng::Ref* sender);
+    // The daily climb: rogue play with the day's world, straight from the title.
+    void daily_btn_callback(eng::Ref* sender);
     void sound_onoff_btn_callback(eng::Ref* sender);
     void music_onoff_btn_callback(eng::Ref* sender);
     // Boss test button k (1..6) of the developer build.
@@ -89,6 +91,8 @@ private:
     eng::MenuItemSprite* addButton(const std::string& picture, float scale, float pressedShift,
                                    const std::string& name, eng::MenuItem::Callback callback);
     void chooseMode(int playMode);
+    // Refuses the mode, ending the game with a message, when data it needs is missing.
+    bool refusedWithout(int playMode);
     void setStatus(const std::string& text);
     void next(void (LoadingScene::*step)());
     void leave();
@@ -104,4 +108,5 @@ private:
     float scale_ = 1;
     bool finished_ = false;
     bool leaving_ = false;
+    bool daily_ = false;
 };

@@ -7,7 +7,11 @@
 #include "actors/Bullet.h"
 #include "actors/Stair.h"
 #include "core/AvatarDto.h"
+#include "core/DailyClimb.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
+#include "core/MathUtil.h"
+#include "core/RogueBests.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
 #include "data/InstructionDto.h"
@@ -73,6 +77,15 @@ bool GameScene::init() {
     if (!BasicScene::init()) {
         return false;
     }
+    // The daily climb's world comes from the day alone: everything the run draws comes after this.
+    dailyDate_ = DailyClimb::takeNext();
+    if (dailyDate_) {
+        MathUtil::shareMathUtil()->srand48(DailyClimb::seedFor(dailyDate_));
+        eng::log("GameScene::init(): the daily climb of %s", DailyClimb::dateText(dailyDate_).c_str());
+    }
+    startFrame_ = eng::Director::getInstance()->getFrameCount();
+    const int bird = GlobalData::shareGlobalData()->getPlayerBid();
+    bestFloor_ = dailyDate_ ? SavedKeys::getDailyBestFloor(dailyDate_) : SavedKeys::getRogueBestFloor(bird);
     setViews();
     // Hints limited per run start counting again.
     InstructionLayer::clearInstructionShowCount(InstructionLayer::kShowPerRun);
@@ -164,6 +177,8 @@ void GameScene::realSetViews() {
     backLayer_ = makeLayer(1);
     effectLayer_ = makeLayer(2);
     worldLayer_ = makeLayer(3);
+    // Tags on goods are drawn over the clouds that the depth sort puts in front of the goods.
+    worldLayer_->setGathersOnTop(true);
     introLayer_ = makeLayer(9);
     hudLayer_ = makeLayer(13);
     overlayLayer_ = makeLayer(14);
@@ -233,7 +248,13 @@ void GameScene::realSetViews() {
     coinLabel_->setScale(0.5f);
     gold->addChild(coinLabel_);
 
-    devLabel_ = eng::LabelTTF::create("", "Helvetica", 20);
+    floorMeter_ = FloorMeter::create(bestFloor_, dailyDate_ != 0);
+    floorMeter_->setPosition(worldLayer_->getPositionX() + GlobalData::gameWidth() - 14, screenH - 14);
+    addChild(floorMeter_, 5);
+
+    LabelStyle devStyle = GameLabel::tag(20, GlobalData::gameWidth());
+    devStyle.onTop = false;
+    devLabel_ = GameLabel::create("", devStyle);
     devLabel_->setAnchorPoint({1, 0});
     devLabel_->setPosition(worldLayer_->getPositionX() + GlobalData::gameWidth(), 0);
     devLabel_->setVisible(GlobalData::shareGlobalData()->getIsDevVersion());
@@ -298,6 +319,7 @@ void GameScene::initBird() {
         bird_->setAttack(3);
         bird_->setMaxHp(9, true);
     }
+    resetRunItems();
     global->setBirdAbility(bird_.get(), this, true);
     global->updateFilterset(bird_.get(), difficultyLevel_ - 1, false);
     worldLayer_->addChild(bird_, 1);
@@ -364,9 +386,4 @@ void GameScene::addBullet(Bullet* bullet) {
     if (bullet && worldLayer_) {
         worldLayer_->addChild(bullet);
     }
-}
-
-bool GameScene::displayRougeDef(RogueItemType, eng::Vec2, bool) {
-    // The item panel belongs to the rogue item draw; every default ability is put on.
-    return true;
 }

@@ -33,8 +33,7 @@ void GameScene::tick(float dt) {
         return;
     }
     if (adCoinPending_) {
-        // The goods shown after an advertisement belong to the rogue item draw.
-        adCoinPending_ = false;
+        revealGoods();
     }
     updateDisplayInfo();
 
@@ -233,6 +232,7 @@ void GameScene::gameOver(bool immediate) {
     // stops in the revive-offer state.
     eng::log("GameScene::gameOver(%s)", immediate ? "true" : "false");
     playState_ = kReviveOffer;
+    recordBests();
 }
 void GameScene::kariGameOver() {
     // The death and revive code shows the results here.

@@ -3,9 +3,12 @@
 
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
+#include "core/DailyClimb.h"
 #include "core/SavedKeys.h"
+#include "data/DataRequirements.h"
 #include "data/InstructionDto.h"
 #include "data/XMLLoader.h"
+#include "engine/Application.h"
 #include "engine/EditBox.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -130,14 +133,23 @@ TEST_F(LoadingSceneTest, RogueLeadsToPlayBeforeTheFirstRouletteAndToBirdSelectio
     struct Case {
         bool rouletteDone;
         int code;
-    } cases[] = {{false, NextSceneCode::kGame}, {true, NextSceneCode::kBirdSelect}};
+        bool daily; // the daily climb button: straight into play, with today's date for the run
+    } cases[] = {{false, NextSceneCode::kGame, false},
+                 {true, NextSceneCode::kBirdSelect, false},
+                 {true, NextSceneCode::kGame, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rouletteDone);
+        SCOPED_TRACE(c.daily);
         GlobalData::purgeGlobalData();
         GlobalData::shareGlobalData()->setJustOpenGame(false);
         SavedKeys::setFirstRouletteDone(c.rouletteDone);
         LoadingScene* title = showTitle();
-        title->direct_start_btn2_callback(nullptr);
+        if (c.daily) {
+            title->daily_btn_callback(nullptr);
+            EXPECT_EQ(DailyClimb::getNext(), DailyClimb::today());
+        } else {
+            title->direct_start_btn2_callback(nullptr);
+        }
         // Seven loading steps of 0.1 s (the first visit preloads everything), then the transit.
         ASSERT_TRUE(stepUntilTransit(7 * 6 + 10));
         GlobalData* global = GlobalData::shareGlobalData();
@@ -153,11 +165,47 @@ TEST_F(LoadingSceneTest, RogueLeadsToPlayBeforeTheFirstRouletteAndToBirdSelectio
         EXPECT_NE(global->getRpgs(), nullptr);
         // Through the transit screen's two seconds to the chosen screen.
         step(3 * 60);
-        EXPECT_EQ(gRoguePlayBuilt, c.rouletteDone ? 0 : 1);
-        EXPECT_EQ(gBirdSelectBuilt, c.rouletteDone ? 1 : 0);
+        EXPECT_EQ(gRoguePlayBuilt, c.code == NextSceneCode::kGame ? 1 : 0);
+        EXPECT_EQ(gBirdSelectBuilt, c.code == NextSceneCode::kBirdSelect ? 1 : 0);
         gRoguePlayBuilt = gBirdSelectBuilt = 0;
+        DailyClimb::setNext(0);
         eng::Director::getInstance()->reset();
     }
+}
+
+TEST_F(LoadingSceneTest, AModeWithoutItsDataIsRefusedAtItsButton) {
+    // The shipped data without the endless file of the shops and bosses.
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tweebloom-title-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(std::filesystem::path(TWEEBLOOM_RESOURCES) / "data", root / "data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(root / "data/Inf_Stair_Patten_0000.xml");
+    std::filesystem::create_directory_symlink(std::filesystem::path(TWEEBLOOM_RESOURCES) / "material",
+                                              root / "material");
+    eng::FileUtils::getInstance()->setSearchPaths({root.string()});
+    SavedKeys::setFirstRouletteDone(true);
+    GlobalData::shareGlobalData()->setJustOpenGame(false);
+    LoadingScene* title = showTitle();
+    eng::Application::takeQuitStatus();
+
+    // Versus play needs no pattern file; rogue play is refused once its files are read.
+    title->ios_test_callback_1(nullptr);
+    EXPECT_FALSE(eng::Application::isQuitRequested());
+    eng::Director::getInstance()->reset();
+    title = showTitle();
+    int crystals = SavedKeys::getCrystals();
+    title->direct_start_btn2_callback(nullptr);
+    EXPECT_FALSE(stepUntilTransit(7 * 6 + 10));
+    EXPECT_TRUE(eng::Application::isQuitRequested());
+    EXPECT_EQ(eng::Application::takeQuitStatus(), DataRequirements::kExitStatus);
+    EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), NextSceneCode::kTreasure)
+        << "the rogue step ran on";
+    EXPECT_EQ(SavedKeys::getCrystals(), crystals);
+    eng::Director::getInstance()->reset();
+    eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(LoadingSceneTest, PendingCrystalsArePaidOnceWithOnePopup) {
@@ -216,8 +264,8 @@ TEST_F(LoadingSceneTest, DeveloperBuildAddsTestButtonsAndTheAddressBox) {
     ASSERT_NE(title->getEditBox(), nullptr);
     EXPECT_EQ(title->getEditBox()->getText(), "http://");
     EXPECT_TRUE(title->getStatusLabel()->isVisible());
-    // Three modes, two switches, six boss tests and GO.
-    EXPECT_EQ(title->getMenu()->getChildrenCount(), 12u);
+    // Three modes, the daily climb, two switches, six boss tests and GO.
+    EXPECT_EQ(title->getMenu()->getChildrenCount(), 13u);
 
     title->boss_test_callback(4);
     EXPECT_EQ(GlobalData::shareGlobalData()->getBossTest(), 4);
