@@ -1,6 +1,7 @@
 #include "driver/Bot.h"
 
 #include "core/GlobalData.h"
+#include "core/PlayPause.h"
 #include "core/SceneRegistry.h"
 #include "data/InstructionDto.h"
 #include "driver/BirdArc.h"
@@ -148,8 +149,13 @@ bool Bot::questionIsOpen() {
     if (!all) {
         return false;
     }
-    auto it = all->find("info_return_confirm");
-    return it != all->end() && it->second->getShowing();
+    for (const char* id : {PlayPause::kReturnQuestion, PlayPause::kStageReturnQuestion}) {
+        auto it = all->find(id);
+        if (it != all->end() && it->second->getShowing()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Bot::answerPopup() {

@@ -71,7 +71,7 @@ public:
     int playTaps() const { return playTaps_; }
     // The pop-up buttons the bot presses, in the order it looks for them: a hint's OK, the roulette's
     // roll while it can be paid for, else the hint's cancel or the roulette's way back.
-    // Whether the return question is open: the bot plays on (Continue) rather than quit.
+    // Whether a return question (a pause pop-up) is open: the bot plays on (Continue) rather than quit.
     static bool questionIsOpen();
     static constexpr const char* kAnswers[] = {"ok_btn_callback", "roll_btn_callback", "cancel_btn_callback",
                                                "back_btn_callback"};

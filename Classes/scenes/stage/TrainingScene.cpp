@@ -5,6 +5,7 @@
 #include "actors/Bird.h"
 #include "actors/Bullet.h"
 #include "actors/Stair.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
 #include "data/StageDto.h"
@@ -12,7 +13,6 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
 #include "engine/Log.h"
 #include "engine/MenuItemImage.h"
 #include "engine/NotificationCenter.h"
@@ -34,9 +34,6 @@ constexpr const char* kNotifications[] = {"game_retry", "pause_to_resume", "game
 constexpr int kBoostStage = 189;
 constexpr float kStartY = 110;
 constexpr float kStartX = 220;
-const eng::Color3B kWhite{255, 255, 255};
-const eng::Color3B kPlum{74, 59, 92};
-const eng::Color3B kGoldDark{217, 142, 18};
 
 // The skills a stage can give its bird, by rogue item name.
 struct Skill {
@@ -371,39 +368,31 @@ void TrainingScene::initBoss() {
     }
 }
 
-// A box of the head-up display with a three-digit label and its shadow.
-eng::Node* TrainingScene::makeBox(const char* picture, const std::string& text, eng::Color3B faceColour,
-                                  eng::Color3B shadowColour) {
+// A box of the head-up display with its three-digit count, in the game's label style (its own
+// outline and shadow).
+eng::Node* TrainingScene::makeBox(const char* picture, const std::string& text, eng::Color3B faceColour) {
     eng::Sprite* box = eng::Sprite::create(picture);
-    eng::LabelTTF* shadow = eng::LabelTTF::create(text, "Helvetica", 32);
-    shadow->setPosition(97, 36);
-    shadow->setColor(shadowColour);
-    box->addChild(shadow, 0, kShadowTag);
-    eng::LabelTTF* face = eng::LabelTTF::create(text, "Helvetica", 32);
-    face->setPosition(95, 37);
-    face->setColor(faceColour);
-    box->addChild(face, 1, kLabelTag);
+    GameLabel* label = GameLabel::create(text, GameLabel::banner(32, faceColour));
+    label->setPosition(95, 37);
+    box->addChild(label, 1, kLabelTag);
     return box;
 }
 
 void TrainingScene::setBoxText(eng::Node* box, const std::string& text) {
-    for (int tag : {kLabelTag, kShadowTag}) {
-        if (auto* label = dynamic_cast<eng::LabelTTF*>(box->getChildByTag(tag))) {
-            if (label->getString() != text) {
-                label->setString(text);
-            }
+    if (auto* label = dynamic_cast<GameLabel*>(box->getChildByTag(kLabelTag))) {
+        if (label->getString() != text) {
+            label->setString(text);
         }
     }
 }
 
 std::string TrainingScene::getClockText() const {
-    auto* label =
-        countdownBox_ ? dynamic_cast<eng::LabelTTF*>(countdownBox_->getChildByTag(kLabelTag)) : nullptr;
+    auto* label = countdownBox_ ? dynamic_cast<GameLabel*>(countdownBox_->getChildByTag(kLabelTag)) : nullptr;
     return label ? label->getString() : "";
 }
 
 std::string TrainingScene::getCoinText() const {
-    auto* label = goldBox_ ? dynamic_cast<eng::LabelTTF*>(goldBox_->getChildByTag(kLabelTag)) : nullptr;
+    auto* label = goldBox_ ? dynamic_cast<GameLabel*>(goldBox_->getChildByTag(kLabelTag)) : nullptr;
     return label ? label->getString() : "";
 }
 
@@ -425,12 +414,13 @@ void TrainingScene::initButtons() {
     menu_->setPosition(0, 0);
     addChild(menu_, 6, kMenuTag);
 
-    goldBox_ = makeBox("material/gold_bg.png", threeDigits(0), kPlum, kGoldDark);
+    goldBox_ = makeBox("material/gold_bg.png", threeDigits(0), GameLabel::kLine);
     goldBox_->setAnchorPoint({0.5f, 1});
     goldBox_->setPosition(leftMargin_ + 50, top - 190);
     addChild(goldBox_, 5);
 
-    countdownBox_ = makeBox("material/countdown_bg.png", threeDigits(clock_.getLeftSecond()), kWhite, kPlum);
+    countdownBox_ =
+        makeBox("material/countdown_bg.png", threeDigits(clock_.getLeftSecond()), GameLabel::kWhite);
     countdownBox_->setAnchorPoint({0.5f, 1});
     const eng::Size box = countdownBox_->getContentSize();
     countdownBox_->setPosition(screenW / 2 - box.width, screenH / 2 + box.height);

@@ -28,7 +28,6 @@ class Bird;
 class StageDto;
 class TargetDto;
 namespace eng {
-class LabelTTF;
 class ProgressTimer;
 class Touch;
 } // namespace eng
@@ -57,7 +56,6 @@ public:
     static constexpr int kMenuTag = 10000;
     // The clock's and the coin count's labels in their boxes, and the three target bars.
     static constexpr int kLabelTag = 5000;
-    static constexpr int kShadowTag = 5001;
     static constexpr int kFirstBarTag = 101;
 
     // Play states.
@@ -91,7 +89,8 @@ public:
     void tick_stair();
     void updateDisplayInfo();
     void onSort();
-    // Leaving the foreground gives the attempt up, as the retry button does.
+    // Gives the attempt up, as the retry button does. The application calls this on rogue play's layer
+    // only (tag 100): a lost focus here asks the return question instead (isPlayUnderWay, below).
     void pause() override;
 
     // The player, the stairs, coins and hazards (TrainingSceneContacts.cpp).
@@ -199,6 +198,14 @@ public:
     static StairContact::Rules contactRules();
     static HazardField::Rules hazardRules();
 
+protected:
+    // A lost focus (or Escape) stops the climb behind the return question while the clock runs: not
+    // before the first touch, on a rest, or once the attempt is over. Its Quit leaves for the stage
+    // map, as the list button does.
+    bool isPlayUnderWay() const override { return playState_ == kRunning && !leaving_; }
+    void leavePlay() override { retry_callback(); }
+    const char* pauseQuestion() const override { return kStageReturnQuestion; }
+
 private:
     eng::Layer* makeLayer(int z);
     void scheduleTick();
@@ -207,8 +214,7 @@ private:
     void loadStage();
     void grantSkills();
     void showSkillIcon(const std::string& skill, int index);
-    eng::Node* makeBox(const char* picture, const std::string& text, eng::Color3B faceColour,
-                       eng::Color3B shadowColour);
+    eng::Node* makeBox(const char* picture, const std::string& text, eng::Color3B faceColour);
     void setBoxText(eng::Node* box, const std::string& text);
 
     // The frame's steps (TrainingSceneFrame.cpp).

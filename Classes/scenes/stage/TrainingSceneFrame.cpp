@@ -9,7 +9,6 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "engine/LabelTTF.h"
 #include "engine/Log.h"
 
 #include <cmath>

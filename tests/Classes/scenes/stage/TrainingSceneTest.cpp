@@ -1,14 +1,19 @@
 #include "../../GameTestEnvironment.h"
 
 #include "Layers/GameOverLayer.h"
+#include "Layers/InstructionLayer.h"
 #include "actors/Bird.h"
 #include "actors/Stair.h"
+#include "core/AppDelegate.h"
 #include "core/CutinScene.h"
 #include "core/GlobalData.h"
+#include "core/PlayPause.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
+#include "data/InstructionDto.h"
 #include "data/ScreenLockDto.h"
 #include "data/StageDto.h"
+#include "data/XMLLoader.h"
 #include "driver/Buttons.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -348,6 +353,47 @@ TEST_F(TrainingSceneTest, AFallOrTheGiveUpButtonLeadsToTheCardTheListButtonToThe
     ASSERT_NE(open(1), nullptr);
     startOnFloorOne();
     press("retry_callback");
+    EXPECT_NE(until<ChooseScene>(), nullptr);
+    EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), NextSceneCode::kChoose);
+}
+
+// The game loses the focus while the clock runs: the climb waits behind the return question until a
+// tap on it; Continue plays on, Quit leads to the stage map. Before the first touch nothing asks.
+TEST_F(TrainingSceneTest, AFocusLossWaitsBehindTheReturnQuestionWhoseQuitLeadsToTheMap) {
+    XMLLoader::shareXMLLoader()->loadInstructionData();
+    AppDelegate app;
+    auto loseAndRegainFocus = [&app] {
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+    };
+    ASSERT_NE(open(1), nullptr);
+    loseAndRegainFocus();
+    EXPECT_EQ(InstructionLayer::showingInstructionCount(), 0) << "resting: the clock stands anyway";
+
+    startOnFloorOne();
+    step(30);
+    loseAndRegainFocus();
+    ASSERT_EQ(InstructionLayer::showingInstructionCount(), 1);
+    EXPECT_TRUE(
+        GlobalData::shareGlobalData()->getInstructions()->at(PlayPause::kStageReturnQuestion)->getShowing())
+        << "the stage's own question: back to the map";
+    const int ticker = play->getSecondTicker();
+    const eng::Vec2 at = bird->getPosition();
+    step(180);
+    EXPECT_EQ(play->getSecondTicker(), ticker) << "the clock waits";
+    EXPECT_EQ(bird->getPosition(), at);
+    // The question's buttons open with it; the field under it takes no touch.
+    step(30);
+    press("cancel_btn_callback");
+    step(60);
+    EXPECT_EQ(InstructionLayer::showingInstructionCount(), 0);
+    EXPECT_NE(play->getSecondTicker(), ticker) << "Continue: the clock runs again";
+    EXPECT_EQ(play->getPlayState(), TrainingScene::kRunning);
+
+    loseAndRegainFocus();
+    step(30);
+    press("ok_btn_callback");
+    EXPECT_EQ(storedStageKeys(), 0) << "the attempt stores nothing";
     EXPECT_NE(until<ChooseScene>(), nullptr);
     EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), NextSceneCode::kChoose);
 }
