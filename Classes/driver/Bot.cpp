@@ -51,6 +51,14 @@ constexpr int kRunToAndFro = 70;
 constexpr int kVisitDelay = 7;
 // A bird this many frames of running from a magma stone jumps off.
 constexpr float kMagmaEscapeFrames = 10;
+// How far ahead a monster that hits back is watched for (frames), and when a jump is made to get
+// away from it whatever the landing.
+constexpr int kDodgeLookAhead = 30;
+constexpr int kDodgeLastMoment = 6;
+// A landing is clear of a monster when the run from there meets none for this many frames.
+constexpr int kClearAfterLanding = 24;
+// A jump meets a monster from above once it has risen past the top of its arc.
+constexpr int kPounceFromFrame = 20;
 
 } // namespace
 
@@ -370,6 +378,25 @@ bool underDownFan(const Stair* s, const std::vector<eng::RefPtr<Fan>>& fans) {
     return false;
 }
 
+// Frames until a bird running along its row walks off the row's end.
+int framesToRowEnd(GameScene* scene, const Bird* bird) {
+    Stair* s = bird->getCurrentStair();
+    const float dir = bird->getDirectionX() < 0 ? -1.0f : 1.0f;
+    if (!s) {
+        return 0;
+    }
+    for (int n = 0; n < 4; ++n) {
+        Stair* next = scene->checkSideOfStair(s, int(dir));
+        if (!next) {
+            break;
+        }
+        s = next;
+    }
+    const float edge = s->getPositionX() + dir * (s->getWidth() / 2 + bird->getWidth() / 2);
+    const float v = bird->getRunVX() * (bird->getRunSpeed() + 1) * scene->getSpeedBoost();
+    return v > 0 ? int((edge - bird->getPositionX()) * dir / v) : kLookAheadFrames;
+}
+
 } // namespace
 
 Bot::World Bot::worldOf(const GameScene* scene) {
@@ -380,7 +407,6 @@ Bot::World Bot::worldOf(const GameScene* scene) {
     // The camera keeps climbing while the bird is in the air.
     w.climbPerFrame = 0.5f;
     w.deathLine = GameScene::kDeathLine;
-    w.rogueScene = scene;
     return w;
 }
 
@@ -430,7 +456,9 @@ Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, in
         for (const auto& ref : stairs) {
             const Stair* s = ref.get();
             int state = s->getState();
-            if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen())) {
+            // A cloud already fading away (a monster on it melts it too) holds no one.
+            if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen()) ||
+                (state == STAIR_DISAPPEAR && s->isBusy())) {
                 continue;
             }
             if (world.fans && underDownFan(s, *world.fans)) {
@@ -498,7 +526,7 @@ void Bot::play(GameScene* scene) {
         cooldown_ = 2;
         return;
     }
-    climb(worldOf(scene), bird);
+    climb(worldOf(scene), bird, scene);
 }
 
 // The bird runs toward a magma stone of its row: it jumps off before it gets there, anywhere but on
@@ -538,7 +566,7 @@ bool Bot::escapeMagma(const World& world, Bird* bird, const Stair* current) {
     return true;
 }
 
-void Bot::climb(const World& world, Bird* bird) {
+void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
     const Stair* current = bird->getCurrentStair();
     if (!bird->getFlying() && current) {
         pushPlan_ = 0;
@@ -561,13 +589,15 @@ void Bot::climb(const World& world, Bird* bird) {
             ++standingFrames_;
         }
         standingOn_ = current->getId();
+        if (rogue && (dodge(rogue, bird) || pounce(rogue, bird))) {
+            return;
+        }
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
                         int(bird->getDirectionX())};
         if (world.avoidsMagma && escapeMagma(world, bird, current)) {
             return;
         }
-        if ((failedJumps_.count(spot) && !stuck) ||
-            (world.rogueScene && stayForCoins(world.rogueScene, bird, current))) {
+        if ((failedJumps_.count(spot) && !stuck) || (rogue && stayForCoins(rogue, bird, current))) {
             return;
         }
         const float here = current->getPositionY() + 1;
@@ -576,7 +606,11 @@ void Bot::climb(const World& world, Bird* bird) {
         auto up = [&](const Landing& l) {
             return l.lands && l.stairY > here && (!l.uncertain || stuck) && !(world.avoidsMagma && l.burns);
         };
-        bool higher = up(jump);
+        // Not up into a monster that hits back: wait until the way is clear, unless the bird is about
+        // to run off the end of its row.
+        bool higher =
+            up(jump) && (!rogue || armedContact(rogue, bird, true, jump.frames, kClearAfterLanding) == 0 ||
+                         framesToRowEnd(rogue, bird) <= kDodgeLastMoment);
         Landing chosen = jump;
         // A row out of one jump's reach may be in reach of a second push on the way: the plan says
         // when, and the push is made in the air when it is due.
@@ -627,10 +661,40 @@ void Bot::climb(const World& world, Bird* bird) {
     Landing now = predict(world, bird, false);
     Landing again = predict(world, bird, true);
     const bool burnsNow = world.avoidsMagma && now.burns;
+    const bool intoMonster =
+        rogue && now.lands && armedContact(rogue, bird, false, now.frames, kClearAfterLanding) > 0;
     if (again.lands && !(world.avoidsMagma && again.burns) &&
-        (!now.lands || burnsNow || again.stairY > now.stairY + 1)) {
+        (!now.lands || burnsNow || intoMonster || again.stairY > now.stairY + 1) &&
+        (!rogue || armedContact(rogue, bird, true, again.frames, kClearAfterLanding) == 0)) {
         tap();
     }
+}
+
+bool Bot::pounce(GameScene* scene, const Bird* bird) {
+    const Stair* current = bird->getCurrentStair();
+    Landing jump = predict(scene, bird, true);
+    // Down onto it from above, landing no lower than here and clear of any that hits back.
+    const int hit = calmContact(scene, bird, true, jump.lands ? jump.frames : kLookAheadFrames);
+    if (hit == 0 || hit < kPounceFromFrame || !jump.lands || jump.stairY + 1 < current->getPositionY() ||
+        armedContact(scene, bird, true, jump.frames, kClearAfterLanding) > 0) {
+        return false;
+    }
+    tap();
+    return true;
+}
+
+bool Bot::dodge(GameScene* scene, const Bird* bird) {
+    const int contact = armedContact(scene, bird, false, kDodgeLookAhead);
+    if (contact == 0) {
+        return false;
+    }
+    // Any landing clear of it will do, even on the same row; with none, a jump at the last moment.
+    Landing jump = predict(scene, bird, true);
+    if ((jump.lands && armedContact(scene, bird, true, jump.frames, kClearAfterLanding) == 0) ||
+        contact <= kDodgeLastMoment) {
+        tap();
+    }
+    return true;
 }
 
 #else
@@ -639,6 +703,6 @@ Bot::Landing Bot::predict(const GameScene*, const Bird*, bool, int) {
     return {};
 }
 void Bot::play(GameScene*) {}
-void Bot::climb(const World&, Bird*) {}
+void Bot::climb(const World&, Bird*, GameScene*) {}
 
 #endif

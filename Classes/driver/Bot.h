@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 struct Button;
@@ -101,8 +102,6 @@ public:
         bool explores = false;
         // A bird of one hit point never takes an arc that burns it.
         bool avoidsMagma = false;
-        // Rogue play, whose bird stays on a row for its coins and goods (stayForCoins).
-        const GameScene* rogueScene = nullptr;
     };
     static World worldOf(const GameScene* scene);
     static World worldOf(const TrainingScene* scene);
@@ -111,6 +110,19 @@ public:
     // until it lands or falls off the screen; with `pushAt` > 0, a further push at that frame.
     static Landing predict(const World& world, const Bird* bird, bool jumpNow, int pushAt = 0);
     static Landing predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt = 0);
+    // A monster that can be struck: whether it hits back, and where it is now and in each of the
+    // next frames as the bot reads its course.
+    struct Mover {
+        bool armed;
+        std::vector<std::pair<float, float>> course;
+    };
+    // The first of the next `frames` frames in which the bird, running on or flying its arc (after a
+    // push with `jumpNow`), would touch a monster that hits back; 0 for none. A flight of `frames`
+    // frames that ends on a stair may be followed by `thenRun` frames of running on from there
+    // (BotMonsters.cpp).
+    int armedContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun = 0);
+    // The same for a monster that can be beaten without harm (no running on after a landing).
+    int calmContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames);
 
     // A versus arc: the first coin it passes through or the stair it lands on, whichever comes first.
     struct VersusArc {
@@ -125,12 +137,23 @@ public:
 private:
     void play(GameScene* scene);
     // The climb itself, in any mode: on a stair, jump when the arc lands on a higher row (maybe with
-    // a second push planned on the way); in the air, push again when that reaches a higher row.
-    void climb(const World& world, Bird* bird);
+    // a second push planned on the way); in the air, push again when that reaches a higher row. In
+    // rogue play (`rogue`) the bird also stays on a row for its coins and goods and keeps out of the
+    // way of the monsters that hit back.
+    void climb(const World& world, Bird* bird, GameScene* rogue = nullptr);
     // Jumps off before the bird runs onto a magma stone of its row; true when it took the step.
     bool escapeMagma(const World& world, Bird* bird, const Stair* current);
     // Stage play (BotStage.cpp): start and leave the rests, climb, meet the targets.
     void playStage(TrainingScene* scene);
+    // Standing: jumps out of the way of a monster that hits back, or onto one that does not; true
+    // when it has decided.
+    bool dodge(GameScene* scene, const Bird* bird);
+    bool pounce(GameScene* scene, const Bird* bird);
+    int contact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun, bool armed);
+    // The monsters that can be struck and their courses, as read in this frame (BotMonsters.cpp).
+    const std::vector<Mover>& movers(const GameScene* scene);
+    std::vector<Mover> movers_;
+    uint64_t moversFrame_ = UINT64_MAX;
     void playVersus(GameSceneTreasure* scene);
     void tap();
     // A one-frame touch: down now, up before the next step.

@@ -12,7 +12,9 @@
 
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
+#include "actors/BirdAgent.h"
 #include "actors/Stair.h"
+#include "play/NpcPool.h"
 #include "scenes/rogue/GameScene.h"
 #define TWEEBLOOM_HAS_GAME_SCENE 1
 #endif
@@ -42,6 +44,53 @@ namespace {
         out.add(name, expr);                                                                                 \
     }
 
+const char* npcKindName(NpcPool::Kind kind) {
+    switch (kind) {
+    case NpcPool::Kind::Monster:
+        return "monster";
+    case NpcPool::Kind::Clone:
+        return "clone";
+    case NpcPool::Kind::Friend:
+        return "friend";
+    }
+    return "";
+}
+
+void dumpNpcBird(const Bird* b, NpcPool::Kind kind, int slot, int agent, JsonLine& out, bool full) {
+    out.beginObject();
+    out.add("kind", npcKindName(kind));
+    if (full) {
+        out.add("slot", slot);
+        out.add("id", b->getBid());
+    }
+    out.add("x", b->getPositionX());
+    out.add("y", b->getPositionY());
+    out.add("hp", b->getHp());
+    if (full) {
+        out.add("agent", agent);
+        out.add("displayState", int(b->getDisplayState()));
+    }
+    out.endObject();
+}
+
+// The active non-player birds and friends (friends have no agent: -1).
+void dumpNpcBirds(const NpcPool& pool, JsonLine& out, bool full) {
+    out.beginArray("npcBirds");
+    for (size_t slot = 0; slot < pool.size(); ++slot) {
+        if (pool.isActive(slot)) {
+            const BirdAgent* agent = pool.agent(slot);
+            dumpNpcBird(pool.bird(slot), pool.kind(slot), int(slot), agent ? agent->getKind() : -1, out,
+                        full);
+        }
+    }
+    for (size_t i = 0; i < pool.friendCount(); ++i) {
+        if (pool.friendBird(i)->getNpcActived()) {
+            dumpNpcBird(pool.friendBird(i), NpcPool::Kind::Friend, int(i), -1, out, full);
+        }
+    }
+    out.endArray();
+}
+
 template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
     DUMP_IF("playState", s->getPlayState())
     DUMP_IF("introDone", s->getIntroDone())
@@ -67,14 +116,21 @@ template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
     } else if constexpr (requires { s->getCoins().size(); }) {
         out.add("coins", int(s->getCoins().size()));
     }
-    if constexpr (requires { s->getNpcBirds(); }) {
-        int active = 0;
-        for (const auto& npc : s->getNpcBirds()) {
-            if (npc && npc->getNpcActived()) {
-                ++active;
-            }
+    if constexpr (requires { s->getNpcPool(); }) {
+        dumpNpcBirds(s->getNpcPool(), out, true);
+    }
+    if constexpr (requires { s->getCastList(); }) {
+        out.beginArray("castList");
+        for (const auto& cast : s->getCastList()) {
+            out.beginObject();
+            out.add("birdId", cast->getBirdId());
+            out.add("shellId", cast->getShellId());
+            out.add("inFloor", cast->getInFloor());
+            out.add("outFloor", cast->getOutFloor());
+            out.add("leftHp", cast->getLeftHp());
+            out.endObject();
         }
-        out.add("npcBirds", active);
+        out.endArray();
     }
     if (const Bird* bird = s->getPlayerBird()) {
         dumpBird(bird, out);
@@ -109,6 +165,7 @@ void rogueFingerprint(const eng::Node* screen, JsonLine& out) {
     out.add("floorCount", s->getFloorCount());
     out.add("stairs", int(s->getStairs().size()));
     out.add("coins", s->getCoins() ? int(s->getCoins()->size()) : 0);
+    dumpNpcBirds(s->getNpcPool(), out, false);
     if (const Bird* bird = s->getPlayerBird()) {
         out.beginObject("bird");
         out.add("x", bird->getPositionX());

@@ -28,13 +28,15 @@ game() { # FRAMES START(title: -) INPUT DUMP
 }
 
 # The first frame after FRAME on SCREEN at which BUTTON can be pressed, and its centre: "F X Y".
+# A button of a pop-up ("NAME@POPUP") is looked for once that pop-up is open.
 find_button() { # DUMP SCREEN BUTTON AFTER
   python3 - "$@" <<'EOF'
 import json, sys
 dump, screen, name, after = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+name, _, popup = name.partition("@")
 for line in open(dump):
     d = json.loads(line)
-    if d["frame"] <= after or d["scene"] != screen:
+    if d["frame"] <= after or d["scene"] != screen or (popup and popup not in d["popups"]):
         continue
     for b in d["buttons"]:
         if b["name"] == name and b["enabled"] and b["visible"] and not b["covered"]:
@@ -46,7 +48,9 @@ EOF
 
 : >"$work/title.txt"
 frame=0
-for step in LoadingScene:direct_start_btn2_callback GameScene:ok_btn_callback GameScene:ccTouchBegan; do
+# Rogue play opens with a hint, and the first monsters drop in with theirs once the intro is over.
+for step in LoadingScene:direct_start_btn2_callback GameScene:ok_btn_callback@info_battle_1 \
+  GameScene:ok_btn_callback@info_monster_1 GameScene:ccTouchBegan; do
   game $((frame + 900)) - "$work/title.txt" "$work/title.jsonl"
   set -- $(find_button "$work/title.jsonl" "${step%%:*}" "${step#*:}" "$frame")
   frame=$1
@@ -59,7 +63,7 @@ import json, sys
 d = json.loads(open(sys.argv[1]).readlines()[-1])
 if d["scene"] != "GameScene" or d["playState"] != 1:
     sys.exit("press-by-name: the title's buttons did not lead into a running climb: %s %s" % (d["scene"], d.get("playState")))
-print("press-by-name: rogue play runs from the title, by three buttons found by name")
+print("press-by-name: rogue play runs from the title, by four buttons found by name")
 EOF
 
 # Stage mode, from a fresh save: the title's STAGE button, the map's first-visit hint, a slow drag

@@ -305,15 +305,15 @@ TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     Result r = play("600", {"--input", kScript, "--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string file = readAll(dir / "run");
-    // The run now starts 40 frames later: the states part at frame 400, checked at 420.
-    size_t at = file.find("\n400 down ");
+    // The run now starts 40 frames later: the states part at frame 490, checked at 540.
+    size_t at = file.find("\n490 down ");
     ASSERT_NE(at, std::string::npos) << file;
-    file.replace(at, 4, "\n440");
+    file.replace(at, 4, "\n530");
     writeFile(dir / "changed.run", file);
 
     Result v = run({"--verify", path("changed.run")});
     EXPECT_EQ(v.status, 1);
-    EXPECT_NE(v.err.find("frame 420: the state differs"), std::string::npos) << v.err;
+    EXPECT_NE(v.err.find("frame 540: the state differs"), std::string::npos) << v.err;
 }
 
 TEST_F(DriverTest, DamagedRunFilesSayWhatIsWrongInOneLine) {

@@ -152,6 +152,8 @@ EFFECTS = {
     "vampire": (0.8, [("fx_bat", "fly", 4, "0,0"), ("fx_heart", "rise", 1, "0,0")]),
     "spliter": (0.5, [("fx_shard", "fly", 6, "0,0"), ("fx_flash", "burst", 1, "0,0")]),
     "goldenFist": (0.5, [("fx_fist", "punch", 1, "0,0"), ("fx_ring_gold", "burst", 1, "20,0")]),
+    "NPCdie_1": (0.4, [("fx_ring", "burst", 1, "0,0"), ("fx_star", "fly", 3, "0,0")]),
+    "NPCdie_2": (0.45, [("fx_ring_red", "burst", 1, "0,0"), ("fx_spark", "fly", 5, "0,0")]),
     "NPCdie_3": (0.6, [("fx_puff", "burst", 1, "0,0"), ("fx_star", "fly", 4, "0,0")]),
     "timeUp": (1.6, [("fx_txt_timeup", "pop", 1, "0,0")]),
     "slash": (0.35, [("fx_slash", "swing", 1, "0,0")]),

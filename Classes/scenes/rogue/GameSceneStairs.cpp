@@ -133,6 +133,7 @@ void GameScene::chooseNextPatten() {
     }
     eng::log("tick_stair(): patten #%d is %s [%s]", count + 1, kindName(kind), choice.id.c_str());
     pendingPattern_ = choice.patten;
+    npcDropCount_ = 0;
     bossStage_ = pattenCycle_.getBossStage();
     camera_.setFollowRate(pattenCycle_.getFollowRate());
     difficultyLevel_ = pattenCycle_.getDifficultyLevel();
@@ -293,7 +294,12 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
     case 'z': {
         const std::string id(1, char('0' + value));
         if (MonsterDto* monster = g->getMonsterById(id)) {
-            set_npc(monster, stair, code == 'Z');
+            const float top = stair->getPositionY() + stair->getHeight() / 2;
+            if (Bird* npc = set_npc(monster, stair->getPositionX(), top)) {
+                // Standing on the stair; "Z" switches uniforms, "z" keeps its own.
+                npc->setPositionY(top + npc->getHeight() / 2);
+                npc->setSwitcher(code == 'Z');
+            }
         }
         break;
     }
@@ -304,16 +310,10 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
 
 // Non-player birds come in just above the screen when the world runs short of them.
 void GameScene::topUpNpcBirds(bool finished) {
-    if (GlobalData::shareGlobalData()->getInShop() || bossAreaActive_) {
+    if (hasBirdAgent4() || GlobalData::shareGlobalData()->getInShop() || bossAreaActive_) {
         return;
     }
-    auto active = [this](int from, int to) {
-        int n = 0;
-        for (int s = from; s < to && s < int(npcBirds_.size()); ++s) {
-            n += npcBirds_[size_t(s)] && npcBirds_[size_t(s)]->getNpcActived() ? 1 : 0;
-        }
-        return n;
-    };
+    auto active = [this](int from, int to) { return npcs_.countActive(size_t(from), size_t(to)); };
     const float height = -camera_.getScrollOffset() + GlobalData::screenHeight() + 160;
     MathUtil* m = MathUtil::shareMathUtil();
     if (finished) {
@@ -341,18 +341,6 @@ void GameScene::topUpNpcBirds(bool finished) {
         eng::log("[FALSE][n1=%d][n2=%d] trick_npc_count = %d, will spawn %d.", n1, n2, a, spawn);
         trick_npc(height, spawn);
     }
-}
-
-void GameScene::trick_npc(float height, int count) {
-    // The non-player birds fill their slots here.
-    eng::log("GameScene::trick_npc(): %d bird(s) at %.0f wait for the non-player birds", count,
-             double(height));
-}
-
-void GameScene::set_npc(MonsterDto* monster, Stair* stair, bool switcher) {
-    // The non-player birds place the monster on its stair here.
-    eng::log("GameScene::set_npc(): monster %s on stair %d (switcher %d) waits for the non-player birds",
-             monster->getId(), stair->getId(), switcher ? 1 : 0);
 }
 
 // A bird of the ability sets to exchange the root bird for: any but the root bird itself and the
