@@ -10,8 +10,6 @@ namespace {
 // Where a jump is tapped in a stage played by "BOTH": on the side of the bird's shape (left makes
 // it round, right slim), well inside the play field.
 constexpr float kSideOffset = 160;
-constexpr int kBoth = 0;
-constexpr int kRound = 2;
 constexpr int kCoinPatience = 40;
 // A climb that has found no higher row for this long is given up, for a new attempt on new floors.
 constexpr uint64_t kGiveUpFrames = 1500;
@@ -78,7 +76,8 @@ void Bot::playStage(TrainingScene* scene) {
     }
     // A stage finished by the clock is won by holding out, wherever the bird is.
     const bool holdsOut = stage->getFinType() == FINISH_TYPE_TIME_COUNT;
-    if (scene->getPlayState() == TrainingScene::kRunning && !holdsOut && frame_ - bestFrame_ > kGiveUpFrames) {
+    if (scene->getPlayState() == TrainingScene::kRunning && !holdsOut &&
+        frame_ - bestFrame_ > kGiveUpFrames) {
         // As a player would: this climb leads nowhere, so start the stage again.
         if (tapButton("pause_btn_callback")) {
             cooldown_ = 30;
@@ -86,9 +85,9 @@ void Bot::playStage(TrainingScene* scene) {
         return;
     }
     tapX_ = 0;
-    if (stage->getDefaultPlayer() == kBoth) {
+    if (stage->getDefaultPlayer() == TrainingScene::kBoth) {
         const float middle = GlobalData::screenWidth() / 2;
-        tapX_ = bird->getFatLevel() == kRound ? middle - kSideOffset : middle + kSideOffset;
+        tapX_ = bird->getFatLevel() == TrainingScene::kRound ? middle - kSideOffset : middle + kSideOffset;
     }
     if (scene->getPlayState() == TrainingScene::kResting) {
         tap();

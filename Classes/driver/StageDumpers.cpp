@@ -180,23 +180,40 @@ void playFingerprint(const eng::Node* screen, JsonLine& out) {
     }
 }
 
-// A tap on the field leaves a rest, jumps, or (in a stage played by "BOTH") changes the bird's shape.
+// A tap on the field leaves a rest or jumps. In a stage played by "BOTH" the halves of the screen
+// are two targets of their own, `left_half` (the bird goes round) and `right_half` (slim), and the
+// field is the half where a tap jumps: the side of the bird's shape (the right one for a bird that
+// is neither), so that a press on it (a pad's South) never changes the shape.
 void playTargets(const eng::Node* screen, std::vector<Button>& out) {
     auto* play = dynamic_cast<const TrainingScene*>(screen);
     if (!play) {
         return;
     }
-    Button field;
-    field.name = "ccTouchBegan";
-    field.tag = play->getTag();
-    field.handler = play;
-    field.enabled = Buttons::takesTouches(play);
-    field.visible = play->isVisible();
-    field.w = GlobalData::gameWidth();
-    field.h = GlobalData::screenHeight();
-    field.x = GlobalData::screenWidth() / 2;
-    field.y = field.h / 2;
-    out.push_back(field);
+    const float gameW = GlobalData::gameWidth();
+    auto target = [&](const char* name, float x, float w) {
+        Button b;
+        b.name = name;
+        b.tag = play->getTag();
+        b.handler = play;
+        b.enabled = Buttons::takesTouches(play);
+        b.visible = play->isVisible();
+        b.w = w;
+        b.h = GlobalData::screenHeight();
+        b.x = x;
+        b.y = b.h / 2;
+        out.push_back(b);
+    };
+    const float middle = GlobalData::screenWidth() / 2;
+    const StageDto* stage = play->getStage();
+    if (!stage || stage->getDefaultPlayer() != TrainingScene::kBoth) {
+        target("ccTouchBegan", middle, gameW);
+        return;
+    }
+    const bool round = play->getPlayerBird() && play->getPlayerBird()->getFatLevel() == TrainingScene::kRound;
+    const float left = middle - gameW / 4, right = middle + gameW / 4;
+    target("ccTouchBegan", round ? left : right, gameW / 2);
+    target("left_half", left, gameW / 2);
+    target("right_half", right, gameW / 2);
 }
 
 } // namespace

@@ -116,6 +116,7 @@ Keys (in the window)
 
 Game pads
   South (A, the cross)      in play: jump; on menus: press the button in the yellow ring
+  d-pad Left, Right         in a stage played by BOTH: the left (round) and right (slim) halves
   d-pad, left stick         on menus: move the ring
   East (B), Back, Start     the way back (cancel, return)
   versus                    each pad plugged in is the next player, 1 to 4

@@ -58,6 +58,11 @@ public:
     static constexpr int kLabelTag = 5000;
     static constexpr int kFirstBarTag = 101;
 
+    // A stage played by "BOTH" (its DefaultPlayer), and the bird's shapes in it (its fat level).
+    static constexpr int kBoth = 0;
+    static constexpr int kSlim = 1;
+    static constexpr int kRound = 2;
+
     // Play states.
     static constexpr int kResting = 0;
     static constexpr int kRunning = 1;

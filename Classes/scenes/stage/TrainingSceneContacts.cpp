@@ -16,7 +16,6 @@
 namespace {
 // A round bird crashing through a cloud keeps this share of its speed.
 constexpr float kCrashSpeed = 0.2f;
-constexpr int kRound = 2;
 } // namespace
 
 // The player's step for one frame: its contacts (in every state of the bird, a cool jump too), then

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kBoth = 0;
-constexpr int kSlim = 1;
-constexpr int kRound = 2;
 constexpr uint8_t kDimmedButtons = 100;
 constexpr float kDeathThrowSeconds = 1.0f;
 constexpr float kDeathThrowRise = 400;

@@ -21,6 +21,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
+#include "input/PadControl.h"
 #include "scenes/stage/ChooseScene.h"
 #include "scenes/stage/PrePlayScene.h"
 #include "scenes/stage/TrainingScene.h"
@@ -419,6 +420,36 @@ TEST_F(TrainingSceneTest, BothHalvesOfTheScreenChangeTheShape) {
     step(60);
     tapAt(right);
     EXPECT_EQ(bird->getFatLevel(), 1);
+}
+
+// With a pad in a stage played by "BOTH": South is the jump (on the side of the bird's shape, so it
+// never changes the shape), Left and Right touch the halves.
+TEST_F(TrainingSceneTest, APadsLeftAndRightAreTheHalvesAndSouthTheJump) {
+    stage(1)->setDefaultPlayer(TrainingScene::kBoth);
+    ASSERT_NE(open(1), nullptr);
+    PadControl* pads = PadControl::sharePadControl();
+    auto pad = [pads](eng::PadButton button) {
+        pads->onPadEvent({eng::PadEvent::Kind::Pressed, 0, button});
+        pads->onPadEvent({eng::PadEvent::Kind::Released, 0, button});
+    };
+    pad(eng::PadButton::South);
+    step(2);
+    ASSERT_EQ(play->getPlayState(), TrainingScene::kRunning);
+    ASSERT_FALSE(bird->getFlying());
+    pad(eng::PadButton::Right);
+    EXPECT_EQ(bird->getFatLevel(), TrainingScene::kSlim);
+    step(60);
+    pad(eng::PadButton::South);
+    step();
+    EXPECT_TRUE(bird->getFlying()) << "slim, South jumps";
+    EXPECT_EQ(bird->getFatLevel(), TrainingScene::kSlim);
+    step(60);
+    pad(eng::PadButton::Left);
+    EXPECT_EQ(bird->getFatLevel(), TrainingScene::kRound);
+    step(60);
+    pad(eng::PadButton::South);
+    EXPECT_EQ(bird->getFatLevel(), TrainingScene::kRound) << "round, South is still the jump";
+    pads->reset();
 }
 
 // A pattern that starts a screen lock closes it once the bird stands above the lock's floor; the
