@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -169,8 +170,11 @@ bool Bot::questionIsOpen() {
 bool Bot::answerPopup() {
     std::string screen = StateDump::className(StateDump::currentScreen());
     std::vector<Button> buttons = Buttons::shareButtons()->list();
-    bool open =
-        std::any_of(buttons.begin(), buttons.end(), [&screen](const Button& b) { return b.layer != screen; });
+    auto popup = [&screen](const Button& b) {
+        return b.layer != screen && std::find(std::begin(kPlayedDialogs), std::end(kPlayedDialogs),
+                                              b.layer) == std::end(kPlayedDialogs);
+    };
+    bool open = std::any_of(buttons.begin(), buttons.end(), popup);
     if (!open) {
         popupFrames_ = 0;
         return false;
@@ -185,7 +189,7 @@ bool Bot::answerPopup() {
     }
     for (const char* answer : answers) {
         for (const Button& b : buttons) {
-            if (b.layer != screen && b.name == answer && b.pressable()) {
+            if (popup(b) && b.name == answer && b.pressable()) {
                 if (usePads_) {
                     padPressButton(b);
                 } else {

@@ -12,6 +12,7 @@
 
 struct Button;
 class Bird;
+class BirdSelectScene;
 class Coin;
 class Fan;
 class GameScene;
@@ -76,6 +77,8 @@ public:
     static bool questionIsOpen();
     static constexpr const char* kAnswers[] = {"ok_btn_callback", "roll_btn_callback", "cancel_btn_callback",
                                                "back_btn_callback"};
+    // Modal layers the bot plays as part of their screen rather than answering them.
+    static constexpr const char* kPlayedDialogs[] = {"ConfirmLayer"};
     // The highest row (stair level) the bird has stood on.
     int bestLevel() const { return bestLevel_; }
 
@@ -165,6 +168,10 @@ private:
     // On the stage map and the pre-play card: drags the next stage into view and presses it, then
     // the card's start button (BotMenus.cpp). True while one of them is showing.
     bool pressMenus();
+    // On the bird selection: the root bird while it can buy its next ability slot, else the first
+    // bird of the grid with the least progress against the monkey boss; in its dialog, the slot it
+    // can unlock (the first run's guide is that), else OK (BotSelect.cpp).
+    bool pressSelection(const BirdSelectScene* select);
     // Touches queued one a frame (a drag), before anything else.
     bool deliverQueued();
     // With pads: South of `pad` down now, up before the next step.

@@ -4,6 +4,7 @@
 #include "core/GlobalData.h"
 #include "core/SavedKeys.h"
 #include "driver/Buttons.h"
+#include "driver/FrontDumpers.h"
 #include "driver/ItemDumpers.h"
 #include "driver/StageDumpers.h"
 #include "driver/StateDump.h"
@@ -92,6 +93,7 @@ void dumpNpcBirds(const NpcPool& pool, JsonLine& out, bool full) {
 }
 
 template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
+    out.add("playerBid", GlobalData::shareGlobalData()->getPlayerBid());
     DUMP_IF("playState", s->getPlayState())
     DUMP_IF("introDone", s->getIntroDone())
     DUMP_IF("scrollOffset", s->getScrollOffset())
@@ -333,6 +335,7 @@ void dumpBird(const Bird* bird, JsonLine& out) {
 
 void addSceneDumpers([[maybe_unused]] StateDump& dump) {
     addStageDumpers(dump);
+    addFrontDumpers(dump);
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     dump.add("GameScene", &dumpRoguePlay);
     dump.addPlay("GameScene", &rogueFingerprint);

@@ -36,6 +36,7 @@ bool StartingApp::applicationDidFinishLaunching() {
         GlobalData::shareGlobalData()->setPlayingStage(stage_);
     }
     GlobalData::shareGlobalData()->setNextScene(startCode_);
+    TitleData::storeTitleDefaults(startCode_);
     eng::Scene* scene = SceneRegistry::shareSceneRegistry()->build(startCode_);
     if (!scene) {
         std::fprintf(stderr, "tweebloom: --start %d: no screen has that code\n", startCode_);

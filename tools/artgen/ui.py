@@ -227,18 +227,6 @@ def board(w, h, fill="@cream", border="@orange"):
     return doc(w, h, panel(w, h, fill, border))
 
 
-def dot(col="@red"):
-    return doc(28, 28, circle(14, 14, 11, col, 2.5) + circle(10, 10, 3, "@white", 0, 'opacity="0.7"'))
-
-
-def frame_cell(kind):
-    if kind == 0:
-        return doc(200, 240, rect(4, 4, 192, 232, "@skyDeep", 30) + rect(14, 14, 172, 212, "@skyLight", 22, 2))
-    if kind == 1:
-        return doc(200, 240, rect(14, 14, 172, 212, "none", 22, 4, 'stroke="@white"').replace('stroke="@line" ', "", 1))
-    return doc(180, 180, circle(90, 90, 84, "none", 10, 'stroke="@gold"').replace('stroke="@line" ', "", 1))
-
-
 def mod_card(rid):
     # The cast picture and bird card: the bird standing on a rounded card.
     import birds
