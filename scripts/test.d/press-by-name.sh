@@ -5,8 +5,9 @@
 # - a versus match whose pads are pressed by name ("FRAME press padN"): every point a bird scores
 #   is a coin of that value leaving the field in that frame;
 # - rogue mode from a fresh save through the first roulette of the root bird back into rogue play;
-# - stage mode from the title: the map with stage 1 alone open, a drag, stage 1's card, and back to
-#   the map and the title.
+# - stage mode from the title: the map with stage 1 alone open, a drag, stage 1's card, its start
+#   into stage play, the first touch that starts the clock, and back by the list button to the map
+#   and the title.
 # $1: the build directory.
 set -eu
 build=$1
@@ -111,7 +112,7 @@ EOF3
 
 # Stage mode, from a fresh save: the title's STAGE button, the map's first-visit hint, a slow drag
 # that moves the board 150 down (it does not coast), stage 1 where the drag left it, the card's
-# back button and the map's.
+# start, the play field's first touch, the list button back to the map, and the map's back button.
 : >"$work/stage.txt"
 frame=0
 stage_press() { # SCREEN BUTTON: finds it after the last press and adds a touch at its centre
@@ -129,7 +130,10 @@ awk -v f="$frame" 'BEGIN { print f, "down 427 900"; for (k = 1; k <= 15; ++k) pr
   print f + 16, "up 427 750" }' >>"$work/stage.txt"
 frame=$((frame + 40))
 stage_press ChooseScene mode_btn_callback
-stage_press PrePlayScene return_btn_callback
+stage_press PrePlayScene start_btn_callback
+stage_press TrainingScene ccTouchBegan
+frame=$((frame + 120))
+stage_press TrainingScene retry_callback
 stage_press ChooseScene return_btn_callback
 game $((frame + 400)) - "$work/stage.txt" "$work/stage.jsonl"
 python3 - "$work/stage.jsonl" <<'EOF2'
@@ -146,8 +150,11 @@ for line in open(sys.argv[1]):
 def fail(why):
     sys.exit("press-by-name: stage mode: " + why)
 shown = [s for s in screens if s != "CutinScene"]
-if shown != ["LoadingScene", "ChooseScene", "PrePlayScene", "ChooseScene", "LoadingScene"]:
+if shown != ["LoadingScene", "ChooseScene", "PrePlayScene", "TrainingScene", "ChooseScene", "LoadingScene"]:
     fail("the screens went %s" % shown)
+plays = [json.loads(l) for l in open(sys.argv[1]) if '"scene":"TrainingScene"' in l]
+if plays[0]["playState"] != 0 or not any(p["playState"] == 1 and p["leftSecond"] < plays[0]["leftSecond"] for p in plays):
+    fail("stage 1's play did not wait for the first touch and then run its clock")
 locks = [s["locked"] for s in maps[0]["stages"]]
 if len(locks) < 30 or locks[0] or not all(locks[1:]):
     fail("a fresh map should open stage 1 alone: %s" % locks)
@@ -155,7 +162,8 @@ if min(m["scroll"] for m in maps) != -150:
     fail("the drag did not move the board 150 down: %s" % sorted({m["scroll"] for m in maps}))
 if not cards or cards[0]["stage"] != 1 or len(cards[0]["targets"]) != 3:
     fail("stage 1's card did not open")
-print("press-by-name: stage mode: title, map (stage 1 of %d open, dragged 150), stage 1's card, map, title" % len(locks))
+print("press-by-name: stage mode: title, map (stage 1 of %d open, dragged 150), stage 1's card, its play"
+      " (the clock from %d seconds), map, title" % (len(locks), plays[0]["leftSecond"]))
 EOF2
 
 # Versus: the first press starts the ready count; after "GO!" two players press their pads in
