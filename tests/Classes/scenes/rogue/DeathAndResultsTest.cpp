@@ -113,6 +113,41 @@ TEST_F(DeathTest, TheEndSavesTheRunsExperienceForTheBirdAndForAllBirdsAndItsCrys
     EXPECT_TRUE(GlobalData::shareGlobalData()->getGameOver());
 }
 
+// An achievement of one run counts what the run adds to its counter, for every counter a run adds
+// to: "jumps in one run" can be reached as well as "levels climbed in one run".
+TEST_F(DeathTest, ARunsCountForAnAchievementIsWhatTheRunAddsToItsCounter) {
+    startRun();
+    bird->setJumpCount(7);
+    bird->setSecJumpCount(3);
+    bird->setSpringJumpCount(4);
+    bird->setHitStoneCount(2);
+    bird->setKillNpc(5);
+    bird->setBombBlowCount(1);
+    bird->setEatHpRecoverAll(1);
+    bird->setFlyTime(2600);
+    game->gameOver(true);
+    struct Case {
+        const char* id;
+        int run; // 0: as stored, whatever the run made of it
+    };
+    const Case cases[] = {
+        {"JUMP", 7},       {"DOUBLE_JUMP", 3}, {"SPRING", 4},      {"HIT_STONE", 2},    {"KILL_NPC", 5},
+        {"BLOW_BOMB", 1},  {"EAT_HP", 1},      {"FLY_TIME", 3},    {"GO_LEVELS", 0},    {"EAT_COIN", 0},
+        {"SPENT_COIN", 0}, {"RUN_MILES", 0},   {"BREAK_STONE", 0}, {"COOK_BY_FIRE", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string counter = std::string("RPG_EXP_") + c.id;
+        const bool timed = counter == "RPG_EXP_FLY_TIME" || counter == "RPG_EXP_RUN_MILES";
+        const int stored = timed ? int(std::lround(SavedKeys::getExpFloat(100101, counter)))
+                                 : SavedKeys::getExpInt(100101, counter);
+        EXPECT_EQ(game->getNumByAchievementId(c.id), stored) << c.id;
+        if (c.run != 0) {
+            EXPECT_EQ(stored, c.run) << c.id;
+        }
+    }
+    EXPECT_EQ(game->getNumByAchievementId("NOT_COUNTED"), 0);
+}
+
 TEST_F(DeathTest, TheCollectButtonsPayTheRunsCrystalsAndAReachedRewardOnce) {
     startRun();
     game->setCrystalGain(23);
