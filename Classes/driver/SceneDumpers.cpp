@@ -4,6 +4,7 @@
 #include "core/GlobalData.h"
 #include "core/SavedKeys.h"
 #include "driver/Buttons.h"
+#include "driver/FrontDumpers.h"
 #include "driver/ItemDumpers.h"
 #include "driver/StageDumpers.h"
 #include "driver/StateDump.h"
@@ -29,6 +30,9 @@
 #define TWEEBLOOM_HAS_TITLE 1
 #endif
 
+#include "actors/Bird.h"
+#include "actors/Stair.h"
+
 #include <string>
 
 namespace {
@@ -40,33 +44,6 @@ namespace {
     if constexpr (requires { expr; }) {                                                                      \
         out.add(name, expr);                                                                                 \
     }
-
-void dumpBird(const Bird* bird, JsonLine& out) {
-    out.beginObject("bird");
-    out.add("x", bird->getPositionX());
-    out.add("y", bird->getPositionY());
-    out.add("width", bird->getWidth());
-    out.add("height", bird->getHeight());
-    out.add("hp", bird->getHp());
-    out.add("maxHp", bird->getMaxHp());
-    out.add("fatLevel", bird->getFatLevel());
-    out.add("displayState", int(bird->getDisplayState()));
-    out.add("flying", bird->getFlying());
-    out.add("directionX", bird->getDirectionX());
-    out.add("directionY", bird->getDirectionY());
-    out.add("flyVY", bird->getFlyVY());
-    out.add("AY", bird->getAY());
-    out.add("secJump", bird->getSecJump());
-    out.add("triJump", bird->getTriJump());
-    out.add("hold", bird->getHold());
-    out.add("spring", bird->getSpring());
-    out.add("canFly", bird->getCanFly());
-    out.add("canDoubleJump", bird->getCanDoubleJump());
-    out.add("canTribleJump", bird->getCanTribleJump());
-    Stair* stair = bird->getCurrentStair();
-    out.add("currentStair", stair ? stair->getId() : -1);
-    out.endObject();
-}
 
 const char* npcKindName(NpcPool::Kind kind) {
     switch (kind) {
@@ -116,6 +93,7 @@ void dumpNpcBirds(const NpcPool& pool, JsonLine& out, bool full) {
 }
 
 template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
+    out.add("playerBid", GlobalData::shareGlobalData()->getPlayerBid());
     DUMP_IF("playState", s->getPlayState())
     DUMP_IF("introDone", s->getIntroDone())
     DUMP_IF("scrollOffset", s->getScrollOffset())
@@ -326,8 +304,38 @@ void dumpTitle(const eng::Node* screen, JsonLine& out) {
 
 } // namespace
 
+void dumpBird(const Bird* bird, JsonLine& out) {
+    out.beginObject("bird");
+    out.add("x", bird->getPositionX());
+    out.add("y", bird->getPositionY());
+    out.add("width", bird->getWidth());
+    out.add("height", bird->getHeight());
+    out.add("hp", bird->getHp());
+    out.add("maxHp", bird->getMaxHp());
+    out.add("fatLevel", bird->getFatLevel());
+    out.add("displayState", int(bird->getDisplayState()));
+    out.add("flying", bird->getFlying());
+    out.add("directionX", bird->getDirectionX());
+    out.add("directionY", bird->getDirectionY());
+    out.add("flyVY", bird->getFlyVY());
+    out.add("AY", bird->getAY());
+    out.add("secJump", bird->getSecJump());
+    out.add("triJump", bird->getTriJump());
+    out.add("hold", bird->getHold());
+    out.add("spring", bird->getSpring());
+    out.add("canFly", bird->getCanFly());
+    out.add("canDoubleJump", bird->getCanDoubleJump());
+    out.add("canTribleJump", bird->getCanTribleJump());
+    out.add("fanned", bird->getFanned());
+    out.add("fanThrough", bird->getFanThrough());
+    Stair* stair = bird->getCurrentStair();
+    out.add("currentStair", stair ? stair->getId() : -1);
+    out.endObject();
+}
+
 void addSceneDumpers([[maybe_unused]] StateDump& dump) {
     addStageDumpers(dump);
+    addFrontDumpers(dump);
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     dump.add("GameScene", &dumpRoguePlay);
     dump.addPlay("GameScene", &rogueFingerprint);
@@ -342,6 +350,7 @@ void addSceneDumpers([[maybe_unused]] StateDump& dump) {
 }
 
 void addSceneTouchTargets([[maybe_unused]] Buttons& buttons) {
+    addStageTouchTargets(buttons);
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     buttons.addTouchTargets("GameScene", &roguePlayTargets);
 #endif

@@ -4,7 +4,6 @@
 #include "actors/Coin.h"
 #include "actors/Dropper.h"
 #include "actors/Fan.h"
-#include "actors/Jelly.h"
 #include "actors/Stair.h"
 #include "actors/Wall.h"
 #include "actors/Weapon.h"
@@ -17,6 +16,7 @@
 #include "data/ItemDto.h"
 #include "data/MonsterDto.h"
 #include "data/PattenDto.h"
+#include "play/StairItems.h"
 #include "scenes/rogue/FloorMirror.h"
 
 #include "platform/HostBridge.h"
@@ -34,8 +34,6 @@ namespace {
 constexpr float kReleaseBelowScreen = -800;
 constexpr int kReseedEvery = 50;
 constexpr int kRootBird = 100101;
-constexpr int kBombTag = 1002;
-constexpr int kBananaTag = 1001;
 
 const char* kindName(PattenCycle::Kind kind) {
     switch (kind) {
@@ -258,18 +256,9 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
     case '1':
         checkAddCoin(stair, true, value);
         break;
-    case '2': {
-        Jelly* jelly = Jelly::create();
-        jelly->setPosition(stair->getPositionX(), stair->getPositionY() + jelly->getContentSize().height / 2);
-        jelly->pinPosition();
-        jelly->setWalls(hazards_.getWalls());
-        stair->setJJelly(jelly);
-        if (value == 1) {
-            jelly->setAccessory(getItemById("coin_type_star"));
-        }
-        hazards_.add(jelly);
+    case '2':
+        hazards_.standJelly(stair, value == 1 ? getItemById("coin_type_star") : nullptr);
         break;
-    }
     case '5':
         typedCoin(CRYSTAL, 0);
         break;
@@ -294,35 +283,13 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         typedCoin(GAME_WIN, 0);
         stageWinTop_ = stair->getPositionY();
         break;
-    case 'B': {
-        Weapon* bomb = Weapon::create();
-        bomb->initBomb("material/bomb0.png");
-        bomb->setPosition(stair->getPositionX(),
-                          stair->getPositionY() + bomb->getContentSize().height / 2 + stair->getHeight() / 2);
-        bomb->setWalls(hazards_.getWalls());
-        bomb->setWeapons(weapons_.get());
-        bomb->setTargets(bombTargets_.get());
-        bomb->setTag(kBombTag);
-        bomb->setNoCountDown(true);
-        bomb->setActived(true);
-        stair->setWWeapon(bomb);
-        worldLayer_->addChild(bomb);
-        weapons_->add(bomb);
+    case 'B':
+        StairItems::standBomb(stair, worldLayer_, weapons_.get(), hazards_.getWalls(), bombTargets_.get());
         offerInstruction("info_bomb_1");
         break;
-    }
-    case 'b': {
-        Weapon* banana = Weapon::create();
-        banana->initBomb("material/banana0.png");
-        banana->setPosition(stair->getPositionX(), stair->getPositionY() +
-                                                       banana->getContentSize().height / 2 +
-                                                       stair->getHeight() / 2);
-        banana->setTag(kBananaTag);
-        stair->setWWeapon(banana);
-        worldLayer_->addChild(banana);
-        weapons_->add(banana);
+    case 'b':
+        StairItems::standBanana(stair, worldLayer_, weapons_.get());
         break;
-    }
     case 'Z':
     case 'z': {
         const std::string id(1, char('0' + value));
