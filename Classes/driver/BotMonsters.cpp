@@ -60,13 +60,14 @@ std::vector<std::pair<float, float>> courseOf(const Bot::World& world, const Bir
 }
 
 // Whether the bird, at (x, y) heading `dir`, runs into one of the monsters in frame k: they touch and
-// the monster is ahead of it (one that catches the bird up from behind is no strike either way).
+// the monster is ahead of it (one that catches the bird up from behind is no strike either way),
+// or, for a bird that slashes (`anySide`), they touch at all.
 bool meets(const std::vector<Bot::Mover>& monsters, bool armed, float x, float y, float dir, float w, float h,
-           int k) {
+           int k, bool anySide) {
     for (const Bot::Mover& m : monsters) {
         const auto& [mx, my] = m.course[size_t(std::min(k, int(m.course.size()) - 1))];
         const float dx = mx - x;
-        if (m.armed == armed && std::fabs(my - y) < h && std::fabs(dx) < w && dx * dir > 0) {
+        if (m.armed == armed && std::fabs(my - y) < h && std::fabs(dx) < w && (anySide || dx * dir > 0)) {
             return true;
         }
     }
@@ -80,13 +81,13 @@ namespace {
 // Running along a row from a point, turning at the sides: the first frame (counted on from `k0`)
 // that meets a monster, or 0.
 int runInto(const std::vector<Bot::Mover>& monsters, bool armed, float x, float y, float dir, float v,
-            float w, float h, int k0, int frames) {
+            float w, float h, int k0, int frames, bool anySide) {
     for (int k = k0 + 1; k <= k0 + frames; ++k) {
         x += v * dir;
         if (x >= kFieldWidth - w / 2 || x <= w / 2) {
             dir = -dir;
         }
-        if (meets(monsters, armed, x, y, dir, w, h, k)) {
+        if (meets(monsters, armed, x, y, dir, w, h, k, anySide)) {
             return k;
         }
     }
@@ -129,10 +130,12 @@ int Bot::contact(const World& world, const Bird* bird, bool jumpNow, int frames,
         return 0;
     }
     const float w = bird->getWidth(), h = bird->getHeight();
+    // A slash strikes whatever it touches, and an armed bird hits back.
+    const bool anySide = armed && bird->getSlash();
     const float run = bird->getRunVX() * (bird->getRunSpeed() + 1) * world.speedBoost;
     if (!jumpNow && !bird->getFlying()) {
         return runInto(found, armed, bird->getPositionX(), bird->getPositionY(), bird->getDirectionX(), run,
-                       w, h, 0, frames);
+                       w, h, 0, frames, anySide);
     }
     BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * world.speedBoost);
     if (jumpNow) {
@@ -140,9 +143,10 @@ int Bot::contact(const World& world, const Bird* bird, bool jumpNow, int frames,
     }
     for (int k = 1; k <= frames; ++k) {
         arc.step();
-        if (meets(found, armed, arc.x, arc.y, arc.dirX, w, h, k)) {
+        if (meets(found, armed, arc.x, arc.y, arc.dirX, w, h, k, anySide)) {
             return k;
         }
     }
-    return thenRun > 0 ? runInto(found, armed, arc.x, arc.y, arc.dirX, run, w, h, frames, thenRun) : 0;
+    return thenRun > 0 ? runInto(found, armed, arc.x, arc.y, arc.dirX, run, w, h, frames, thenRun, anySide)
+                       : 0;
 }

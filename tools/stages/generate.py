@@ -276,7 +276,7 @@ STAGES = [
          floors=56, special=True, targets=["speed", "coins", "jumps"]),
     dict(title=("Frozen Flock", "こおった群れ"),
          comment=("Your icy air freezes rivals nearby. Beat the whole flock.", "まわりのライバルをこおらせる冷たい風。群れをぜんぶたおそう。"),
-         floors=52, npc=(3, 2, 1, 100304), skills=["ROGUE_ITME_YUKIHIME", "ROGUE_ITME_SLASH"], targets=["birds", "speed", "coins"]),
+         floors=52, npc=(5, 2, 0, 100304), skills=["ROGUE_ITME_YUKIHIME", "ROGUE_ITME_SLASH"], targets=["birds", "speed", "coins"]),
     dict(title=("Split Decision", "ぶんしん"),
          comment=("Strike a rival and it splits in two. Then beat every copy!", "ライバルをたたくと二つにわかれる。ぜんぶたおそう！"),
          floors=52, npc=(3, 2, 1, 100305), skills=["ROGUE_ITME_SPLITER"], targets=["birds", "coins", "speed"]),
