@@ -16,6 +16,7 @@
 void GameScene::tick(float dt) {
     if (playState_ == kReviveOffer || playState_ == kOver) {
         if (reviveSeconds_ > 0) {
+            showReviveCount();
             reviveSeconds_ -= dt;
             if (reviveSeconds_ <= 0) {
                 reviveSeconds_ = 0;
@@ -220,26 +221,6 @@ void GameScene::monkeyShowIn() {
 }
 void GameScene::monkeyShowOut() {
     // The boss monkey's peek belongs to the boss battles.
-}
-void GameScene::gameOver(bool immediate) {
-    // The revive offer and the results belong to the death and revive code; until then the run
-    // stops in the revive-offer state.
-    eng::log("GameScene::gameOver(%s)", immediate ? "true" : "false");
-    playState_ = kReviveOffer;
-    recordBests();
-}
-void GameScene::kariGameOver() {
-    // The death and revive code shows the results here.
-    playState_ = kOver;
-}
-void GameScene::realGameOver() {
-    // The death and revive code saves the run here.
-}
-void GameScene::died_actions() {
-    // A blast that kills the bird: the death and revive code fills it.
-    if (playState_ == kRunning || playState_ == kReady) {
-        gameOver(false);
-    }
 }
 void GameScene::boss_over_callback() {
     // The boss battles fill it.
