@@ -308,6 +308,15 @@ for name, svg in bosses.pictures().items():
 for name, text_ in bosses.layouts().items():
     layout(name, text_)
 
+# --- stage bosses ------------------------------------------------------------------------
+import stagebosses
+for name, svg in stagebosses.pictures().items():
+    pic(name, svg)
+for name, text_ in stagebosses.layouts().items():
+    layout(name, text_)
+for name, recipe in stagebosses.sounds().items():
+    OUT[f"sounds/{name}.sfx"] = recipe
+
 # --- effects -----------------------------------------------------------------------------
 for name, svg in L.fx_pictures().items():
     pic(f"effects/{name}.png", svg)
