@@ -17,6 +17,7 @@
 #include "actors/Fan.h"
 #include "actors/Stair.h"
 #include "actors/Wall.h"
+#include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/ScrollView.h"
 #include "scenes/rogue/GameScene.h"
@@ -48,6 +49,8 @@ constexpr float kGameWidth = 640;
 constexpr int kResultsLookFrames = 90;
 // The revive is taken a second after it is offered.
 constexpr int kReviveAfterFrames = 60;
+// Frames the bot watches the ending roll before it taps it away.
+constexpr int kEndingLookFrames = 180;
 // Coins up to this many rows above the bird's are worth waiting for.
 constexpr float kCoinRowsAbove = 2.5f;
 // Eight seconds without a new best row is a climb that is stuck.
@@ -703,6 +706,14 @@ bool Bot::endOfRun(GameScene* scene) {
         }
         return true;
     }
+    if (scene->getEndingRoll()) {
+        // The ending roll stays until a touch: the bot watches it a little, then taps.
+        if (++endFrames_ >= kEndingLookFrames) {
+            endFrames_ = 0;
+            tap();
+        }
+        return true;
+    }
     const RogueResults* results = scene->getResults();
     if (state != GameScene::kOver || !results) {
         endFrames_ = 0;
@@ -752,6 +763,7 @@ bool Bot::endOfRun(GameScene* scene) {
     if (retryRuns_ && tapButton("playBtnCallback")) {
         ++retries_;
         endFrames_ = 0;
+        eng::log("bot: run %d is over (floor %d), on to the next", retries_, results->getRun().floor);
     }
     return true;
 }

@@ -4,6 +4,8 @@
 # asset, and when the number of stairs or of live nodes keeps growing.
 # $1: the build directory (CI passes the AddressSanitizer build).
 # SOAK_FRAMES: frames to play; CI plays 20,000, a full soak is SOAK_FRAMES=100000.
+# SOAK_MIN_RUNS: whole runs (to the results and on through the list button) the soak must play;
+# the figure is printed either way.
 set -eu
 build=$1
 frames=${SOAK_FRAMES:-20000}
@@ -23,6 +25,14 @@ fi
 if grep -qE 'runtime error|ERROR: (Address|Leak)Sanitizer' "$work/err"; then
   echo "soak: sanitizer report"
   grep -E 'runtime error|ERROR|SUMMARY' "$work/err" | head -20
+  exit 1
+fi
+
+# Whole runs: the bot says so each time it leaves the results for the next run.
+runs=$(grep -c '^.*bot: run [0-9]* is over' "$work/err" || true)
+echo "soak: $runs whole runs in $frames frames"
+if [ "$runs" -lt "${SOAK_MIN_RUNS:-0}" ]; then
+  echo "soak: fewer than $SOAK_MIN_RUNS whole runs"
   exit 1
 fi
 

@@ -12,7 +12,8 @@ bool GameScene::ccTouchBegan(eng::Touch*) {
         return false;
     }
     if (endingRoll_) {
-        // Ending the roll belongs to the end-of-run code.
+        // A touch ends the ending roll; the results come next.
+        ending_roll_play_over();
         return true;
     }
     if (camera_.lock().locked) {
