@@ -3,6 +3,8 @@
 #include "actors/ActorList.h"
 #include "actors/ActorSceneHost.h"
 #include "actors/BirdSceneHost.h"
+#include "actors/Boss.h"
+#include "actors/BossSceneHost.h"
 #include "actors/Coin.h"
 #include "actors/Dropper.h"
 #include "actors/Fan.h"
@@ -22,6 +24,7 @@
 #include "play/PlayCamera.h"
 #include "play/StairContact.h"
 #include "play/StairField.h"
+#include "play/WeaponField.h"
 #include "scenes/rogue/PattenCycle.h"
 
 #include "engine/Layer.h"
@@ -35,6 +38,7 @@
 class Bird;
 class Bullet;
 class MonsterDto;
+class RougeItemDto;
 class Stair;
 class RoleAnimationLayer;
 namespace eng {
@@ -53,7 +57,9 @@ class GameScene : public BasicScene,
                   public BirdSceneHost,
                   public ActorSceneHost,
                   public RougeDefDisplay,
-                  public StairContact::Listener {
+                  public StairContact::Listener,
+                  public BossSceneHost,
+                  public WeaponField::Listener {
 public:
     static constexpr float kFloorHeight = 80.0f;
     static constexpr float kDeathLine = -80.0f;
@@ -134,7 +140,7 @@ public:
     void instruction_ok_callback();
     void instruction_cancel_callback();
     // Offers an instruction pop-up by its id (the one place that shows them).
-    void offerInstruction(const std::string& id);
+    void offerInstruction(const std::string& id) override;
 
     // Steps filled by the coin, hazard, boss, item, death and non-player bird code.
     void updateDisplayInfo();
@@ -211,9 +217,8 @@ public:
     // The HP box: heart frames shown and full hearts among them.
     int getHpFrameCount() const { return int(hpFrames_.size()); }
     int getHeartCount() const;
-    // The final boss is beaten: stage-win markers no longer open the next pattern. The boss battles
-    // answer it; until they exist no boss is ever beaten.
-    bool finalBossBeaten() const { return false; }
+    // The final boss is beaten: stage-win markers no longer open the next pattern.
+    bool finalBossBeaten() const { return boss_ && boss_->getHp() <= 0; }
 
     // Field hazards (GameSceneHazards.cpp).
     void stone_meltdown();
@@ -224,7 +229,8 @@ public:
     ActorList<Wall>* getWalls() const { return hazards_.getWalls(); }
     ActorList<Jelly>* getJellys() const { return hazards_.getJellys(); }
     ActorList<Dropper>* getDrops() const { return hazards_.getDrops(); }
-    ActorList<Weapon>* getWeapons() const { return weapons_.get(); }
+    ActorList<Weapon>* getWeapons() const { return weaponField_.getWeapons(); }
+    const std::vector<eng::RefPtr<Bullet>>& getBullets() const { return weaponField_.getBullets(); }
 
     // State, read by tests and the state dump.
     int getPlayState() const { return playState_; }
@@ -270,6 +276,20 @@ public:
     // How rogue play's stairs treat its birds.
     static StairContact::Rules contactRules();
 
+    // The boss battles (GameSceneBoss.cpp): the one monkey of the run, fought at every boss pattern.
+    void initBoss();
+    void displayMonkeyBlock(bool unblock);
+    Boss* getBoss() const { return boss_.get(); }
+    bool getBossAreaActive() const { return bossAreaActive_; }
+    int getBossHitCount() const { return bossHitCount_; }
+    int getBananaSlipCount() const { return bananaSlipCount_; }
+    bool getFirstBlood() const { return firstBlood_; }
+    bool getMonkeyShown() const { return monkeyShown_; }
+    eng::Node* getMonkeyPeek() const { return monkeyPeek_.get(); }
+    // BossSceneHost.
+    Bird* getNpcBy(int agentKind) override;
+    eng::Node* getBossOverlay() override;
+
 private:
     eng::Layer* makeLayer(int z);
     void runIntro();
@@ -289,6 +309,23 @@ private:
     void magmaBurn(Bird* bird) override;
     void minerReward(Bird* bird, Stair* stair) override;
     void stoneBroken(Bird* bird, Stair* stair) override;
+
+    // WeaponField::Listener: what rogue play makes of the weapons' touches (GameSceneBoss.cpp).
+    void bananaSlipped(Bird* bird) override;
+    void deadlyTouch(Bird* bird) override;
+    void bulletHit(Bird* bird) override;
+    // The boss area's part of the camera step: true while nothing else may move this frame.
+    bool tickBossArea();
+    void engageBoss();
+    void passEncounter();
+    void storeBossProgress(bool offerFirstBlood);
+    void stopBossLoop();
+    // The boss's body or a bullet reached the player: it loses a heart (two with the vampire
+    // ability), and the last one ends the run.
+    void hurtByBoss(Bird* bird);
+    std::string stageClearNotice() const;
+    // The item panel's icons with their items (the rogue item draw lists them).
+    std::vector<std::pair<eng::Node*, const RougeItemDto*>> itemPanelIcons() const;
 
     bool isPlayer(const Bird* bird) const { return bird == bird_.get(); }
     void playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY);
@@ -396,7 +433,16 @@ private:
     std::vector<eng::RefPtr<eng::Sprite>> hpFrames_;
     void floatUpLabel(eng::Vec2 at, const std::string& text);
 
-    eng::RefPtr<ActorList<Weapon>> weapons_;
     // The birds a bomb on a stair hurts: the player.
     eng::RefPtr<ActorList<eng::Node>> bombTargets_;
+
+    // The boss battles.
+    WeaponField weaponField_;
+    eng::RefPtr<Boss> boss_;
+    eng::RefPtr<BossDto> bossDto_;
+    eng::RefPtr<eng::Layer> bossOverlay_;
+    eng::RefPtr<eng::Node> monkeyPeek_;
+    bool monkeyShown_ = false;
+    int bossHitCount_ = 0;
+    int bananaSlipCount_ = 0;
 };

@@ -114,6 +114,10 @@ void GameScene::lockArrival() {
         camera_.aimAtLine(lock.lineY);
         lock.locked = true;
         lock.engagePending = false;
+        if (boss_) {
+            // Its warning shows again at the engagement.
+            boss_->setCaution(false);
+        }
         bird_->pauseSchedulerAndActions();
         turnBackground(true);
     } else if (shopLock_ == 1) {
@@ -201,32 +205,14 @@ void GameScene::pause() {
 }
 
 // Steps that the coin, hazard, boss, item, death and non-player bird code fill.
-void GameScene::tick_bullets() {
-    // The boss battles move their bullets here.
-}
-void GameScene::tick_boss() {
-    // The boss battles fill it.
-}
 void GameScene::tick_friendbird(Bird*) {
     // The friend birds move here.
 }
 void GameScene::tick_npcbird(Bird*) {
     // The non-player birds move here, through the same stair test as the player.
 }
-void GameScene::tick_weapons() {
-    // The boss battles move the weapons here.
-}
 void GameScene::checkBirdHitBird(Bird*, Bird*) {
     // Birds bumping into birds belong to the non-player bird code.
-}
-void GameScene::checkBirdAndWeapons(Bird*) {
-    // Weapons hitting the bird belong to the boss battles.
-}
-void GameScene::monkeyShowIn() {
-    // The boss monkey's peek belongs to the boss battles.
-}
-void GameScene::monkeyShowOut() {
-    // The boss monkey's peek belongs to the boss battles.
 }
 void GameScene::gameOver(bool immediate) {
     // The revive offer and the results belong to the death and revive code; until then the run
@@ -246,12 +232,6 @@ void GameScene::died_actions() {
     if (playState_ == kRunning || playState_ == kReady) {
         gameOver(false);
     }
-}
-void GameScene::boss_over_callback() {
-    // The boss battles fill it.
-}
-void GameScene::switch_cannon() {
-    // The boss battles fill it.
 }
 void GameScene::story010_end_loop() {
     if (auto* effect = dynamic_cast<RoleAnimationLayer*>(avatarEffect_.get())) {

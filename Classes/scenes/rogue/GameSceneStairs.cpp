@@ -58,7 +58,7 @@ const char* kindName(PattenCycle::Kind kind) {
 // The start row: four unbreakable stones at height 80 where the bird first lands.
 void GameScene::initStairs() {
     stairs_.clear();
-    weapons_ = ActorList<Weapon>::create();
+    weaponField_.clear();
     bombTargets_ = ActorList<eng::Node>::create();
     if (bird_) {
         bombTargets_->add(bird_.get());
@@ -104,7 +104,9 @@ void GameScene::tick_stair() {
             stairs_.setForceReleaseLine(camera_.lock().lineY + kFloorHeight);
         }
     }
-    // The boss, once there is one, is told the pattern being laid here.
+    if (boss_) {
+        boss_->setCurPatten(pendingPattern_.get());
+    }
     if (!pendingPattern_) {
         return;
     }
@@ -222,7 +224,15 @@ void GameScene::layFloor(PattenDto* patten, int i, const std::string& floorText,
         bossAreaActive_ = true;
         monkeyShowOut();
     };
-    auto laid = [&](Stair* stair, int, bool hasItems, char item, int value) {
+    auto laid = [&](Stair* stair, int column, bool hasItems, char item, int value) {
+        // The boss aims at the stairs its pattern marks, by row and column.
+        if (patten && boss_) {
+            for (const auto& target : patten->getBossTargets()) {
+                if (target->getIntValue1() == i && target->getIntValue2() == column) {
+                    boss_->setTargetStair(target.get(), stair);
+                }
+            }
+        }
         if (stair->getMagma()) {
             offerInstruction("info_magma_1");
         }
@@ -327,15 +337,15 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         bomb->initBomb("material/bomb0.png");
         bomb->setPosition(stair->getPositionX(),
                           stair->getPositionY() + bomb->getContentSize().height / 2 + stair->getHeight() / 2);
+        bomb->setStairs(stairs_.getList());
         bomb->setWalls(hazards_.getWalls());
-        bomb->setWeapons(weapons_.get());
+        bomb->setWeapons(weaponField_.getWeapons());
         bomb->setTargets(bombTargets_.get());
         bomb->setTag(kBombTag);
         bomb->setNoCountDown(true);
         bomb->setActived(true);
         stair->setWWeapon(bomb);
-        worldLayer_->addChild(bomb);
-        weapons_->add(bomb);
+        weaponField_.add(bomb);
         offerInstruction("info_bomb_1");
         break;
     }
@@ -347,8 +357,7 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
                                                        stair->getHeight() / 2);
         banana->setTag(kBananaTag);
         stair->setWWeapon(banana);
-        worldLayer_->addChild(banana);
-        weapons_->add(banana);
+        weaponField_.add(banana);
         break;
     }
     case 'Z':
@@ -508,24 +517,13 @@ void GameScene::releaseStairs(float y) {
 }
 
 void GameScene::releaseWorld(float y) {
-    int n = 0;
-    for (auto& weapon : weapons_->snapshot()) {
-        if (weapon->getPositionY() < y) {
-            weapons_->remove(weapon.get());
-            for (auto& stair : stairs_) {
-                if (stair->getWWeapon() == weapon.get()) {
-                    stair->setWWeapon(nullptr);
-                }
-            }
-            weapon->direct_dispear(float(n++));
-        }
-    }
+    weaponField_.release(y, stairs_);
     for (auto& stair : stairs_.release(y)) {
         if (Fan* fan = stair->getFFan()) {
             hazards_.remove(fan);
         }
     }
-    n = 0;
+    int n = 0;
     for (auto& coin : coins_.snapshot()) {
         if ((coin->getCoinType() == ROGUE_ITEM || coin->getCoinType() == GIFT_BOX) &&
             coin->getPositionY() < y) {
