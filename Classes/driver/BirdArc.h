@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/Ref.h"
+
+#include <vector>
+
 class Bird;
+class Stair;
 
 // A bird's flight as the play frames move it, one frame at a time, for the bot's look-ahead:
 // gravity, the top of a rise, and the sides of the 640-wide field it bounces off. Held touches,
@@ -21,4 +26,11 @@ struct BirdArc {
     void step();
     // The rise ends here (a stone above the bird's head).
     void stopRise();
+
+    // Where a moving cloud will be in `frames` frames: it turns at the sides (state 2) or wraps
+    // around the screen (state 3), as it moves itself.
+    static float stairXAfter(const Stair* stair, int frames);
+    // The stair the arc lands on at its frame k (the arc's own height then is the standing height),
+    // or null; a stone or closed gate above a rising arc stops the rise.
+    const Stair* meet(const std::vector<eng::RefPtr<Stair>>& stairs, int k);
 };

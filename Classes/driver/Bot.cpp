@@ -149,32 +149,6 @@ void Bot::beforeStep(uint64_t frame) {
 
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
 
-namespace {
-
-// Where a moving cloud will be in `frames` frames: it turns at the sides (state 2) or wraps around
-// the screen (state 3), as it moves itself.
-float stairXAfter(const Stair* s, int frames) {
-    int state = s->getState();
-    float x = s->getPositionX();
-    if (state != STAIR_MOVE_TURN && state != STAIR_MOVE_WRAP) {
-        return x;
-    }
-    int shift = s->getSpeedShift();
-    float step = (shift > 0 ? std::ldexp(1.0f, shift - 1) : s->getMoveVX()) * float(s->getDirection());
-    float at = x + step * float(frames);
-    if (state == STAIR_MOVE_WRAP) {
-        const float span = kGameWidth + Stair::kWidth;
-        float t = std::fmod(at + Stair::kWidth / 2, span);
-        return (t < 0 ? t + span : t) - Stair::kWidth / 2;
-    }
-    const float lo = Stair::kWidth / 2, hi = kGameWidth - Stair::kWidth / 2, run = hi - lo;
-    float t = std::fmod(at - lo, 2 * run);
-    t = t < 0 ? t + 2 * run : t;
-    return t <= run ? lo + t : hi - (t - run);
-}
-
-} // namespace
-
 Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt) {
     Landing result;
     if (!jumpNow && !bird->getFlying()) {
@@ -185,44 +159,19 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
         arc.push();
     }
     const float scroll = scene->getScrollOffset();
-    const float h = arc.halfHeight;
     const auto& stairs = scene->getStairs();
     for (int k = 1; k <= kLookAheadFrames; ++k) {
         if (k == pushAt) {
             arc.push();
         }
         arc.step();
-        for (const auto& ref : stairs) {
-            const Stair* s = ref.get();
-            int state = s->getState();
-            if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen())) {
-                continue;
-            }
-            float dx = std::fabs(stairXAfter(s, k) - arc.x);
-            float sh = s->getHeight();
-            float sy = s->getPositionY();
-            if (arc.dirY > 0) {
-                bool blocks = state == 5 || (state == 7 && !s->getStickOpen());
-                float d = sy - arc.y;
-                if (blocks && dx < s->getWidth() / 2 && -sh / 2 < d && d < h + sh / 2) {
-                    arc.stopRise();
-                    arc.y = sy - h - sh / 2;
-                    break;
-                }
-                continue;
-            }
-            if (dx > s->getWidth() / 2) {
-                continue;
-            }
-            float d = arc.y - sy;
-            if ((h <= d && d <= h + 1.75f * sh) || (d < h && d + arc.preVy >= h)) {
-                result.lands = true;
-                result.stairId = s->getId();
-                result.stairY = sy;
-                result.birdY = sy + h + sh / 2;
-                result.frames = k;
-                return result;
-            }
+        if (const Stair* s = arc.meet(stairs, k)) {
+            result.lands = true;
+            result.stairId = s->getId();
+            result.stairY = s->getPositionY();
+            result.birdY = arc.y;
+            result.frames = k;
+            return result;
         }
         // The camera keeps climbing while the bird is in the air.
         if (arc.y + scroll - 0.5f * float(k) < GameScene::kDeathLine) {
@@ -233,6 +182,7 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
 }
 
 void Bot::play(GameScene* scene) {
+    watchBoss(scene);
     Bird* bird = scene->getPlayerBird();
     if (!bird || !scene->getIntroDone()) {
         return;
@@ -262,14 +212,24 @@ void Bot::play(GameScene* scene) {
     }
     if (!bird->getFlying() && current) {
         pushPlan_ = 0;
-        if (current->getLevel() > bestLevel_) {
-            bestLevel_ = current->getLevel();
+        // In a boss area the bird goes up and down the same rows: every jump may be tried again.
+        if (current->getLevel() > bestLevel_ || scene->getBossAreaActive()) {
+            bestLevel_ = std::max(bestLevel_, current->getLevel());
             failedJumps_.clear();
         }
         if (jumped_ && current->getLevel() <= jumpedLevel_) {
             failedJumps_.insert(jumpedFrom_);
         }
         jumped_ = false;
+        switch (judgeDangers(scene, bird)) {
+        case Verdict::Jump:
+            tap();
+            return;
+        case Verdict::Hold:
+            return;
+        case Verdict::None:
+            break;
+        }
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
                         int(bird->getDirectionX())};
         if (failedJumps_.count(spot)) {

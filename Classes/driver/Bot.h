@@ -75,6 +75,13 @@ private:
     bool pressMenus();
     // Touches queued one a frame (a drag), before anything else.
     bool deliverQueued();
+    // Among the weapons and in a boss fight (BotFight.cpp): for a bird standing on a stair, a jump
+    // now (to hit the boss from below, or to get away from what is coming), no jump now whatever
+    // the climb would do (it would lead into harm), or no opinion.
+    enum class Verdict { None, Jump, Hold };
+    Verdict judgeDangers(GameScene* scene, Bird* bird);
+    // How the boss moved since the last frame.
+    void watchBoss(const GameScene* scene);
 
     struct Held {
         int id;
@@ -107,4 +114,9 @@ private:
     int standLevel_[4] = {-1, -1, -1, -1};
     int menuFrames_ = 0;
     std::vector<InputScript::Event> queued_;
+    // Where the boss was last frame and how it moved since.
+    float lastBossX_ = 0, lastBossY_ = 0;
+    float bossVx_ = 0, bossVy_ = 0;
+    // Frames it has hung in one place.
+    int bossStillFrames_ = 0;
 };
