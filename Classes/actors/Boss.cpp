@@ -346,6 +346,15 @@ bool Boss::damaged(float amount, eng::Node* hitter) {
 
 void Boss::monkeyHurt(float amount) {
     stopAllActions();
+    // A hit ends a ride on the ladder (only a cannon ball that was already on its way can land one).
+    if (swing_ != 0) {
+        if (ladder_) {
+            ladder_->stopAllActions();
+            ladder_->setVisible(false);
+        }
+        swing_ = 0;
+        setRotation(0);
+    }
     host()->playSound("material/sounds/orangHit.wav");
     host()->playSound("material/sounds/punch.wav");
     if (eng::Node* parent = getParent()) {

@@ -162,6 +162,7 @@ void Boss::tickCannons() {
             if (tag >= WEAPON_BANANA && tag <= WEAPON_BOSS_BOMB && !weapon->getHide() &&
                 weapon->getPositionX() == kCannonColumnX) {
                 monkey_phase_4_fire(weapon->getPosition());
+                weapons_->remove(weapon.get());
                 weapon->remove();
             }
         }

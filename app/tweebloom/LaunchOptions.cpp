@@ -54,7 +54,7 @@ const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
            "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] [--window WxH] "
-           "[--log LEVEL] | --verify FILE";
+           "[--log LEVEL] [--boss-test D] | --verify FILE";
 }
 
 bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -152,6 +152,16 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
                 error = "--window needs a size in pixels such as 900x600, not '" + text + "'";
                 return false;
             }
+        } else if (option == "--boss-test") {
+            uint64_t d = 0;
+            if (!value(text)) {
+                return false;
+            }
+            if (!parseUnsigned(text, d) || d == 0 || d > 6) {
+                error = "--boss-test needs a boss test from 1 to 6, not '" + text + "'";
+                return false;
+            }
+            bossTest = int(d);
         } else if (option == "--log") {
             if (!value(text)) {
                 return false;
@@ -186,6 +196,9 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--screenshot-every needs --screenshot DIR";
     } else if ((!pattern.empty() || botRetry) && !bot) {
         error = "--pattern and --bot-retry need --bot";
+    } else if (bossTest && (!recordFile.empty() || !verifyFile.empty())) {
+        error = "--boss-test is a development setting that a run file cannot hold; leave out --record and "
+                "--verify";
     } else if (botRetry && !recordFile.empty()) {
         error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
     } else if (!headless && verifyFile.empty() && (!inputFile.empty() || !screenshotDir.empty() || bot)) {

@@ -14,6 +14,9 @@ bool StartingApp::applicationDidFinishLaunching() {
     if (!AppDelegate::applicationDidFinishLaunching()) {
         return false;
     }
+    if (bossTest_ > 0) {
+        GlobalData::shareGlobalData()->setBossTest(bossTest_);
+    }
     if (startCode_ > 0) {
         TitleData::loadFor(startCode_);
         GlobalData::shareGlobalData()->setNextScene(startCode_);

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     // The desktop stands in for the phone host: no advertisements, the locale's language.
     DesktopHost::install();
     StartingApp app(options.startCode);
+    app.setBossTest(options.bossTest);
     if (verifying && replay.screens.count(1)) {
         app.setScreen(replay.screens[1].first, replay.screens[1].second);
     }

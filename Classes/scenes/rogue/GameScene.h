@@ -281,6 +281,7 @@ public:
     void displayMonkeyBlock(bool unblock);
     Boss* getBoss() const { return boss_.get(); }
     bool getBossAreaActive() const { return bossAreaActive_; }
+    void setBossAreaActive(bool v) { bossAreaActive_ = v; }
     int getBossHitCount() const { return bossHitCount_; }
     int getBananaSlipCount() const { return bananaSlipCount_; }
     bool getFirstBlood() const { return firstBlood_; }

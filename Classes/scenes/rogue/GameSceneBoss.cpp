@@ -294,7 +294,7 @@ void GameScene::monkeyShowIn() {
     // The Part leaves all three looks hidden, so nothing would peek in; the one of the monkey's phase
     // shows.
     const int phase = std::min(3, std::max(1, boss_->getPhase()));
-    for (const auto& child : monkeyPeek_->getChildren()) {
+    for (eng::Node* child : monkeyPeek_->getChildren()) {
         child->setVisible(child->getName() == "boss1_fly_" + std::to_string(phase));
     }
     monkeyPeek_->setVisible(true);
