@@ -183,7 +183,7 @@ def boss_bg(n, frame, w=640, h=600):
             body += '<g opacity="0.8">' + puffs([(x - 50, y, 40), (x, y - 20, 56), (x + 56, y, 42), (x, y + 12, 46)], "@greyDark", None, 2) + "</g>"
         if frame >= 1:
             x0 = 180 if frame == 1 else 470
-            body += poly([(x0, 40), (x0 + 40, 40), (x0 + 16, 170), (x0 + 60, 170), (x0 - 10, 380), (x0 + 8, 220), (x0 - 30, 220)], "@sun", 3)
+            body += poly([(x0, 40), (x0 + 40, 40), (x0 + 16, 170), (x0 + 60, 170), (x0 - 10, 380), (x0 + 8, 220), (x0 - 30, 220)], "@sun", 3, 'opacity="0.55"')
         for _ in range(30):
             x, y = rnd.uniform(0, w), rnd.uniform(0, h)
             body += f'<path d="M{f(x)},{f(y)} l-8,26" stroke="@skyLight" stroke-width="2" opacity="0.5"/>'
