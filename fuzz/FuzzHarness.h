@@ -14,8 +14,9 @@
 #include <string>
 #include <unistd.h>
 
-// Runs a loader on fuzzer bytes: the bytes become the data file in a private resource root, and
-// each run starts from a fresh GlobalData so that nothing piles up between inputs.
+// Runs a loader on fuzzer bytes: the bytes become the data file in a private resource root (in
+// memory, on /dev/shm, where there is one), and each run starts from a fresh GlobalData so that
+// nothing piles up between inputs.
 class FuzzHarness {
 public:
     static FuzzHarness& get() {
@@ -23,7 +24,7 @@ public:
         return harness;
     }
 
-    void write(const char* name, const uint8_t* data, size_t size) {
+    void write(const std::string& name, const uint8_t* data, size_t size) {
         std::string path = root_ + "/" + name;
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f == nullptr) {
@@ -45,6 +46,16 @@ public:
         eng::AutoreleasePool::current().drain();
     }
 
+    // Removes the files a run wrote, so the next input starts from an empty folder.
+    void clear() {
+        for (const char* folder : {"/data", "/material/instructions"}) {
+            std::error_code ignored;
+            for (const auto& entry : std::filesystem::directory_iterator(root_ + folder, ignored)) {
+                std::filesystem::remove(entry.path(), ignored);
+            }
+        }
+    }
+
     ~FuzzHarness() {
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
@@ -52,8 +63,12 @@ public:
 
 private:
     FuzzHarness() {
-        char tmpl[] = "/tmp/tweebloom-fuzz-XXXXXX";
-        const char* dir = ::mkdtemp(tmpl);
+        char shm[] = "/dev/shm/tweebloom-fuzz-XXXXXX";
+        char tmp[] = "/tmp/tweebloom-fuzz-XXXXXX";
+        const char* dir = ::mkdtemp(shm);
+        if (dir == nullptr) {
+            dir = ::mkdtemp(tmp);
+        }
         if (dir == nullptr) {
             std::abort();
         }

@@ -5,6 +5,7 @@
 #include "Animations/RoleAnimationLoader.h"
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/NodeUtil.h"
 #include "core/SavedKeys.h"
@@ -174,18 +175,19 @@ void GameOverLayer::buildStage() {
         nextBtn_ = nullptr;
     }
 
-    eng::LabelTTF* title = eng::LabelTTF::create(stageResult_.title, "Helvetica", 48);
-    title->setColor(eng::Color3B{213, 85, 157});
+    LabelStyle titleStyle = GameLabel::banner(48, eng::Color3B{213, 85, 157});
+    titleStyle.maxWidth = boardSize.width * 0.85f;
+    GameLabel* title = GameLabel::create(stageResult_.title, titleStyle);
     title->setPosition(gameW / 2, boardPos.y + 165);
     addChild(title, 2);
 
-    eng::LabelTTF* comment =
-        eng::LabelTTF::create(stageResult_.comment, "Helvetica", 26, eng::Size(boardSize.width * 0.85f, 0),
-                              eng::TextHAlignment::Center);
+    LabelStyle commentStyle = GameLabel::board(26, eng::Color3B{126, 107, 90});
+    commentStyle.maxWidth = boardSize.width * 0.85f;
+    commentStyle.maxLines = 3;
+    GameLabel* comment = GameLabel::create(stageResult_.comment, commentStyle);
     // Hung from its line so that a long comment grows downwards, away from the title.
     comment->setAnchorPoint(eng::Vec2(0.5f, 1));
     comment->setPosition(boardSize.width / 2, 390);
-    comment->setColor(eng::Color3B{126, 107, 90});
     board_->addChild(comment, 2);
 
     bool japanese = std::strcmp(global->getLanguage(), "JPN") == 0;
@@ -194,11 +196,13 @@ void GameOverLayer::buildStage() {
         eng::Sprite* shadow = eng::Sprite::create("material/golden-star_shadow.png");
         shadow->setPosition(120, kRowY[row]);
         board_->addChild(shadow, 9);
-        eng::LabelTTF* text =
-            eng::LabelTTF::create(stageResult_.targets[row].description, "Helvetica", japanese ? 20 : 30);
+        LabelStyle rowStyle = GameLabel::board(japanese ? 20 : 30, eng::Color3B{126, 107, 90});
+        rowStyle.maxWidth = boardSize.width - 190;
+        rowStyle.maxLines = 2;
+        rowStyle.align = eng::TextHAlignment::Left;
+        GameLabel* text = GameLabel::create(stageResult_.targets[row].description, rowStyle);
         text->setAnchorPoint(eng::Vec2(0, 0.5f));
         text->setPosition(160, kRowY[row]);
-        text->setColor(eng::Color3B{126, 107, 90});
         board_->addChild(text, 9);
         if (stageResult_.targets[row].met) {
             ++met;

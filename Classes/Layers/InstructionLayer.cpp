@@ -2,6 +2,7 @@
 
 #include "Animations/AnimationUtil.h"
 #include "Animations/RoleAnimationLayer.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/NodeUtil.h"
 #include "core/SavedKeys.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kFont = "Helvetica";
 constexpr const char* kButtonPicture = "material/instructions/i_cancel_btn.png";
 constexpr float kWizardRise = 320.0f;
 
@@ -52,11 +52,10 @@ std::string joinLines(const std::string& description) {
     return out;
 }
 
-eng::LabelTTF* boxedText(const std::string& text, float size, eng::Size box, eng::Color3B colour) {
-    eng::LabelTTF* label = eng::LabelTTF::create(text, kFont, size, box, eng::TextHAlignment::Center,
-                                                 eng::TextVAlignment::Center);
-    label->setColor(colour);
-    return label;
+// A text centred in its box, made smaller when it would not fit there.
+GameLabel* boxedText(const std::string& text, LabelStyle style, eng::Size box) {
+    style.box = box;
+    return GameLabel::create(text, style);
 }
 
 // Common start of both requests: the record, or null when it may not be shown now.
@@ -216,13 +215,17 @@ void InstructionLayer::setData(const std::string& id, int mode) {
     eng::Size box(0.9f * w, 0.9f * h);
 
     if (mode == kModeOrdinary) {
-        eng::LabelTTF* title = boxedText(global->getLocalTips(), 30, box, eng::Color3B{241, 145, 73});
+        LabelStyle titleStyle = GameLabel::banner(34, eng::Color3B{241, 145, 73});
+        titleStyle.shadow = false;
+        GameLabel* title = boxedText(global->getLocalTips(), titleStyle, eng::Size(box.width, 0.15f * h));
         title->setPosition(0.5f * w, 0.75f * h);
         picture_->addChild(title);
     }
 
-    eng::LabelTTF* text = boxedText(joinLines(data_->getDescription()), 30, eng::Size(0.8f * w, 0.9f * h),
-                                    eng::Color3B{126, 107, 90});
+    // The description keeps between the title and the buttons: a long one is made smaller.
+    GameLabel* text =
+        boxedText(joinLines(data_->getDescription()), GameLabel::board(30, eng::Color3B{126, 107, 90}),
+                  eng::Size(0.8f * w, (mode == kModeOrdinary ? 0.36f : 0.18f) * h));
     text->setPosition(0.5f * w, mode == kModeOrdinary ? 0.525f * h : 0.21f * h);
     picture_->addChild(text);
 
@@ -239,7 +242,8 @@ void InstructionLayer::setData(const std::string& id, int mode) {
                           const char* name) {
         eng::Sprite* face = eng::Sprite::create(kButtonPicture);
         eng::Size faceSize = face->getContentSize();
-        eng::LabelTTF* label = boxedText(caption, 27, box, eng::Color3B{255, 255, 255});
+        GameLabel* label =
+            boxedText(caption, GameLabel::caption(30), eng::Size(faceSize.width - 24, faceSize.height - 20));
         label->setPosition(faceSize.width / 2, faceSize.height / 2 + 5);
         face->addChild(label);
         eng::MenuItemLabel* item =

@@ -3,6 +3,7 @@
 #include "core/BasicScene.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
+#include "core/PlayPause.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
 #include "engine/Audio.h"
@@ -50,6 +51,11 @@ void AppDelegate::togglePlayPause() {
 
 void AppDelegate::applicationDidEnterBackground() {
     togglePlayPause();
+    // Every play screen (not only rogue play) stops behind its pause pop-up, so that coming back
+    // does not run on by itself: play waits for a tap.
+    if (PlayPause* play = PlayPause::running()) {
+        play->showPausePopup();
+    }
     eng::Director::getInstance()->stopAnimation();
     GlobalData* global = GlobalData::shareGlobalData();
     if (global->getIsBgm()) {
@@ -71,5 +77,11 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     if (global->getIsBgm() && canResume) {
         eng::Audio::get()->resumeBackgroundMusic();
+    }
+}
+
+void AppDelegate::applicationPauseRequested() {
+    if (PlayPause* play = PlayPause::running()) {
+        play->showPausePopup();
     }
 }

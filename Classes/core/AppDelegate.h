@@ -11,6 +11,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Escape: the running play screen shows its pause pop-up.
+    void applicationPauseRequested() override;
 
 private:
     // Tells the rogue play layer of the running scene, if there is one, to toggle its pause.

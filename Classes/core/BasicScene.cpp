@@ -11,3 +11,10 @@ bool BasicScene::init() {
 void BasicScene::tick(float) {}
 
 void BasicScene::pause() {}
+
+bool BasicScene::showPausePopup() {
+    if (!isPlayUnderWay()) {
+        return false;
+    }
+    return askToQuitOrContinue(this, [this] { leavePlay(); });
+}

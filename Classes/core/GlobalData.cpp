@@ -4,6 +4,7 @@
 
 #include "core/SavedKeys.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -44,6 +45,11 @@ GlobalData* GlobalData::shareGlobalData() {
     return instance;
 }
 
+void GlobalData::setLanguage(const char* v) {
+    language_.set(v);
+    eng::FileUtils::getInstance()->setPictureLanguage(language_.c_str());
+}
+
 void GlobalData::purgeGlobalData() {
     GlobalData*& instance = sharedInstance();
     delete instance;
@@ -51,6 +57,7 @@ void GlobalData::purgeGlobalData() {
 }
 
 GlobalData::GlobalData() {
+    eng::FileUtils::getInstance()->setPictureLanguage("");
     isDevVersion_ = TWEEBLOOM_DEV_VERSION != 0;
     dataUrl_.set(TWEEBLOOM_DATA_URL);
     for (auto& row : stageWave_) {

@@ -228,9 +228,10 @@ public:
     void setLocalContinue(const char* v) { localContinue_.set(v); }
     const char* getVersion() const { return version_.c_str(); }
     void setVersion(const char* v) { version_.set(v); }
-    // Device language code (for example "JPN").
+    // Device language code (for example "JPN"). Pictures carrying words are drawn in it too: their
+    // "_JPN" versions where there are some (eng::FileUtils::setPictureLanguage).
     const char* getLanguage() const { return language_.c_str(); }
-    void setLanguage(const char* v) { language_.set(v); }
+    void setLanguage(const char* v);
     // Base address of the asset-update server.
     const char* getDataUrl() const { return dataUrl_.c_str(); }
     void setDataUrl(const char* v) { dataUrl_.set(v); }

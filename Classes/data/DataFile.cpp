@@ -1,5 +1,7 @@
 #include "data/DataFile.h"
 
+#include "data/XmlScan.h"
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using tinyxml2::XMLElement;
 
@@ -52,17 +55,45 @@ void normaliseLineEnds(std::string& text) {
 DataFile::DataFile(std::string name, const char* language, DataReport* report)
     : name_(std::move(name)), language_(language ? language : ""), report_(report) {}
 
-bool DataFile::open(bool missingIsError) {
+bool DataFile::open(Absent absent) {
+    absent_ = false;
+    openProblem_.clear();
+    lastError_.clear();
+    if (read(absent)) {
+        return true;
+    }
+    if (openProblem_.empty()) {
+        openProblem_ = lastError_;
+    }
+    return false;
+}
+
+bool DataFile::read(Absent absent) {
     std::string text;
-    if (!eng::FileUtils::getInstance()->getContents(name_, text)) {
-        if (missingIsError) {
+    switch (eng::FileUtils::getInstance()->readContents(name_, text, kMaxBytes)) {
+    case eng::FileUtils::Read::Done:
+        return parse(std::move(text));
+    case eng::FileUtils::Read::Absent:
+        absent_ = true;
+        if (absent == Absent::Error) {
             error(0, "file not found");
-        } else {
+        } else if (absent == Absent::Warning) {
             warning(0, "file not found");
+        } else {
+            openProblem_ = name_ + ": file not found";
         }
         return false;
+    case eng::FileUtils::Read::NotRegular:
+        error(0, "not a regular file; refused");
+        return false;
+    case eng::FileUtils::Read::TooLarge:
+        error(0, "larger than %zu MB; refused", kMaxBytes / (1024 * 1024));
+        return false;
+    case eng::FileUtils::Read::Failed:
+        error(0, "cannot be read");
+        return false;
     }
-    return parse(std::move(text));
+    return false;
 }
 
 bool DataFile::parse(std::string text) {
@@ -71,16 +102,37 @@ bool DataFile::parse(std::string text) {
         error(0, "the file is empty");
         return false;
     }
+    std::vector<XmlScan::Problem> problems;
+    bool usable = XmlScan::scan(text, problems);
+    for (const XmlScan::Problem& p : problems) {
+        error(p.line, "%s", p.message.c_str());
+    }
+    if (!usable) {
+        return false;
+    }
     if (doc_.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         error(doc_.ErrorLineNum(), "not a well-formed XML file (%s)", doc_.ErrorName());
         doc_.Clear();
         return false;
     }
-    if (doc_.RootElement() == nullptr) {
+    const XMLElement* root = doc_.RootElement();
+    if (root == nullptr) {
         error(0, "the file has no root element");
         return false;
     }
+    // The parser takes further top-level elements without a word; nothing reads them.
+    for (const XMLElement* more = root->NextSiblingElement(); more; more = more->NextSiblingElement()) {
+        error(more->GetLineNum(), "a second root element <%s> after <%s>; it is not read", more->Name(),
+              root->Name());
+    }
     return true;
+}
+
+void DataFile::checkRoot(const char* expected) {
+    const XMLElement* r = root();
+    if (r != nullptr && std::strcmp(r->Name(), expected) != 0) {
+        warning(r->GetLineNum(), "unknown root element <%s> (this file's is <%s>)", r->Name(), expected);
+    }
 }
 
 const XMLElement* DataFile::firstRecord(const char* record) {
@@ -152,6 +204,37 @@ bool DataFile::readInt(const XMLElement* parent, const XMLElement* e, const char
     }
     out = toInt(t, e->GetLineNum(), child);
     return true;
+}
+
+bool DataFile::readInt(const XMLElement* parent, const char* child, Need need, IntRange range, int& out) {
+    return readInt(parent, parent->FirstChildElement(child), child, need, range, out);
+}
+
+bool DataFile::readInt(const XMLElement* parent, const XMLElement* e, const char* child, Need need,
+                       IntRange range, int& out) {
+    int v = 0;
+    if (!readInt(parent, e, child, need, v) || !checkRange(e->GetLineNum(), child, v, range)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool DataFile::checkRange(int line, const char* what, int& value, IntRange range) {
+    if (value >= range.min && value <= range.max) {
+        return true;
+    }
+    std::string allowed = range.max == INT_MAX
+                              ? std::to_string(range.min) + " or more"
+                              : std::to_string(range.min) + " to " + std::to_string(range.max);
+    if (range.clamp) {
+        int kept = value < range.min ? range.min : range.max;
+        error(line, "<%s> %d is outside its range (%s); %d is used", what, value, allowed.c_str(), kept);
+        value = kept;
+        return true;
+    }
+    error(line, "<%s> %d is outside its range (%s); ignored", what, value, allowed.c_str());
+    return false;
 }
 
 bool DataFile::readFloat(const XMLElement* parent, const char* child, Need need, float& out) {
@@ -290,8 +373,14 @@ void DataFile::silentError(int line, const char* format, ...) {
 void DataFile::add(DataReport::Severity severity, bool logged, int line, const char* format, va_list args) {
     char message[1024];
     std::vsnprintf(message, sizeof message, format, args);
+    DataReport::Entry entry{severity, name_, line, message};
+    std::string text = entry.text();
     if (logged) {
-        eng::logWarning("%s:%d: %s", name_.c_str(), line, message);
+        // One line each on the debug log; at the default level the loader's summary stands for them.
+        eng::logLine(text, eng::LogLevel::Debug);
+    }
+    if (severity == DataReport::Severity::Error) {
+        lastError_ = text;
     }
     if (report_ != nullptr) {
         report_->add(severity, name_, line, message);

@@ -10,24 +10,45 @@
 
 // One data file while it is read: finds and parses it, walks its records and takes values from its
 // elements by the rules every data file shares. Every problem names the file and the line:
-// a missing or empty required element, a value that is not a number, a localized text without the
-// loader's language. A field with a problem keeps the value it had.
+// a missing or empty required element, a value that is not a number or is outside its range, a
+// localized text without the loader's language. A field with a problem keeps the value it had.
 class DataFile {
 public:
     enum Need { Optional, Required };
+    // How a file that is not there is reported: an error (the game needs it), a warning, or not at
+    // all (a numbered series, whose absent files are counted and reported once).
+    enum class Absent { Error, Warning, Quiet };
+    // Larger files are refused: the biggest the game ships is a few tens of kilobytes.
+    static constexpr size_t kMaxBytes = 4 * 1024 * 1024;
+
+    // The range the Parts give a number. A value outside it is an error, as the game cannot do
+    // what the file says: the field keeps the value it had, or with `clamp` takes the nearer end.
+    struct IntRange {
+        int min;
+        int max;
+        bool clamp = false;
+    };
 
     DataFile(std::string name, const char* language, DataReport* report);
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
 
     // Reads the file through the engine's search paths and parses it; false (with a problem) when it
-    // is absent, empty or not XML. `missingIsError` decides how an absent file is reported.
-    bool open(bool missingIsError = true);
+    // is absent, not a regular file, too large, empty or not XML.
+    bool open(Absent absent = Absent::Error);
+    bool open(bool missingIsError) { return open(missingIsError ? Absent::Error : Absent::Warning); }
     // Parses a text as if it were the file's content.
     bool parse(std::string text);
+    // After a failed open: whether the file was simply not there, and the one line that says why it
+    // was not read ("data/Global_Data.xml: file not found").
+    bool wasAbsent() const { return absent_; }
+    const std::string& openProblem() const { return openProblem_; }
 
     const std::string& name() const { return name_; }
     const tinyxml2::XMLElement* root() const { return doc_.RootElement(); }
+    // A warning when the root element has another name than the one the file's kind has; the game
+    // reads it all the same.
+    void checkRoot(const char* expected);
     // The first record of that name under the root; logs when the root holds none.
     const tinyxml2::XMLElement* firstRecord(const char* record);
 
@@ -48,6 +69,13 @@ public:
     bool readFloat(const tinyxml2::XMLElement* parent, const char* child, Need need, float& out);
     bool readInt(const tinyxml2::XMLElement* parent, const tinyxml2::XMLElement* e, const char* child,
                  Need need, int& out);
+    // The same within a range; false also when the value is outside it and not clamped.
+    bool readInt(const tinyxml2::XMLElement* parent, const char* child, Need need, IntRange range, int& out);
+    bool readInt(const tinyxml2::XMLElement* parent, const tinyxml2::XMLElement* e, const char* child,
+                 Need need, IntRange range, int& out);
+    // Whether `value` of `what` (on `line`) is inside the range, with the error when it is not;
+    // `value` is clamped when the range says so.
+    bool checkRange(int line, const char* what, int& value, IntRange range);
 
     // The first child element of each name, found in one walk over the parent's children: a record
     // with many children costs one pass instead of one pass per field.
@@ -85,10 +113,14 @@ public:
     static float parseFloat(const char* text, bool* clean = nullptr, bool* inRange = nullptr);
 
 private:
+    bool read(Absent absent);
     void add(DataReport::Severity severity, bool logged, int line, const char* format, va_list args);
 
     std::string name_;
     std::string language_;
     DataReport* report_; // not owned
     tinyxml2::XMLDocument doc_;
+    bool absent_ = false;
+    std::string openProblem_;
+    std::string lastError_;
 };

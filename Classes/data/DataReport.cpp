@@ -1,7 +1,7 @@
 #include "data/DataReport.h"
 
 std::string DataReport::Entry::text() const {
-    std::string s = file + ":" + std::to_string(line) + ": ";
+    std::string s = line > 0 ? file + ":" + std::to_string(line) + ": " : file + ": ";
     if (severity == Severity::Warning) {
         s += "warning: ";
     }
@@ -9,15 +9,16 @@ std::string DataReport::Entry::text() const {
 }
 
 void DataReport::add(Severity severity, const std::string& file, int line, const std::string& message) {
-    entries_.push_back({severity, file, line, message});
+    ++(severity == Severity::Error ? errors_ : warnings_);
+    if (keep_) {
+        entries_.push_back({severity, file, line, message});
+    }
 }
 
-size_t DataReport::errorCount() const {
-    size_t n = 0;
-    for (const Entry& e : entries_) {
-        n += e.severity == Severity::Error ? 1 : 0;
-    }
-    return n;
+void DataReport::clear() {
+    entries_.clear();
+    errors_ = 0;
+    warnings_ = 0;
 }
 
 bool DataReport::contains(const std::string& fragment) const {

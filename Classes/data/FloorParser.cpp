@@ -179,6 +179,7 @@ void FloorParser::parse(std::string_view line, Result& r) {
     r.ok = false;
     r.engage = false;
     r.problems.clear();
+    r.notes.clear();
     // One pass over the line: fields 0 to 7 end at the first eight bars, field 8 is everything
     // after the eighth; the first "+" and the first "-" of each field are noted on the way.
     constexpr size_t npos = std::string_view::npos;
@@ -210,6 +211,12 @@ void FloorParser::parse(std::string_view line, Result& r) {
     current.end = size;
     fields[count] = current;
     r.bars = count;
+    if (count == 8) {
+        // Field 8 is all the rest; further bars in it are counted for the warning.
+        for (size_t i = current.begin; i < size; ++i) {
+            r.bars += text[i] == '|' ? 1 : 0;
+        }
+    }
     if (r.bars < kMinBars) {
         r.floor.clear();
         r.speed.clear();
@@ -251,8 +258,19 @@ void FloorParser::parse(std::string_view line, Result& r) {
         }
         size_t pos = static_cast<size_t>(3 + 2 * column);
         r.floor[pos] = code;
-        if (isMovingCode(code) && speed >= 1 && speed <= 3) {
-            r.speed[pos] = static_cast<char>(61 + sign * speed);
+        if (split != npos && known) {
+            const bool moving = isMovingCode(code);
+            if (moving && speed >= 1 && speed <= kMaxSpeed) {
+                r.speed[pos] = static_cast<char>(61 + sign * speed);
+            } else {
+                std::string what = "the speed of '" + std::string(piece(cell.begin, cell.end)) +
+                                   "' in column " + std::to_string(column + 1);
+                if (moving) {
+                    r.problems.push_back(what + " is outside 1 to 3 (the platform moves at a random speed)");
+                } else {
+                    r.notes.push_back(what + " is passed over: only moving platforms have one");
+                }
+            }
         }
     }
     for (int gap = 0; gap < 3; ++gap) {
@@ -264,7 +282,24 @@ void FloorParser::parse(std::string_view line, Result& r) {
             r.problems.push_back("unknown separator '" + std::string(name) + "'");
         }
     }
-    if (r.bars == 8) {
-        r.floor += piece(fields[8].begin, fields[8].end).substr(0, kTailLength);
+    // Only a line whose row kind is empty can be all empty: most lines are not looked at again.
+    bool blank = kind.empty() && headField.plus == npos;
+    for (int i = 1; i <= count && blank; ++i) {
+        blank = piece(fields[i].begin, fields[i].end).empty();
+    }
+    if (blank) {
+        r.notes.push_back("every field is empty: a row without platforms");
+    }
+    if (count == 8) {
+        std::string_view tail = piece(fields[8].begin, fields[8].end);
+        if (r.bars > kMaxBars) {
+            r.notes.push_back(std::to_string(r.bars) + " bars, 8 at most: the tail '" + std::string(tail) +
+                              "' takes the rest and only '" + std::string(tail.substr(0, kTailLength)) +
+                              "' of it is used");
+        } else if (tail.size() > kTailLength) {
+            r.notes.push_back("the tail '" + std::string(tail) + "' is longer than 8 characters; only '" +
+                              std::string(tail.substr(0, kTailLength)) + "' is used");
+        }
+        r.floor += tail.substr(0, kTailLength);
     }
 }

@@ -10,7 +10,9 @@
 class FloorParser {
 public:
     static constexpr int kMinBars = 7;
+    static constexpr int kMaxBars = 8;
     static constexpr size_t kTailLength = 8;
+    static constexpr int kMaxSpeed = 3;
 
     struct Result {
         bool ok = false;                   // false when the line has fewer than seven bars
@@ -18,7 +20,9 @@ public:
         bool engage = false;               // the row kind is ENGAGE
         std::string floor;                 // 10 characters, plus a tail of up to 8
         std::string speed;                 // 10 characters
-        std::vector<std::string> problems; // keywords outside the format; the line still parses
+        std::vector<std::string> problems; // keywords or speeds outside the format; the line still parses
+        std::vector<std::string> notes;    // what the game passes over: a speed on a still platform, an
+                                           // over-long tail, a row of nothing but empty fields
     };
 
     static Result parse(std::string_view line);

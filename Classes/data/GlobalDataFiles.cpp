@@ -42,6 +42,7 @@ void GlobalData::initGlobal() {
     achievements_.recreate();
     loader->loadAchievementData();
     levelBlockers_.recreate();
+    loader->summary();
 }
 
 void GlobalData::initPattens() {
@@ -49,9 +50,9 @@ void GlobalData::initPattens() {
         return;
     }
     pattens_.recreate();
-    for (int i = 1; i <= pattenNum_; ++i) {
-        XMLLoader::shareXMLLoader()->loadPattenData(i, false);
-    }
+    XMLLoader* loader = XMLLoader::shareXMLLoader();
+    loader->loadNumbered("data/Stair_Patten_%04d.xml", 1, pattenNum_, "PattenNum",
+                         [loader](int i) { return loader->loadPattenData(i, false); });
 }
 
 void GlobalData::initStages() {
@@ -59,15 +60,9 @@ void GlobalData::initStages() {
         // A stage lays ordinary patterns at its chosen floors.
         initPattens();
         stages_.recreate();
-        int last = std::min(stageNum_, kMaxStageFiles);
-        if (stageNum_ > last) {
-            eng::logWarning(
-                "GlobalData::initStages(): StageNum %d is more than the %d stage files there can be",
-                stageNum_, kMaxStageFiles);
-        }
-        for (int i = 1; i <= last; ++i) {
-            XMLLoader::shareXMLLoader()->loadStageData(i);
-        }
+        XMLLoader* loader = XMLLoader::shareXMLLoader();
+        loader->loadNumbered("data/Stage_%04d.xml", 1, std::min(stageNum_, kMaxStageFiles), "StageNum",
+                             [loader](int i) { return loader->loadStageData(i); });
     }
     resetCoinArray();
 }
@@ -83,9 +78,10 @@ void GlobalData::initInfPattens() {
         levelset.createIfMissing();
     }
     filterset_.createIfMissing();
-    for (int i = 0; i <= infPattenNum_; ++i) {
-        XMLLoader::shareXMLLoader()->loadPattenData(i, true);
-    }
+    XMLLoader* loader = XMLLoader::shareXMLLoader();
+    loader->loadPattenData(0, true);
+    loader->loadNumbered("data/Inf_Stair_Patten_%04d.xml", 1, infPattenNum_, "InfPattenNum",
+                         [loader](int i) { return loader->loadPattenData(i, true); });
     for (int i = 0; i < kLevelsetCount; ++i) {
         const RecordList<PattenDto>& levelset = *levelsets_[static_cast<size_t>(i)].get();
         eng::logDebug("levelset[%d] count %d", i, static_cast<int>(levelset.size()));

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "data/DataFile.h"
+#include "data/DataReport.h"
 #include "data/FloorParser.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <unordered_set>
 
-class DataReport;
-class DataFile;
 class PattenDto;
 namespace tinyxml2 {
 class XMLElement;
@@ -26,19 +28,43 @@ public:
     const char* getLanguage() const { return language_; }
     void setLanguage(const char* code);
 
-    // Problems also go to this report while it is set (not owned; null to stop).
-    void setReport(DataReport* report) { report_ = report; }
-    DataReport* getReport() const { return report_; }
+    // Problems also go to this report while it is set (not owned; null to stop). Without one they
+    // are only counted, for summary().
+    void setReport(DataReport* report);
+    DataReport* getReport() const { return report_ == &counted_ ? nullptr : report_; }
+
+    // The numbers of numbered files are written with four digits: no count goes past this.
+    static constexpr int kMaxFileNumber = 9999;
+    // Reads the numbered files `first` to `last` (at most kMaxFileNumber) through `load`, which
+    // returns false for a file that is not there. The absent ones are one warning against the
+    // count `countElement` of the global data file, however many they are. Returns how many files
+    // were there, which numberedFound() tells later.
+    int loadNumbered(const char* format, int first, int last, const char* countElement,
+                     const std::function<bool(int)>& load);
+    // The files found by the last loadNumbered of that count; -1 before the first.
+    int numberedFound(const char* countElement) const;
+    // Opens a data file for a loader and remembers whether it could be read (see unreadable()).
+    bool openFile(DataFile& file, DataFile::Absent absent = DataFile::Absent::Error);
+    // Why the file of that name could not be read the last time a loader opened it: one line
+    // naming it ("data/Global_Data.xml: file not found"); "" when it was read or never tried.
+    std::string unreadable(const std::string& name) const;
+
+    // One line for the problems met since the last call, when there were any ("3 data errors, see
+    // --log debug or tweebloom-data check"); the lines of their own are on the debug log.
+    void summary();
 
     // "data/Global_Data.xml": the texts, tunables, waves, groups and star awards of GlobalData.
     void loadGlobalData();
     // "data/Stair_Patten_%04d.xml", or "data/Inf_Stair_Patten_%04d.xml" when endless: appends to the
     // ordinary or the endless patterns (and an endless one to the levelset of its level).
-    // "InPatten" floors copy ordinary patterns, so those must be loaded first.
-    void loadPattenData(int number, bool endless);
+    // "InPatten" floors copy ordinary patterns, so those must be loaded first. False when the file
+    // is not there; only endless file 0 (the shops, bosses and final stages) is reported as such,
+    // as the others are counted by loadNumbered.
+    bool loadPattenData(int number, bool endless);
     // "data/Stage_%04d.xml": appends one stage to the stage catalogue; its patterns are ordinary
-    // patterns, so those must be loaded first. A missing file adds nothing.
-    void loadStageData(int number);
+    // patterns, so those must be loaded first. A missing file adds nothing; false when the file is
+    // not there (loadNumbered counts those).
+    bool loadStageData(int number);
     // "data/Monster_Data.xml" and "data/Achievement_Data.xml": append to their catalogues.
     void loadMonsterData();
     void loadAchievementData();
@@ -64,7 +90,13 @@ private:
     void readFloor(DataFile& file, const tinyxml2::XMLElement* floor, PattenDto* patten);
 
     char language_[8] = {};
-    DataReport* report_ = nullptr;     // not owned
+    DataReport counted_{false};
+    DataReport* report_ = &counted_; // not owned
+    size_t summarisedErrors_ = 0;    // of report_, when summary() last ran
+    size_t summarisedWarnings_ = 0;
+    std::map<std::string, std::string> unreadable_;
+    std::map<std::string, int> countLines_; // the global file's line of each count element
+    std::map<std::string, int> numberedFound_;
     std::string logBuffer_;            // reused for the two log lines of every floor
     FloorParser::Result floorScratch_; // reused for every floor line
 

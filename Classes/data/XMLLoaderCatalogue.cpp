@@ -9,6 +9,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -21,9 +22,10 @@ void XMLLoader::loadMonsterData() {
     constexpr const char* kFile = "data/Monster_Data.xml";
     eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
-    if (!file.open()) {
+    if (!openFile(file)) {
         return;
     }
+    file.checkRoot("Monsters");
     auto& monsters = GlobalData::shareGlobalData()->monsterCatalogue().createIfMissing();
     std::set<std::string> seen;
     for (const XMLElement* r = file.firstRecord("Monster"); r; r = r->NextSiblingElement("Monster")) {
@@ -40,10 +42,10 @@ void XMLLoader::loadMonsterData() {
             }
         }
         int v = 0;
-        if (file.readInt(r, "Body", DataFile::Required, v)) {
+        if (file.readInt(r, "Body", DataFile::Required, {0, INT_MAX}, v)) {
             m->setBody(v);
         }
-        if (file.readInt(r, "Hp", DataFile::Required, v)) {
+        if (file.readInt(r, "Hp", DataFile::Required, {0, INT_MAX}, v)) {
             m->setHp(v);
         }
         eng::logDebug("Monster:[%s][%d][%d]", m->getId(), m->getBody(), m->getHp());
@@ -54,9 +56,10 @@ void XMLLoader::loadAchievementData() {
     constexpr const char* kFile = "data/Achievement_Data.xml";
     eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
-    if (!file.open()) {
+    if (!openFile(file)) {
         return;
     }
+    file.checkRoot("Achievements");
     auto& achievements = GlobalData::shareGlobalData()->achievementCatalogue().createIfMissing();
     std::set<std::pair<std::string, int>> seen;
     for (const XMLElement* r = file.firstRecord("Achievement"); r; r = r->NextSiblingElement("Achievement")) {
@@ -72,10 +75,10 @@ void XMLLoader::loadAchievementData() {
             }
         }
         int v = 0;
-        if (file.readInt(r, "Line", DataFile::Required, v)) {
+        if (file.readInt(r, "Line", DataFile::Required, {0, INT_MAX}, v)) {
             a->setLine(v);
         }
-        if (file.readInt(r, "Reward", DataFile::Required, v)) {
+        if (file.readInt(r, "Reward", DataFile::Required, {0, INT_MAX}, v)) {
             a->setReward(v);
         }
         if (file.readInt(r, "Type", DataFile::Required, v)) {
@@ -101,9 +104,10 @@ void XMLLoader::loadAchievementData() {
 void XMLLoader::loadInstructionData() {
     // Read first of all, before the loading text exists; no "Loading..." line for it.
     DataFile file("material/instructions/i_data.xml", language_, report_);
-    if (!file.open()) {
+    if (!openFile(file)) {
         return;
     }
+    file.checkRoot("Instructions");
     auto& instructions = GlobalData::shareGlobalData()->instructionCatalogue().createIfMissing();
     for (const XMLElement* r = file.firstRecord("Instruction"); r; r = r->NextSiblingElement("Instruction")) {
         eng::RefPtr<InstructionDto> in = InstructionDto::create();
@@ -135,13 +139,13 @@ void XMLLoader::loadInstructionData() {
             file.noteTruncation(r->GetLineNum(), "Description", desc, in->getDescription());
         }
         int v = 0;
-        if (file.readInt(r, "ShowType", DataFile::Optional, v)) {
+        if (file.readInt(r, "ShowType", DataFile::Optional, {0, 2}, v)) {
             in->setShowType(v);
         }
-        if (file.readInt(r, "ShowMax", DataFile::Optional, v)) {
+        if (file.readInt(r, "ShowMax", DataFile::Optional, {0, INT_MAX}, v)) {
             in->setShowMax(v);
         }
-        if (file.readInt(r, "OldMan", DataFile::Optional, v)) {
+        if (file.readInt(r, "OldMan", DataFile::Optional, {0, INT_MAX}, v)) {
             in->setOldMan(v);
         }
         if (file.readInt(r, "Comfirm", DataFile::Optional, v)) {

@@ -5,7 +5,10 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include <climits>
+#include <map>
 #include <string>
+#include <string_view>
 
 using tinyxml2::XMLElement;
 
@@ -73,22 +76,32 @@ void readTexts(DataFile& file, const XMLElement* root, const TextField* fields, 
     }
 }
 
-// A wave is a bar-separated list of levels; pieces that are not numbers are stored as 0 (by the
-// wave table's own rules), so they are worth a line here.
+// A wave is a bar-separated list of levelset numbers; pieces that are not numbers are stored as 0
+// (by the wave table's own rules), so they are worth a line here. Only the first pieces are used,
+// and only they are looked at, however long the list.
 void checkWave(DataFile& file, const XMLElement* wave) {
-    std::string text = DataFile::textOf(wave);
+    std::string_view text = DataFile::textOf(wave);
     size_t start = 0;
     int count = 0;
     while (start <= text.size()) {
         size_t bar = text.find('|', start);
-        std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        std::string_view piece =
+            text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
         // Only a piece with nothing at all is skipped; blanks count as a level of 0.
         if (!piece.empty()) {
-            XMLLoader::trim(piece);
-            file.toInt(piece.c_str(), wave->GetLineNum(), "Wave");
+            if (count < GlobalData::kWaveColumns) {
+                std::string level(piece);
+                XMLLoader::trim(level);
+                int v = file.toInt(level.c_str(), wave->GetLineNum(), "Wave");
+                if (v < 1 || v > GlobalData::kLevelsetCount) {
+                    file.error(wave->GetLineNum(),
+                               "<Wave> level %d (piece %d) is outside 1 to %d: there is no such levelset", v,
+                               count + 1, GlobalData::kLevelsetCount);
+                }
+            }
             ++count;
         }
-        if (bar == std::string::npos) {
+        if (bar == std::string_view::npos) {
             break;
         }
         start = bar + 1;
@@ -119,17 +132,25 @@ void readWaves(DataFile& file, const XMLElement* root) {
     }
 }
 
-void readCounts(DataFile& file, const XMLElement* root) {
+// The counts name numbered files, whose names hold four digits.
+void readCounts(DataFile& file, const XMLElement* root, std::map<std::string, int>& lines) {
     GlobalData* g = GlobalData::shareGlobalData();
-    int v = 0;
-    if (file.readInt(root, "StageNum", DataFile::Required, v)) {
-        g->setStageNum(v);
-    }
-    if (file.readInt(root, "PattenNum", DataFile::Required, v)) {
-        g->setPattenNum(v);
-    }
-    if (file.readInt(root, "InfPattenNum", DataFile::Required, v)) {
-        g->setInfPattenNum(v);
+    const DataFile::IntRange kFiles{0, XMLLoader::kMaxFileNumber, true};
+    const struct {
+        const char* element;
+        void (GlobalData::*set)(int);
+    } kCounts[] = {
+        {"StageNum", &GlobalData::setStageNum},
+        {"PattenNum", &GlobalData::setPattenNum},
+        {"InfPattenNum", &GlobalData::setInfPattenNum},
+    };
+    for (const auto& count : kCounts) {
+        const XMLElement* e = root->FirstChildElement(count.element);
+        lines[count.element] = e ? e->GetLineNum() : root->GetLineNum();
+        int v = 0;
+        if (file.readInt(root, e, count.element, DataFile::Required, kFiles, v)) {
+            (g->*count.set)(v);
+        }
     }
 }
 
@@ -144,7 +165,7 @@ void readSkills(DataFile& file, const XMLElement* root) {
             continue;
         }
         int v = 0;
-        if (file.readInt(skill, "CoolDownTime", DataFile::Required, v)) {
+        if (file.readInt(skill, "CoolDownTime", DataFile::Required, {0, INT_MAX}, v)) {
             (GlobalData::shareGlobalData()->*setters[i])(v);
         }
         skill = skill->NextSiblingElement("Skill");
@@ -185,8 +206,8 @@ void readGroupsAndStars(DataFile& file, const XMLElement* root) {
     for (const XMLElement* e = root->FirstChildElement("Star"); e; e = e->NextSiblingElement("Star")) {
         int num = 0;
         int award = 0;
-        file.readInt(e, "Num", DataFile::Required, num);
-        file.readInt(e, "Award", DataFile::Required, award);
+        file.readInt(e, "Num", DataFile::Required, {0, INT_MAX}, num);
+        file.readInt(e, "Award", DataFile::Required, {0, INT_MAX}, award);
         g->addStarAward(num, award);
     }
 }
@@ -196,13 +217,14 @@ void readGroupsAndStars(DataFile& file, const XMLElement* root) {
 void XMLLoader::loadGlobalData() {
     eng::logDebug("Loading... %s", kGlobalFile);
     DataFile file(kGlobalFile, language_, report_);
-    if (!file.open()) {
+    if (!openFile(file)) {
         return;
     }
+    file.checkRoot("GlobalData");
     const XMLElement* root = file.root();
     readTexts(file, root, kTexts, std::size(kTexts));
     readWaves(file, root);
-    readCounts(file, root);
+    readCounts(file, root, countLines_);
     readTexts(file, root, kOptionalTexts, std::size(kOptionalTexts));
     readSkills(file, root);
     readBirdState(file, root);

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@ namespace {
 
 bool hasMonster(const char* id) {
     const RecordList<MonsterDto>* monsters = GlobalData::shareGlobalData()->getMonsters();
-    if (monsters == nullptr) {
-        return true; // not loaded here, so not for this loader to judge
+    if (monsters == nullptr || !XMLLoader::shareXMLLoader()->unreadable("data/Monster_Data.xml").empty()) {
+        return true; // not loaded, so not for this loader to judge
     }
     for (const eng::RefPtr<MonsterDto>& m : *monsters) {
         if (std::strcmp(m->getId(), id) == 0) {
@@ -47,8 +48,10 @@ void checkMonsters(DataFile& file, int line, const PattenDto* patten, const std:
     }
 }
 
-// `first` is the record's first <BossAttack>, null when it has none.
+// `first` is the record's first <BossAttack>, null when it has none. A target names a row of the
+// pattern (from 0) and a column (0 to 3) whose stair the boss aims at.
 void readBossTargets(DataFile& file, const XMLElement* first, PattenDto* patten) {
+    const int rows = static_cast<int>(patten->getFloors().size());
     int style = 0;
     for (const XMLElement* attack = first; attack;
          attack = attack->NextSiblingElement("BossAttack"), ++style) {
@@ -70,6 +73,13 @@ void readBossTargets(DataFile& file, const XMLElement* first, PattenDto* patten)
                 comma == std::string::npos ? 0 : file.toInt(y.c_str(), pos->GetLineNum(), "Pos"));
             target->setIntValue3(style);
             target->setIntValue4(seq);
+            if (comma != std::string::npos && (target->getIntValue1() < 0 || target->getIntValue1() >= rows ||
+                                               target->getIntValue2() < 0 || target->getIntValue2() > 3)) {
+                file.error(pos->GetLineNum(),
+                           "pattern '%s': <Pos> %d,%d is not a row (0 to %d) and a column (0 to 3) of the "
+                           "pattern; the boss cannot aim there",
+                           patten->getId(), target->getIntValue1(), target->getIntValue2(), rows - 1);
+            }
             patten->addBossTarget(target);
             eng::logDebug("patten[%s]->addBossTarget(id=%d, seq=%d, pos=%s)", patten->getId(), style, seq,
                           text.c_str());
@@ -135,6 +145,10 @@ void XMLLoader::readFloor(DataFile& file, const XMLElement* floor, PattenDto* pa
         file.error(floor->GetLineNum(), "pattern '%s': %s in <Floor> '%s'", patten->getId(), problem.c_str(),
                    text);
     }
+    for (const std::string& note : r.notes) {
+        file.warning(floor->GetLineNum(), "pattern '%s': %s in <Floor> '%s'", patten->getId(), note.c_str(),
+                     text);
+    }
     checkMonsters(file, floor->GetLineNum(), patten, r.floor);
     if (r.engage) {
         patten->setEngage(true);
@@ -176,7 +190,7 @@ bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* 
     }
 
     int v = 0;
-    if (file.readInt(record, field[kLine], "Line", DataFile::Optional, v)) {
+    if (file.readInt(record, field[kLine], "Line", DataFile::Optional, {0, INT_MAX}, v)) {
         patten->setLine(v);
     }
     if (file.readInt(record, field[kSwallow], "Swallow", DataFile::Optional, v)) {
@@ -225,14 +239,16 @@ bool XMLLoader::readPatten(DataFile& file, const XMLElement* record, PattenDto* 
     return true;
 }
 
-void XMLLoader::loadPattenData(int number, bool endless) {
+bool XMLLoader::loadPattenData(int number, bool endless) {
     std::string name =
         numberedName(endless ? "data/Inf_Stair_Patten_%04d.xml" : "data/Stair_Patten_%04d.xml", number);
     eng::logDebug("Loading... %s", name.c_str());
     DataFile file(name, language_, report_);
-    if (!file.open(false)) {
-        return;
+    // Endless file 0 holds the shops, the boss arenas and the final stages of rogue play.
+    if (!openFile(file, endless && number == 0 ? DataFile::Absent::Error : DataFile::Absent::Quiet)) {
+        return !file.wasAbsent();
     }
+    file.checkRoot("Patterns");
     GlobalData* g = GlobalData::shareGlobalData();
     for (const XMLElement* record = file.firstRecord("Patten"); record;
          record = record->NextSiblingElement("Patten")) {
@@ -251,4 +267,5 @@ void XMLLoader::loadPattenData(int number, bool endless) {
             g->pattenCatalogue().createIfMissing().emplace_back(patten);
         }
     }
+    return true;
 }

@@ -17,9 +17,10 @@ void XMLLoader::loadRogueItemData() {
     constexpr const char* kFile = "data/Rogue_Item_Data.xml";
     eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
-    if (!file.open()) {
+    if (!openFile(file)) {
         return;
     }
+    file.checkRoot("RogueItems");
     GlobalData* g = GlobalData::shareGlobalData();
     std::set<int> seen;
     for (const XMLElement* r = file.firstRecord("RogueItem"); r; r = r->NextSiblingElement("RogueItem")) {
@@ -41,6 +42,11 @@ void XMLLoader::loadRogueItemData() {
         }
         float p = 0;
         if (file.readFloat(r, "Price", DataFile::Optional, p)) {
+            if (p < 0) {
+                file.warning(r->FirstChildElement("Price")->GetLineNum(),
+                             "rogue item '%s': <Price> %g is below 0; the item is free (price 0)", name,
+                             static_cast<double>(p));
+            }
             item->setPriceFromFile(p);
         }
         eng::logDebug("RougeItem:[%s][%d][%s][%f]", name, item->getType(), item->getDesc(),
@@ -52,9 +58,10 @@ void XMLLoader::loadRpgExpData() {
     constexpr const char* kFile = "data/Rpg_Exp_Data.xml";
     eng::logDebug("Loading... %s", kFile);
     DataFile file(kFile, language_, report_);
-    if (!file.open()) {
+    if (!openFile(file)) {
         return;
     }
+    file.checkRoot("RpgExps");
     GlobalData* g = GlobalData::shareGlobalData();
     std::set<std::string> seen;
     for (const XMLElement* r = file.firstRecord("RpgExp"); r; r = r->NextSiblingElement("RpgExp")) {

@@ -691,16 +691,19 @@ private:
 
 } // namespace
 
-void XMLLoader::loadStageData(int number) {
+bool XMLLoader::loadStageData(int number) {
     std::string name = numberedName("data/Stage_%04d.xml", number);
     eng::logDebug("Loading... %s", name.c_str());
     DataFile file(name, language_, report_);
-    if (!file.open()) {
-        return;
+    // An absent stage is counted by loadNumbered, with the others of its series.
+    if (!openFile(file, DataFile::Absent::Quiet)) {
+        return !file.wasAbsent();
     }
+    file.checkRoot("Stage");
     StageDto* stage = StageDto::create();
     GlobalData::shareGlobalData()->stageCatalogue().createIfMissing().emplace_back(stage);
     stage->setStageId(number);
     // The data tool also looks for the pictures a stage names; play finds them when it shows them.
     StageReader(file, file.root(), stage, report_ != nullptr).read();
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
+#include "data/InstructionDto.h"
 #include "driver/BirdArc.h"
 #include "driver/Buttons.h"
 #include "driver/InputScript.h"
@@ -71,6 +72,15 @@ constexpr int kPopupReadFrames = 45;
 
 } // namespace
 
+bool Bot::questionIsOpen() {
+    auto* all = GlobalData::shareGlobalData()->getInstructions();
+    if (!all) {
+        return false;
+    }
+    auto it = all->find("info_return_confirm");
+    return it != all->end() && it->second->getShowing();
+}
+
 bool Bot::answerPopup() {
     std::string screen = StateDump::className(StateDump::currentScreen());
     std::vector<Button> buttons = Buttons::shareButtons()->list();
@@ -83,7 +93,12 @@ bool Bot::answerPopup() {
     if (++popupFrames_ < kPopupReadFrames) {
         return true;
     }
-    for (const char* answer : kAnswers) {
+    // The return question (the pause a lost focus opens) is answered by playing on.
+    std::vector<const char*> answers(std::begin(kAnswers), std::end(kAnswers));
+    if (questionIsOpen()) {
+        answers.insert(answers.begin(), "cancel_btn_callback");
+    }
+    for (const char* answer : answers) {
         for (const Button& b : buttons) {
             if (b.layer != screen && b.name == answer && b.pressable()) {
                 tapAt(b.x, b.y);
@@ -232,7 +247,7 @@ void Bot::play(GameScene* scene) {
         }
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
                         int(bird->getDirectionX())};
-        if (failedJumps_.count(spot)) {
+        if (failedJumps_.count(spot) || stayForCoins(scene, bird, current)) {
             return;
         }
         const float here = current->getPositionY() + 1;

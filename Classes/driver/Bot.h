@@ -8,6 +8,7 @@
 #include <vector>
 
 class Bird;
+class Stair;
 class GameScene;
 class GameSceneTreasure;
 
@@ -17,7 +18,8 @@ class GameSceneTreasure;
 // misses. In versus play it starts the match with the first pad and presses each joined player's pad
 // when that bird can reach a coin or a higher row. Taps go through the engine's touch dispatcher
 // like any other touch, so a recorded run holds them as ordinary input. A pop-up is read and
-// answered by the button it names (OK, else cancel), found in the screen's buttons.
+// answered by the button it names (OK, else cancel), found in the screen's buttons; the ability
+// roulette is rolled when it can be paid for, else left by its way back.
 class Bot {
 public:
     // A predicted arc: where it lands (world height of the stair's top), or nothing.
@@ -37,12 +39,19 @@ public:
 
     // While held the bot answers pop-ups but does not play (a pattern trial lays its pattern first).
     void setHoldPlay(bool on) { holdPlay_ = on; }
+    // Off, the bot only climbs and never stays on a row for coins, goods or the television (the
+    // pattern proof asks whether a pattern can be climbed, not how rich the climb makes one).
+    void setShopping(bool on) { shopping_ = on; }
 
     // Every touch the bot made, and those of them that played (not answering a pop-up).
     int taps() const { return taps_; }
     int playTaps() const { return playTaps_; }
-    // The pop-up buttons the bot presses, in the order it looks for them.
-    static constexpr const char* kAnswers[] = {"ok_btn_callback", "cancel_btn_callback"};
+    // The pop-up buttons the bot presses, in the order it looks for them: a hint's OK, the roulette's
+    // roll while it can be paid for, else the hint's cancel or the roulette's way back.
+    // Whether the return question is open: the bot plays on (Continue) rather than quit.
+    static bool questionIsOpen();
+    static constexpr const char* kAnswers[] = {"ok_btn_callback", "roll_btn_callback", "cancel_btn_callback",
+                                               "back_btn_callback"};
     // The highest row (stair level) the bird has stood on.
     int bestLevel() const { return bestLevel_; }
 
@@ -82,6 +91,10 @@ private:
     Verdict judgeDangers(GameScene* scene, Bird* bird);
     // How the boss moved since the last frame.
     void watchBoss(const GameScene* scene);
+    // Rogue: keeps running along the row for a coin on it, a good it can pay for or the television
+    // that shows hidden goods (BotShop.cpp); for a while only, and ordinary coins only while the
+    // bird is high on the screen.
+    bool stayForCoins(const GameScene* scene, const Bird* bird, const Stair* current);
 
     struct Held {
         int id;
@@ -89,6 +102,7 @@ private:
     };
     bool retryRuns_ = false;
     bool holdPlay_ = false;
+    bool shopping_ = true;
     int retries_ = 0;
     int overFrames_ = 0;
     std::vector<Held> held_;
@@ -113,6 +127,9 @@ private:
     int standFrames_[4] = {0, 0, 0, 0};
     int standLevel_[4] = {-1, -1, -1, -1};
     int menuFrames_ = 0;
+    // Rogue: the row the bird is staying on for a coin, and for how long.
+    int stayLevel_ = -1;
+    int stayFrames_ = 0;
     std::vector<InputScript::Event> queued_;
     // Where the boss was last frame and how it moved since.
     float lastBossX_ = 0, lastBossY_ = 0;

@@ -193,8 +193,9 @@ Threats readThreats(const GameScene* s, const Bird* bird, eng::Vec2 bossV, int s
         return t;
     }
     const bool open = !armoured && (status == BOSS_ENGAGED || status == BOSS_ATTACK);
-    // Rising off the screen unarmoured, it is about to warn and drop back where it was.
-    const bool aboutToWarn = open && status == BOSS_ATTACK && bossV.y > 0.5f;
+    // Above its height (rising off the screen to warn, or on its way back down), it comes back to
+    // hang where it is now, armoured or not.
+    const bool aboutToWarn = open && status == BOSS_ATTACK && boss->getPositionY() > hover + 10;
     // It is worth a jump while it hangs at its height (or, in the last phase, crosses the screen
     // there); gliding to a new place it is about to rise away.
     const bool still = stillFrames >= kStillFrames || (boss->getPhase() >= 4 && std::fabs(bossV.y) < 0.5f);

@@ -2,13 +2,16 @@
 
 #include "driver/Buttons.h"
 #include "driver/JsonLine.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Touch.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +50,12 @@ const char* InputScript::phaseName(Phase phase) {
         return "cancel";
     case Phase::Press:
         return "press";
+    case Phase::Background:
+        return "background";
+    case Phase::Foreground:
+        return "foreground";
+    case Phase::Pause:
+        return "pause";
     }
     return "up";
 }
@@ -60,6 +69,22 @@ bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent,
     }
     isEvent = !words.empty();
     if (!isEvent) {
+        return true;
+    }
+    if (words.size() > 1 && (words[1] == "background" || words[1] == "foreground" || words[1] == "pause")) {
+        if (words.size() != 2) {
+            error = "expected 'FRAME background|foreground|pause'";
+            return false;
+        }
+        Event e;
+        if (!readWhole(words[0], e.frame) || e.frame == 0) {
+            error = "frame must be a whole number from 1, not '" + words[0] + "'";
+            return false;
+        }
+        e.phase = words[1] == "background"   ? Phase::Background
+                  : words[1] == "foreground" ? Phase::Foreground
+                                             : Phase::Pause;
+        event = e;
         return true;
     }
     bool press = words.size() > 1 && words[1] == "press";
@@ -97,7 +122,7 @@ bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent,
     } else if (phase == "cancel") {
         e.phase = Phase::Cancel;
     } else {
-        error = "unknown touch '" + phase + "' (down, move, up or press)";
+        error = "unknown event '" + phase + "' (down, move, up, press, background, foreground or pause)";
         return false;
     }
     if (!readFloat(words[2], e.x) || !readFloat(words[3], e.y)) {
@@ -109,6 +134,9 @@ bool InputScript::parseLine(const std::string& raw, Event& event, bool& isEvent,
 }
 
 std::string InputScript::formatLine(const Event& e) {
+    if (e.phase == Phase::Background || e.phase == Phase::Foreground || e.phase == Phase::Pause) {
+        return std::to_string(e.frame) + " " + phaseName(e.phase);
+    }
     if (e.phase == Phase::Press) {
         return std::to_string(e.frame) + " press " + e.button + " " + std::to_string(e.id);
     }
@@ -116,19 +144,31 @@ std::string InputScript::formatLine(const Event& e) {
            JsonLine::number(e.y) + " " + std::to_string(e.id);
 }
 
+bool InputScript::readTextFile(const std::string& path, std::string& out, std::string& error) {
+    using Read = eng::FileUtils::Read;
+    switch (eng::FileUtils::readRegularFile(path, out, kMaxFileBytes)) {
+    case Read::Done:
+        return true;
+    case Read::NotRegular:
+        error = path + ": not a regular file";
+        return false;
+    case Read::TooLarge:
+        error = path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        return false;
+    case Read::Absent:
+        // A folder of that name reads as no file at all.
+        error = path + (std::filesystem::is_directory(path) ? ": a folder, not a file" : ": cannot read");
+        return false;
+    case Read::Failed:
+        break;
+    }
+    error = path + ": cannot read";
+    return false;
+}
+
 bool InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
-        return false;
-    }
-    return parse(text.str(), path, error);
+    std::string text;
+    return readTextFile(path, text, error) && parse(text, path, error);
 }
 
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
@@ -167,6 +207,19 @@ void InputScript::deliver(const Event& e) {
         Buttons::press(e.button, why, e.id);
         return;
     }
+    switch (e.phase) {
+    case Phase::Background:
+        eng::Application::deliver(eng::Lifecycle::Background);
+        return;
+    case Phase::Foreground:
+        eng::Application::deliver(eng::Lifecycle::Foreground);
+        return;
+    case Phase::Pause:
+        eng::Application::deliver(eng::Lifecycle::PauseRequest);
+        return;
+    default:
+        break;
+    }
     eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
     std::vector<eng::TouchPoint> points{eng::TouchPoint{e.id, eng::Vec2(e.x, e.y)}};
     switch (e.phase) {
@@ -183,6 +236,9 @@ void InputScript::deliver(const Event& e) {
         touches->touchesCancelled(points);
         break;
     case Phase::Press:
+    case Phase::Background:
+    case Phase::Foreground:
+    case Phase::Pause:
         break;
     }
 }

@@ -8,11 +8,13 @@
 // with Y up and the origin at the bottom-left of the visible screen, or `FRAME press NAME [ID]`: a
 // touch down and up at the centre of the running screen's button of that name (see Buttons). An
 // event of frame F is delivered just before step F runs (frames count from 1). `cancel` ends a touch
-// the way a lost window focus does. '#' starts a comment; blank lines are skipped. ID defaults to 0
-// (the mouse).
+// the way a lost window focus does. `FRAME background`, `FRAME foreground` and `FRAME pause` are the
+// game leaving the foreground (the window lost its focus), coming back, and the player asking for
+// a pause (Escape). '#' starts a comment; blank lines are skipped. ID defaults to 0 (the mouse).
 class InputScript {
 public:
-    enum class Phase { Down, Move, Up, Cancel, Press };
+    // The first four are the touch dispatcher's feed kinds, in its order.
+    enum class Phase { Down, Move, Up, Cancel, Press, Background, Foreground, Pause };
     struct Event {
         uint64_t frame = 0;
         Phase phase = Phase::Down;
@@ -32,6 +34,10 @@ public:
 
     // Reads a whole script. On failure, `error` is "FILE:LINE: message" (or "FILE: cannot read").
     bool load(const std::string& path, std::string& error);
+    // Reads a driver file (an input script, a run file): a regular file of at most kMaxFileBytes,
+    // never a folder or a pipe; false with a one-line `error` naming it.
+    static constexpr size_t kMaxFileBytes = 256u << 20;
+    static bool readTextFile(const std::string& path, std::string& out, std::string& error);
     bool parse(const std::string& text, const std::string& name, std::string& error);
 
     const std::vector<Event>& events() const { return events_; }

@@ -3,6 +3,8 @@
 #include "driver/StateDump.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,50 +41,61 @@ bool fromHex(const std::string& hex, std::string& out) {
     return true;
 }
 
+// A whole number that fits: a seed or frame count past the range is an error, not clamped.
 bool readNumber(const std::string& text, int64_t& out) {
-    if (text.empty()) {
+    if (text.empty() || text[0] == ' ' || text[0] == '\t') {
         return false;
     }
     char* end = nullptr;
+    errno = 0;
     long long v = std::strtoll(text.c_str(), &end, 10);
     out = v;
-    return *end == '\0';
+    return errno == 0 && end != text.c_str() && *end == '\0';
+}
+
+void dropCarriageReturn(std::string& line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
 }
 
 } // namespace
 
 bool RunFile::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read";
+    std::string text;
+    if (!InputScript::readTextFile(path, text, error)) {
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int number = 1;
     auto fail = [&](const std::string& why) {
         error = path + ":" + std::to_string(number) + ": " + why;
         return false;
     };
-    if (!std::getline(in, line) || line.rfind("tweebloom-run ", 0) != 0) {
+    std::getline(in, line);
+    dropCarriageReturn(line);
+    if (line.rfind("tweebloom-run ", 0) != 0) {
         return fail("not a run file");
     }
+    const std::string versionText = line.substr(14);
     int64_t v = 0;
-    if (!readNumber(line.substr(14), v)) {
+    bool isNumber = readNumber(versionText, v);
+    if (versionText.empty() || versionText.find_first_not_of("0123456789") != std::string::npos) {
         return fail("not a run file");
     }
-    version = int(v);
-    if (version != kVersion) {
-        error = path + ": a run file of format version " + std::to_string(version) +
-                "; this game reads version " + std::to_string(kVersion);
+    if (!isNumber || v != kVersion) {
+        // Written as the file has it: a version too large for a number is a version all the same.
+        error = path + ": a run file of format version " + versionText + "; this game reads version " +
+                std::to_string(kVersion);
         return false;
     }
+    version = int(v);
     bool ended = false;
     uint64_t lastFrame = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
+        dropCarriageReturn(line);
         std::istringstream words(line);
         std::string word, value;
         words >> word;
@@ -148,6 +161,13 @@ bool RunFile::load(const std::string& path, std::string& error) {
     input.sortByFrame();
     if (lastFrame > frames) {
         return fail("a line after the last frame");
+    }
+    // A recording holds a hash every kHashEvery frames up to its end: an end line past the last
+    // one is not what was recorded (and could ask for a replay without end).
+    uint64_t lastHash = hashes.empty() ? 0 : hashes.rbegin()->first;
+    if (frames >= lastHash + kHashEvery) {
+        return fail("the end line says " + std::to_string(frames) + " frames, but the hashes stop at frame " +
+                    std::to_string(lastHash) + " (the run file is cut or edited)");
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "driver/Buttons.h"
+#include "driver/ItemDumpers.h"
 #include "driver/StageDumpers.h"
 #include "driver/StateDump.h"
 #include "engine/LabelTTF.h"
@@ -130,6 +131,7 @@ template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
 void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
     if (auto* scene = dynamic_cast<const GameScene*>(screen)) {
         dumpGameScene(scene, out);
+        dumpRogueItems(scene, out);
     }
 }
 
@@ -166,6 +168,7 @@ void rogueFingerprint(const eng::Node* screen, JsonLine& out) {
     }
     out.add("bossAreaActive", s->getBossAreaActive());
     out.add("bossHitCount", s->getBossHitCount());
+    rogueItemFingerprint(s, out);
 }
 
 // The play field takes every touch outside the buttons: a tap starts the run, then jumps.

@@ -1,10 +1,12 @@
 #include "driver/StateDump.h"
 
 #include "Layers/InstructionLayer.h"
+#include "Layers/SaveNotice.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "data/InstructionDto.h"
 #include "driver/Buttons.h"
+#include "driver/ItemDumpers.h"
 #include "driver/SceneDumpers.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
@@ -113,10 +115,12 @@ void StateDump::writeCommon(uint64_t frame, const eng::Node* screen, JsonLine& o
 
 void StateDump::writePopupsAndStore(JsonLine& out) const {
     out.beginArray("popups");
-    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    if (running) {
         openPopups(running, out);
     }
     out.endArray();
+    dumpOverlays(running, out);
     out.beginObject("store");
     for (const auto& [key, value] : eng::KeyValueStore::getInstance()->all()) {
         out.addRaw(key.c_str(), storeValue(value));
@@ -132,6 +136,9 @@ std::string StateDump::dump(uint64_t frame, bool withNodes) const {
     if (withNodes) {
         out.add("nodes", int64_t(eng::Node::liveNodeCount()));
     }
+    // Not play: a replay on another disk verifies all the same (they are not in playState).
+    out.add("saveFailing", eng::KeyValueStore::getInstance()->isSaveFailing());
+    out.add("saveNotice", SaveNotice::wasShown());
     auto found = dumpers_.find(className(screen));
     if (found != dumpers_.end()) {
         found->second(screen, out);

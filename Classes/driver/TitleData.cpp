@@ -2,9 +2,16 @@
 
 #include "core/GlobalData.h"
 #include "core/SceneRegistry.h"
+#include "data/DataRequirements.h"
+#include "data/XMLLoader.h"
+#include "platform/HostBridge.h"
 
-void TitleData::loadFor(int code) {
+std::string TitleData::loadFor(int code) {
     GlobalData* global = GlobalData::shareGlobalData();
+    // The title's language, as the title screen asks the host for it.
+    std::string language = HostBridge::shareHostBridge()->getLanguage();
+    global->setLanguage(language.c_str());
+    XMLLoader::shareXMLLoader()->setLanguage(language.empty() ? "ENG" : language.c_str());
     global->initGlobal();
     switch (code) {
     case NextSceneCode::kGame:
@@ -31,6 +38,7 @@ void TitleData::loadFor(int code) {
         global->initRougeItems();
         break;
     default:
-        break;
+        return DataRequirements::missingFor(-1);
     }
+    return DataRequirements::missingFor(global->getPlayMode());
 }

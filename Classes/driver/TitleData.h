@@ -1,11 +1,15 @@
 #pragma once
 
+#include <string>
+
 // What the title screen loads and sets before it hands over to a mode's first screen, for a program
 // that starts on that screen directly (the headless driver's --start, benchmarks).
 class TitleData {
 public:
-    // The data files and values of the mode that leads to screen `nextSceneCode`: the global data
-    // file always; the ordinary and endless patterns and the rogue, experience and trophy records on
-    // the way to rogue play; patterns, stages and rogue items on the way to stage mode.
-    static void loadFor(int nextSceneCode);
+    // The data files and values of the mode that leads to screen `nextSceneCode`, in the host's
+    // language as on the title: the global data file always; the ordinary and endless patterns and
+    // the rogue, experience and trophy records on the way to rogue play; patterns, stages and rogue
+    // items on the way to stage mode. Returns what the mode cannot start without, "" when nothing
+    // is missing (DataRequirements).
+    static std::string loadFor(int nextSceneCode);
 };

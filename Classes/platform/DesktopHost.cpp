@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-void DesktopHost::install() {
+void DesktopHost::install(const std::string& language) {
     HostBridge* bridge = HostBridge::shareHostBridge();
     bridge->registerIntMethod(HostBridge::kAdClass, "showAdScene", [](int placement) {
         eng::logDebug("DesktopHost: showAdScene(%d)", placement);
@@ -15,7 +15,10 @@ void DesktopHost::install() {
     bridge->registerIntMethod(HostBridge::kAdClass, "reportAdRejected", [](int placement) {
         eng::logDebug("DesktopHost: reportAdRejected(%d)", placement);
     });
-    bridge->registerStringMethod(HostBridge::kBillingClass, "getLanguage", [] {
+    bridge->registerStringMethod(HostBridge::kBillingClass, "getLanguage", [language] {
+        if (!language.empty()) {
+            return language;
+        }
         const char* locale = std::getenv("LC_ALL");
         if (!locale || !*locale) {
             locale = std::getenv("LC_MESSAGES");

@@ -7,8 +7,9 @@
 // otherwise; the setting TWEEBLOOM_LANGUAGE (an environment variable) overrides it.
 class DesktopHost {
 public:
-    // Registers the host's three methods with the bridge.
-    static void install();
+    // Registers the host's three methods with the bridge. A `language` ("ENG", "JPN") is the one
+    // reported, whatever the locale says; "" leaves it to the setting and the locale.
+    static void install(const std::string& language = "");
     // The language code for the given override and locale texts (exposed for tests).
     static std::string languageFor(const char* setting, const char* locale);
 };

@@ -5,15 +5,29 @@ HostBridge* HostBridge::shareHostBridge() {
     return &bridge;
 }
 
+// A method registered again replaces the one before it.
+void HostBridge::put(Entry entry) {
+    for (Entry& e : entries_) {
+        if (e.classPath == entry.classPath && e.method == entry.method && e.signature == entry.signature) {
+            e = std::move(entry);
+            return;
+        }
+    }
+    entries_.push_back(std::move(entry));
+}
+
 void HostBridge::registerIntMethod(const std::string& classPath, const std::string& method, IntMethod fn) {
-    entries_.push_back({classPath, method, kIntVoid, std::move(fn), nullptr});
+    put({classPath, method, kIntVoid, std::move(fn), nullptr});
 }
 
-void HostBridge::registerStringMethod(const std::string& classPath, const std::string& method, StringMethod fn) {
-    entries_.push_back({classPath, method, kStringResult, nullptr, std::move(fn)});
+void HostBridge::registerStringMethod(const std::string& classPath, const std::string& method,
+                                      StringMethod fn) {
+    put({classPath, method, kStringResult, nullptr, std::move(fn)});
 }
 
-void HostBridge::clear() { entries_.clear(); }
+void HostBridge::clear() {
+    entries_.clear();
+}
 
 const HostBridge::Entry* HostBridge::find(const std::string& classPath, const std::string& method,
                                           const std::string& signature) const {
@@ -25,13 +39,15 @@ const HostBridge::Entry* HostBridge::find(const std::string& classPath, const st
     return nullptr;
 }
 
-const HostBridge::IntMethod* HostBridge::findIntMethod(const std::string& classPath, const std::string& method,
+const HostBridge::IntMethod* HostBridge::findIntMethod(const std::string& classPath,
+                                                       const std::string& method,
                                                        const std::string& signature) const {
     const Entry* e = find(classPath, method, signature);
     return e && e->intFn ? &e->intFn : nullptr;
 }
 
-const HostBridge::StringMethod* HostBridge::findStringMethod(const std::string& classPath, const std::string& method,
+const HostBridge::StringMethod* HostBridge::findStringMethod(const std::string& classPath,
+                                                             const std::string& method,
                                                              const std::string& signature) const {
     const Entry* e = find(classPath, method, signature);
     return e && e->stringFn ? &e->stringFn : nullptr;

@@ -49,6 +49,8 @@ private:
         IntMethod intFn;
         StringMethod stringFn;
     };
-    const Entry* find(const std::string& classPath, const std::string& method, const std::string& signature) const;
+    const Entry* find(const std::string& classPath, const std::string& method,
+                      const std::string& signature) const;
+    void put(Entry entry);
     std::vector<Entry> entries_;
 };

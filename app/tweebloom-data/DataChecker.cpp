@@ -2,6 +2,9 @@
 
 #include "DataSession.h"
 
+#include "core/GlobalData.h"
+#include "data/DataRequirements.h"
+
 #include <cstdio>
 #include <set>
 
@@ -26,6 +29,15 @@ int DataChecker::run(const std::string& root, const std::vector<std::string>& la
                 ++errors;
             } else {
                 ++warnings;
+            }
+        }
+        // What would keep the game from starting a mode, unless a line above says it already.
+        for (int mode : {GlobalData::kPlayModeRogue, GlobalData::kPlayModeStage}) {
+            std::string missing = DataRequirements::missingFor(mode);
+            std::string named = missing.substr(0, missing.rfind(" ("));
+            if (!missing.empty() && !printed.count(named) && printed.insert(missing).second) {
+                std::printf("%s\n", missing.c_str());
+                ++errors;
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "LaunchOptions.h"
 
+#include "core/SceneRegistry.h"
+
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -54,7 +57,90 @@ const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
            "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] [--window WxH] "
-           "[--log LEVEL] [--boss-test D] | --verify FILE";
+           "[--log LEVEL] [--lang ENG|JPN] [--boss-test D] | --verify FILE (--help says more)";
+}
+
+std::string LaunchOptions::helpText() {
+    std::string text =
+        R"(usage: tweebloom [options]                  play in a window (the title screen first)
+       tweebloom --headless --frames N [...]   run with no window: tests, replays, checks
+       tweebloom --verify FILE [--data DIR]    replay a run file and check it
+
+Tweebloom, an arcade climbing game: steer a bird up the clouds, eat coins, beat the bosses.
+
+Options
+  -h, --help             this text
+  --window WxH           the window's size in pixels, 480x640 by default; the game shows whole in
+                         it at any size (headless: the size screenshots are taken at)
+  --lang ENG|JPN         the language of the texts and the pictures with words (see Language)
+  --start CODE           skip the title and open the screen of that code (see Screens)
+  --seed MS              the clock's start in milliseconds: the same seed and the same touches
+                         give the same run, frame for frame (default: the time now)
+  --data DIR             the folder holding data/ and material/ (default: found next to the
+                         program, or under share/tweebloom of where it is installed)
+  --save DIR             where the progress is kept (default: see Files)
+  --record FILE          write a run file: the seed, every touch, state hashes (window or headless)
+  --dump FILE            write the game's state as JSON when the run ends
+  --dump-every K         with --dump: one JSON line every K frames instead
+  --log LEVEL            error, warning, info (the default) or debug; else TWEEBLOOM_LOG says
+  --strict-assets        stop at the first missing picture, sound, font or layout (exit 3)
+  --headless             no window: the steps run as fast as they can
+  --frames N             headless: how many steps of 1/60 s to run
+  --input FILE           headless: touches to play in, one a line ("120 down 427 260", "46 press
+                         ok_btn_callback", "500 background"; docs/headless-driver.md)
+  --screenshot DIR       headless: PNG pictures of the screen into DIR, after the last frame...
+  --screenshot-every K   ...or every K frames
+  --bot                  headless: the built-in player climbs, plays versus and answers pop-ups
+  --pattern ID           with --bot: climb just that endless pattern and say whether it can be done
+  --bot-retry            with --bot: start a new run when one is over (cannot be recorded)
+  --verify FILE          replay a run file headless from its own seed, start and store; exit 1 at
+                         the first frame whose state differs
+  --boss-test D          development: rogue play starts at boss stage D - 1 (1 to 6) with the
+                         monkey that far into its fight (cannot be recorded)
+
+Keys (in the window)
+  click, touch, Space, Up   jump; again in the air: the double jump
+  Z  M  Q  P                versus: the bottom-left, bottom-right, top-left and top-right pads
+  F11                       fullscreen on or off
+  F12                       save a screenshot (see Files)
+  Escape                    leave fullscreen; in play, pause (the game asks: Quit or Continue)
+  When the window loses its focus, play pauses the same way and waits for a tap on Continue.
+
+Screens (--start CODE)
+)";
+    struct Screen {
+        int code;
+        const char* name;
+    };
+    const Screen screens[] = {{NextSceneCode::kBirdSelect, "the bird selection before a rogue run"},
+                              {NextSceneCode::kTreasure, "treasure versus, 2 to 4 players"},
+                              {NextSceneCode::kLoading, "the title"},
+                              {NextSceneCode::kTraining, "stage play"},
+                              {NextSceneCode::kGame, "rogue play"},
+                              {NextSceneCode::kChoose, "the stage map"},
+                              {NextSceneCode::kPrePlay, "the stage's card before play"}};
+    for (const Screen& screen : screens) {
+        bool built = SceneRegistry::shareSceneRegistry()->has(screen.code);
+        text += "  " + std::to_string(screen.code) + "  " + screen.name +
+                (built ? "" : " (not in this build yet)") + "\n";
+    }
+    text += R"(
+Language
+  --lang ENG or --lang JPN chooses it. Without it the TWEEBLOOM_LANGUAGE setting (ENG or JPN)
+  does, else the system's locale: a Japanese one (LANG=ja_JP...) plays in Japanese, any other
+  in English.
+
+Files
+  saves        store.kv in the save folder: --save DIR, else the user's data folder,
+               $XDG_DATA_HOME/Tweebloom/tweebloom/ (usually ~/.local/share/Tweebloom/tweebloom/)
+  screenshots  F12 writes screenshot_NNNNNN.png (NNNNNN: the frame) into the save folder;
+               headless, --screenshot DIR writes frame_NNNNNN.png into DIR
+  run files    where --record FILE says
+
+Exit status: 0 done, 1 a replay that differs, 2 a bad option or file, 3 a missing asset with
+--strict-assets, 4 a run file recorded with other data, 5 a pattern that was not climbed.
+)";
+    return text;
 }
 
 bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -162,6 +248,18 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
                 return false;
             }
             bossTest = int(d);
+        } else if (option == "--lang") {
+            if (!value(text)) {
+                return false;
+            }
+            for (char& c : text) {
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            }
+            if (text != "ENG" && text != "JPN") {
+                error = "--lang needs a language, ENG or JPN, not '" + std::string(argv[i]) + "'";
+                return false;
+            }
+            language = text;
         } else if (option == "--log") {
             if (!value(text)) {
                 return false;

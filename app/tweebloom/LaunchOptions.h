@@ -44,13 +44,19 @@ public:
     // The development boss test D (1 to 6): rogue play starts at boss stage D - 1 with the monkey as
     // far into its fight as D says; 0 for none. Not recordable.
     int bossTest = 0;
+    // The game's language ("ENG" or "JPN") in place of the one the desktop host reports; "" to keep it.
+    std::string language;
     // How much the log shows: --log LEVEL, else the TWEEBLOOM_LOG environment variable, else info.
     eng::LogLevel logLevel = eng::LogLevel::Info;
 
     // Reads argv[1..argc-1]. On a bad option returns false with a one-line message in `error`.
     bool parse(int argc, const char* const* argv, std::string& error);
 
+    // One line: the options at a glance (shown with a bad option).
     static const char* usage();
+    // What --help prints: every option with a line of text, the keys, the screen codes of --start,
+    // the language, and where saves and screenshots go.
+    static std::string helpText();
 
 private:
     bool check(std::string& error) const;

@@ -9,6 +9,7 @@
 
 RunDriver::~RunDriver() {
     eng::Director::getInstance()->getTouchDispatcher()->setFeedObserver(nullptr);
+    eng::Application::setLifecycleObserver(nullptr);
     if (dump_) {
         std::fclose(dump_);
     }
@@ -56,6 +57,15 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
                     recorder_.event(e);
                 }
             });
+        // The window losing and getting back its focus, and Escape, belong to the next step too.
+        eng::Application::setLifecycleObserver([this](eng::Lifecycle event) {
+            InputScript::Event e;
+            e.frame = eng::Director::getInstance()->getFrameCount() + 1;
+            e.phase = event == eng::Lifecycle::Background   ? InputScript::Phase::Background
+                      : event == eng::Lifecycle::Foreground ? InputScript::Phase::Foreground
+                                                            : InputScript::Phase::Pause;
+            recorder_.event(e);
+        });
     }
     if (options.bot) {
         bot_ = std::make_unique<Bot>();
@@ -63,6 +73,9 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
     }
     if (!options.pattern.empty()) {
         trial_ = std::make_unique<PatternTrial>(options.pattern);
+        if (bot_) {
+            bot_->setShopping(false);
+        }
     }
     return true;
 }
@@ -134,6 +147,7 @@ void RunDriver::writeDump(uint64_t frame) {
 
 bool RunDriver::finish(uint64_t framesRun, std::string& error) {
     eng::Director::getInstance()->getTouchDispatcher()->setFeedObserver(nullptr);
+    eng::Application::setLifecycleObserver(nullptr);
     bool ok = true;
     if (dump_) {
         if (!dumpEvery_) {

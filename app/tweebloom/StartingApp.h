@@ -3,7 +3,8 @@
 #include "core/AppDelegate.h"
 
 // The game's entry, then, when asked, straight to one screen by its next-scene code (the title is
-// skipped).
+// skipped). Before either, the data the game (and that screen) cannot start without is checked,
+// and a save that cannot be written is told to the player (SaveNotice).
 class StartingApp : public AppDelegate {
 public:
     explicit StartingApp(int startCode) : startCode_(startCode) {}

@@ -3,6 +3,7 @@
 #include "RunDriver.h"
 #include "StartingApp.h"
 
+#include "core/SceneRegistry.h"
 #include "driver/RunFile.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     }
     eng::setLogLevel(options.logLevel);
     if (options.help) {
-        std::printf("%s\n", LaunchOptions::usage());
+        std::printf("%s", LaunchOptions::helpText().c_str());
         return 0;
     }
 
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
         options.startCode = replay.startCode;
         options.frames = replay.frames;
         options.saveDir = replaySave.path();
+    }
+    if (options.startCode > 0 && !SceneRegistry::shareSceneRegistry()->has(options.startCode)) {
+        return fail("--start " + std::to_string(options.startCode) + ": no screen has that code", 2);
     }
     if (!options.pattern.empty()) {
         // A pattern is climbed in rogue play; two minutes are plenty for any one pattern.
@@ -130,7 +134,7 @@ int main(int argc, char** argv) {
     });
 
     // The desktop stands in for the phone host: no advertisements, the locale's language.
-    DesktopHost::install();
+    DesktopHost::install(options.language);
     StartingApp app(options.startCode);
     app.setBossTest(options.bossTest);
     if (verifying && replay.screens.count(1)) {

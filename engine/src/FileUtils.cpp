@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,36 +61,52 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return "";
 }
 
+std::string FileUtils::localizedPictureName(const std::string& name) const {
+    if (pictureLanguage_.empty()) {
+        return name;
+    }
+    size_t slash = name.rfind('/');
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        dot = name.size();
+    }
+    std::string candidate = name.substr(0, dot) + "_" + pictureLanguage_ + name.substr(dot);
+    return isFileExist(candidate) ? candidate : name;
+}
+
 bool FileUtils::getContents(const std::string& name, std::string& out) const {
+    return readContents(name, out, SIZE_MAX) == Read::Done;
+}
+
+FileUtils::Read FileUtils::readContents(const std::string& name, std::string& out, size_t maxBytes) const {
     if (name.empty()) {
-        return false;
+        return Read::Absent;
     }
     if (isAbsolute(name)) {
-        return readFile(name, out);
+        return readRegularFile(name, out, maxBytes);
     }
     // Each search path is tried by opening the file there: no look-up before the read.
     for (const std::string& dir : paths_) {
-        switch (readIfPresent(dir + name, out)) {
-        case Read::Done:
-            return true;
-        case Read::Failed:
-            return false; // the first match cannot be read
-        case Read::Absent:
-            break;
+        Read result = readRegularFile(dir + name, out, maxBytes);
+        if (result != Read::Absent) {
+            return result; // read, or the first match cannot be
         }
     }
-    return false;
+    return Read::Absent;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { writable_ = withSlash(path); }
+void FileUtils::setWritablePath(const std::string& path) {
+    writable_ = withSlash(path);
+}
 
 bool FileUtils::readFile(const std::string& path, std::string& out) {
-    return readIfPresent(path, out) == Read::Done;
+    return readRegularFile(path, out, SIZE_MAX) == Read::Done;
 }
 
-FileUtils::Read FileUtils::readIfPresent(const std::string& path, std::string& out) {
+FileUtils::Read FileUtils::readRegularFile(const std::string& path, std::string& out, size_t maxBytes) {
     // One open, one stat and reads straight into the string: data files are read on every start.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so a pipe in place of the file cannot hold the game.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return errno == ENOENT || errno == ENOTDIR ? Read::Absent : Read::Failed;
     }
@@ -98,9 +115,17 @@ FileUtils::Read FileUtils::readIfPresent(const std::string& path, std::string& o
         ::close(fd);
         return Read::Failed;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return Read::Absent; // a folder of that name is not the file
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Read::NotRegular;
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return Read::TooLarge;
     }
     std::string text;
     // One byte more than the stat said, so the read that finds the end needs no room of its own.
@@ -108,8 +133,12 @@ FileUtils::Read FileUtils::readIfPresent(const std::string& path, std::string& o
     size_t got = 0;
     for (;;) {
         if (got == text.size()) {
+            if (got > maxBytes) {
+                ::close(fd);
+                return Read::TooLarge; // it has grown past the limit since the stat
+            }
             // The file has grown since the stat; read on until its end.
-            text.resize(text.size() * 2);
+            text.resize(std::min(text.size() * 2, maxBytes == SIZE_MAX ? SIZE_MAX : maxBytes + 1));
         }
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) {
@@ -125,6 +154,9 @@ FileUtils::Read FileUtils::readIfPresent(const std::string& path, std::string& o
         got += static_cast<size_t>(n);
     }
     ::close(fd);
+    if (got > maxBytes) {
+        return Read::TooLarge;
+    }
     text.resize(got);
     out = std::move(text);
     return Read::Done;

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +110,58 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// A whole number by the rules of the C library (leading blanks, a sign, digits, then anything),
+// false when there are no digits or the number does not fit an int.
+bool leadingInt(const std::string& text, int& out, bool* whole = nullptr) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(begin, &end, 10);
+    if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
+        return false;
+    }
+    if (whole) {
+        *whole = *end == '\0' && !text.empty() && text[0] != ' ' && text[0] != '+';
+    }
+    out = int(v);
+    return true;
+}
+
+// Why a value of this type could not have come from its setter; "" when it could.
+std::string refusedValue(KeyValueStore::Type type, const std::string& text) {
+    auto quoted = [&text] { return "'" + text.substr(0, 40) + (text.size() > 40 ? "...'" : "'"); };
+    switch (type) {
+    case KeyValueStore::Type::Bool:
+        return text == "true" || text == "false" ? "" : quoted() + " is not true or false";
+    case KeyValueStore::Type::Int: {
+        int v = 0;
+        bool whole = false;
+        return leadingInt(text, v, &whole) && whole
+                   ? ""
+                   : quoted() + " is not a whole number within the int range";
+    }
+    case KeyValueStore::Type::Float:
+    case KeyValueStore::Type::Double: {
+        const char* begin = text.c_str();
+        char* end = nullptr;
+        std::strtod(begin, &end);
+        return end != begin && *end == '\0' && text[0] != ' ' ? "" : quoted() + " is not a number";
+    }
+    case KeyValueStore::Type::Text:
+        return "";
+    }
+    return "";
+}
+
+// A key as a log line can show it: printable, and not too long.
+std::string shownKey(const std::string& key) {
+    std::string out;
+    for (unsigned char c : key.substr(0, 40)) {
+        out += c >= 0x20 && c < 0x7F ? char(c) : '?';
+    }
+    return "'" + out + (key.size() > 40 ? "...'" : "'") + " (" + std::to_string(key.size()) + " bytes)";
+}
+
 std::string formatFloat(float v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.9g", double(v));
@@ -144,8 +198,12 @@ std::string KeyValueStore::serialize(const std::map<std::string, Value>& values)
     return out;
 }
 
-bool KeyValueStore::parse(const std::string& bytes, std::map<std::string, Value>& out) {
+bool KeyValueStore::parse(const std::string& bytes, std::map<std::string, Value>& out,
+                          std::vector<Refused>* refused) {
     out.clear();
+    if (refused) {
+        refused->clear();
+    }
     const std::string header = kHeader;
     if (bytes.compare(0, header.size(), header) != 0) {
         return false;
@@ -187,8 +245,16 @@ bool KeyValueStore::parse(const std::string& bytes, std::map<std::string, Value>
             return false;
         }
         ++pos;
-        out[key] = Value{type, value};
         ++count;
+        std::string why = key.empty() || key.size() > kMaxKeyLength
+                              ? "a key of " + std::to_string(key.size()) + " bytes (1 to 255 allowed)"
+                          : out.count(key) ? std::string("a second record of the key")
+                                           : refusedValue(type, value);
+        if (why.empty()) {
+            out[key] = Value{type, value};
+        } else if (refused) {
+            refused->push_back({key, why});
+        }
     }
     return false; // no trailer: cut short
 }
@@ -204,30 +270,64 @@ KeyValueStore* KeyValueStore::getInstance() {
 void KeyValueStore::open(const std::string& path) {
     path_ = path;
     values_.clear();
+    failing_ = false;
     std::string bytes;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
-        return; // a first run
+    std::vector<Refused> refused;
+    switch (FileUtils::readRegularFile(path, bytes, kMaxFileBytes)) {
+    case FileUtils::Read::Absent: {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+            return; // a first run
+        }
+        break; // a folder in its place
     }
-    if (FileUtils::readFile(path, bytes) && parse(bytes, values_)) {
-        return;
+    case FileUtils::Read::Done:
+        if (parse(bytes, values_, &refused)) {
+            for (const Refused& r : refused) {
+                logWarning("KeyValueStore: %s: the record of key %s is set aside: %s", path.c_str(),
+                    shownKey(r.key).c_str(), r.why.c_str());
+            }
+            if (!refused.empty()) {
+                keepAside("holds records set aside", false);
+            }
+            return;
+        }
+        break;
+    default:
+        break;
     }
     values_.clear();
-    // Keep the bad file: never delete it, never overwrite an earlier one.
+    keepAside("is unreadable or corrupt; starting empty", true);
+}
+
+void KeyValueStore::keepAside(const std::string& why, bool move) {
+    // Never delete the file, never overwrite an earlier one kept aside.
     std::string aside;
     for (int i = 0;; ++i) {
-        aside = path + ".corrupt" + (i ? "." + std::to_string(i) : "");
+        aside = path_ + ".corrupt" + (i ? "." + std::to_string(i) : "");
         struct stat other {};
-        if (::stat(aside.c_str(), &other) != 0) {
+        if (::lstat(aside.c_str(), &other) != 0) {
             break;
         }
     }
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        logWarning("KeyValueStore: %s is unreadable or corrupt; starting empty, the file is kept as %s",
-                   path.c_str(), aside.c_str());
+    bool kept = false;
+    if (move) {
+        kept = std::rename(path_.c_str(), aside.c_str()) == 0;
     } else {
-        logWarning("KeyValueStore: %s is unreadable or corrupt; starting empty (could not move it aside: %s)",
-                   path.c_str(), std::strerror(errno));
+        std::string bytes;
+        kept = FileUtils::readRegularFile(path_, bytes, kMaxFileBytes) == FileUtils::Read::Done;
+        int fd = kept ? ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644) : -1;
+        kept = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+        if (fd >= 0) {
+            kept = ::close(fd) == 0 && kept;
+        }
+    }
+    if (kept) {
+        logWarning("KeyValueStore: %s %s; the file as it was is kept as %s", path_.c_str(), why.c_str(),
+            aside.c_str());
+    } else {
+        logWarning("KeyValueStore: %s %s (could not keep the file aside: %s)", path_.c_str(), why.c_str(),
+            std::strerror(errno));
     }
 }
 
@@ -237,7 +337,11 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool def) const {
         return def;
     }
     const std::string& t = it->second.text;
-    return t == "true" || (t != "false" && std::atoi(t.c_str()) != 0);
+    if (t == "true" || t == "false") {
+        return t == "true";
+    }
+    int v = 0;
+    return leadingInt(t, v) ? v != 0 : def;
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int def) const {
@@ -245,10 +349,17 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int def) const {
     if (it == values_.end()) {
         return def;
     }
-    if (it->second.type == Type::Bool) {
-        return it->second.text == "true" ? 1 : 0;
+    const Value& value = it->second;
+    if (value.type == Type::Bool) {
+        return value.text == "true" ? 1 : 0;
     }
-    return std::atoi(it->second.text.c_str());
+    if (value.type == Type::Float || value.type == Type::Double) {
+        // A decimal read as a whole number loses its fraction, when it fits at all.
+        double d = std::strtod(value.text.c_str(), nullptr);
+        return std::isfinite(d) && d > double(INT_MIN) - 1 && d < double(INT_MAX) + 1 ? int(d) : def;
+    }
+    int v = 0;
+    return leadingInt(value.text, v) ? v : def;
 }
 
 float KeyValueStore::getFloatForKey(const std::string& key, float def) const {
@@ -300,15 +411,32 @@ bool KeyValueStore::flush() {
     std::string bytes = serialize(values_);
     std::string tmp = path_ + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logError("KeyValueStore: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
-        return false;
+    bool ok = fd >= 0;
+    int error = fd >= 0 ? 0 : errno;
+    if (ok) {
+        ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+        error = ok ? 0 : errno;
+        ok = (::close(fd) == 0) && ok;
+        error = error ? error : ok ? 0 : errno;
+        if (ok && std::rename(tmp.c_str(), path_.c_str()) != 0) {
+            ok = false;
+            error = errno;
+        }
+        if (!ok) {
+            ::unlink(tmp.c_str());
+        }
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        logError("KeyValueStore: cannot save %s: %s", path_.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
+    if (!ok) {
+        // The old file is as it was; what is in memory waits for the next flush.
+        if (!failing_) {
+            failing_ = true;
+            std::string why = std::strerror(error ? error : EIO);
+            logError("KeyValueStore: cannot save %s: %s; the last saved file is kept and saving is tried again",
+                path_.c_str(), why.c_str());
+            if (problemHandler_) {
+                problemHandler_(why);
+            }
+        }
         return false;
     }
     // The rename itself must reach the disk.
@@ -318,6 +446,10 @@ bool KeyValueStore::flush() {
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
+    }
+    if (failing_) {
+        failing_ = false;
+        log("KeyValueStore: %s is saved again", path_.c_str());
     }
     return true;
 }

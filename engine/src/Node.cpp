@@ -369,11 +369,46 @@ Rect Node::boundingBox() const {
 
 // ---- Drawing ----
 
+namespace {
+
+// The on-top nodes met while visiting under a gathering node, with what they inherit.
+struct OnTop {
+    Node* node;
+    AffineTransform parentToWorld;
+    uint8_t opacity;
+    Color3B color;
+};
+std::vector<OnTop>* gathering = nullptr;
+
+} // namespace
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                  Color3B parentColor) {
     if (!visible_) {
         return;
     }
+    if (drawnOnTop_ && gathering) {
+        gathering->push_back({this, parentToWorld, parentOpacity, parentColor});
+        return;
+    }
+    if (!gathersOnTop_) {
+        visitInPlace(renderer, parentToWorld, parentOpacity, parentColor);
+        return;
+    }
+    std::vector<OnTop> onTop;
+    std::vector<OnTop>* outer = gathering;
+    gathering = &onTop;
+    visitInPlace(renderer, parentToWorld, parentOpacity, parentColor);
+    // Drawn in place now, in the order met; anything on top inside them goes with them.
+    gathering = nullptr;
+    for (const OnTop& t : onTop) {
+        t.node->visitInPlace(renderer, t.parentToWorld, t.opacity, t.color);
+    }
+    gathering = outer;
+}
+
+void Node::visitInPlace(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                        Color3B parentColor) {
     AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
     auto opacity = uint8_t(unsigned(opacity_) * parentOpacity / 255);
     Color3B color{uint8_t(unsigned(color_.r) * parentColor.r / 255),

@@ -94,7 +94,9 @@ Texture* TextureCache::textureForKey(const std::string& path) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-Texture* TextureCache::addImage(const std::string& path) {
+Texture* TextureCache::addImage(const std::string& requested) {
+    // Kept by the name it is read from, so that a picture of another language is another texture.
+    const std::string path = FileUtils::getInstance()->localizedPictureName(requested);
     if (Texture* t = textureForKey(path)) {
         return t;
     }

@@ -149,6 +149,10 @@ void TouchDispatcher::cancelAll() {
         points.push_back({t->getId(), t->getLocation()});
     }
     if (!points.empty()) {
+        // Seen as any cancel is, so that a recorded run holds the touches a lost focus ended.
+        if (feedObserver_) {
+            feedObserver_(3, points);
+        }
         bool was = enabled_;
         enabled_ = true;
         dispatch(Phase::Cancelled, points);

@@ -40,7 +40,7 @@ for expected in "data/Stage_0001.xml:4: <TotalFloor> is not a number: 'ten'" \
     "data/Stage_0001.xml:6: <ColorCloudRate> 2 is outside 0 to 1" \
     "data/Stage_0001.xml:12: <Candidate> 'missing_piece' is not an ordinary pattern" \
     "data/Stage_0001.xml:1: the stage has 1 <Target> records; stage play needs three" \
-    "data/Stage_0002.xml:0: file not found"; do
+    "data/Global_Data.xml:2: warning: <StageNum> counts files up to data/Stage_0002.xml; data/Stage_0002.xml is not there"; do
     echo "$out" | grep -qF "$expected" || {
         echo "data-check: expected '$expected' in:" >&2
         echo "$out" >&2

@@ -211,6 +211,37 @@ TEST_F(DriverTest, RecordedRunVerifies) {
     EXPECT_NE(v.out.find("verified 900 frames"), std::string::npos) << v.out;
 }
 
+TEST_F(DriverTest, AFocusLossAndTheTapThatEndsItAreRecordedAndReplayed) {
+    // The climb of the script, with the window losing and getting back its focus at frame 500 and
+    // the pause pop-up's Continue pressed at 530.
+    writeFile(dir / "paused.txt",
+              readAll(kScript) + "500 background\n500 foreground\n530 press cancel_btn_callback\n");
+    Result r = play("660", {"--input", path("paused.txt"), "--record", path("paused.run"), "--dump",
+                            path("paused.jsonl"), "--dump-every", "30"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = readAll(dir / "paused.run");
+    for (const char* line : {"\n500 background\n500 foreground\n", "\n530 down ", "\n530 up "}) {
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+    }
+    std::string dumps = readAll(dir / "paused.jsonl");
+    EXPECT_NE(dumps.find("{\"frame\":510,"), std::string::npos);
+    EXPECT_NE(dumps.substr(dumps.find("{\"frame\":510,")).find("\"popups\":[\"info_return_confirm\"]"),
+              std::string::npos)
+        << "the pop-up waits for its tap";
+
+    Result v = run({"--verify", path("paused.run")});
+    EXPECT_EQ(v.status, 0) << v.err;
+    EXPECT_NE(v.out.find("verified 660 frames"), std::string::npos) << v.out;
+
+    // Without the focus loss the same touches play another run: the pause is part of what replays.
+    std::string plain = file;
+    plain.erase(plain.find("\n500 background\n500 foreground"),
+                std::string("\n500 background\n500 foreground").size());
+    writeFile(dir / "plain.run", plain);
+    Result p = run({"--verify", path("plain.run")});
+    EXPECT_EQ(p.status, 1) << p.err;
+}
+
 TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     Result r = play("600", {"--input", kScript, "--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -226,35 +257,63 @@ TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     EXPECT_NE(v.err.find("frame 420: the state differs"), std::string::npos) << v.err;
 }
 
-TEST_F(DriverTest, RunFileFromAnotherVersionOrOtherDataSaysSoInOneLine) {
+TEST_F(DriverTest, DamagedRunFilesSayWhatIsWrongInOneLine) {
     Result r = play("120", {"--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string file = readAll(dir / "run");
+    const std::string file = readAll(dir / "run");
+    auto replaced = [&file](const std::string& from, const std::string& to) {
+        std::string text = file;
+        size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    std::string crlf;
+    for (char c : file) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+        int status;
+    } kCases[] = {
+        {"line ends of another system", crlf, "verified 120 frames", 0},
+        {"a later format", replaced("tweebloom-run 1", "tweebloom-run 2"), "format version 2;", 2},
+        {"a format version past every number",
+         replaced("tweebloom-run 1", "tweebloom-run 99999999999999999999"),
+         "a run file of format version 99999999999999999999; this game reads version 1", 2},
+        {"a seed past every number", replaced("seed " + kSeed, "seed 99999999999999999999999"),
+         ":2: seed must be a whole number", 2},
+        {"an end far past the hashes", replaced("end 120", "end 9223372036854775807"),
+         "the end line says 9223372036854775807 frames, but the hashes stop at frame 120", 2},
+        {"an end past the range", replaced("end 120", "end 99999999999999999999"),
+         "end must be a frame count", 2},
+        {"cut before its end", file.substr(0, file.find("end ")), "no end line", 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "damaged.run", c.text);
+        Result v = run({"--verify", path("damaged.run")});
+        EXPECT_EQ(v.status, c.status) << v.err;
+        EXPECT_NE((c.status ? v.err : v.out).find(c.message), std::string::npos) << v.err;
+        if (c.status != 0) {
+            EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
+        }
+    }
+}
 
-    std::string later = file;
-    later.replace(0, 15, "tweebloom-run 2");
-    writeFile(dir / "later.run", later);
-    Result v = run({"--verify", path("later.run")});
-    EXPECT_NE(v.status, 0);
-    EXPECT_NE(v.err.find("format version 2"), std::string::npos) << v.err;
-    EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
-
+TEST_F(DriverTest, RunFileFromOtherDataSaysSoInOneLine) {
+    Result r = play("120", {"--record", path("run")});
+    ASSERT_EQ(r.status, 0) << r.err;
     // The same game with one data file changed.
     fs::path other = dir / "resources";
     fs::create_directories(other);
     fs::create_directory_symlink(fs::path(TWEEBLOOM_RESOURCES) / "material", other / "material");
     fs::copy(fs::path(TWEEBLOOM_RESOURCES) / "data", other / "data");
     writeFile(other / "data" / "Extra_Notes.xml", "<notes/>\n");
-    v = run({"--verify", path("run"), "--data", other.string()});
-    EXPECT_NE(v.status, 0);
+    Result v = run({"--verify", path("run"), "--data", other.string()});
+    EXPECT_EQ(v.status, 4);
     EXPECT_NE(v.err.find("recorded with other data files"), std::string::npos) << v.err;
     EXPECT_EQ(std::count(v.err.begin(), v.err.end(), '\n'), 1) << v.err;
-
-    std::string cut = file.substr(0, file.find("end "));
-    writeFile(dir / "cut.run", cut);
-    v = run({"--verify", path("cut.run")});
-    EXPECT_NE(v.status, 0);
-    EXPECT_NE(v.err.find("no end line"), std::string::npos) << v.err;
 }
 
 TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
@@ -263,7 +322,8 @@ TEST_F(DriverTest, BadInputLineNamesFileAndLine) {
         const char* message;
     };
     std::vector<Case> cases = {
-        {"10 down 1 2\n12 tap 1 2\n", ":2: unknown touch 'tap'"},
+        {"10 down 1 2\n12 tap 1 2\n", ":2: unknown event 'tap'"},
+        {"5 background now\n", ":1: expected 'FRAME background|foreground|pause'"},
         {"5 press\n", ":1: expected 'FRAME press NAME [ID]'"},
         // A press is checked when it is due: the screen must have that button then.
         {"3 press no_such_button\n", ":1: frame 3: no button 'no_such_button' on GameScene"},

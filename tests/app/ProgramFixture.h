@@ -50,8 +50,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Result run(const std::vector<std::string>& args) const {
-        std::string command = quoted(TWEEBLOOM_BIN);
+    Result run(const std::vector<std::string>& args) const { return runProgram(TWEEBLOOM_BIN, args); }
+    Result runProgram(const std::string& program, const std::vector<std::string>& args) const {
+        std::string command = quoted(program);
         for (const auto& a : args) {
             command += " " + quoted(a);
         }

@@ -1,5 +1,9 @@
 #include "ProgramFixture.h"
 
+#include <regex>
+#include <set>
+#include <sys/stat.h>
+
 namespace {
 
 using ProgramTest = program::ProgramFixture;
@@ -35,14 +39,27 @@ TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
         {"--window", "900"},
         {"--window", "0x600"},
         {"--window", "900x600x2"},
+        {"--lang", "FRA"},
+        {"--lang"},
+        // A code without a screen, a folder or a pipe given as a file.
+        {"--headless", "--frames", "5", "--start", "5", "--save", "x"},
+        {"--headless", "--frames", "5", "--input", "DIR", "--save", "x"},
+        {"--headless", "--frames", "5", "--input", "PIPE", "--save", "x"},
+        {"--verify", "DIR"},
+        {"--verify", "PIPE"},
     };
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (auto args : cases) {
+        for (std::string& arg : args) {
+            arg = arg == "DIR" ? dir.string() : arg == "PIPE" ? (dir / "pipe").string() : arg;
+        }
         if (args.back() == "x") {
             args.back() = save();
         }
         Result r = run(args);
         std::string shown = args[0] + (args.size() > 1 ? " " + args[1] : "");
-        EXPECT_NE(r.status, 0) << shown;
+        // Bad options are status 2 (and never a sanitizer's report).
+        EXPECT_EQ(r.status, 2) << shown;
         ASSERT_FALSE(r.err.empty()) << shown;
         EXPECT_EQ(r.err.rfind("tweebloom: ", 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "more than one line: " << r.err;
@@ -61,8 +78,7 @@ TEST_F(ProgramTest, StartsStraightOnTheRoguePlayScreen) {
                     "--save", save()});
     EXPECT_EQ(r.status, 0) << r.err;
     Result none = run({"--headless", "--frames", "5", "--start", "5", "--save", save()});
-    EXPECT_NE(none.status, 0);
-    EXPECT_NE(none.err.find("--start 5"), std::string::npos) << none.err;
+    EXPECT_EQ(none.err, "tweebloom: --start 5: no screen has that code\n");
 }
 
 TEST_F(ProgramTest, TheLogLevelComesFromTheOptionOrElseTheEnvironment) {
@@ -109,10 +125,53 @@ TEST_F(ProgramTest, FindsTheResourcesNextToTheProgram) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
-TEST_F(ProgramTest, HelpPrintsUsage) {
+TEST_F(ProgramTest, HelpNamesEveryOptionTheKeysTheScreensTheLanguageAndTheFiles) {
     Result r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("usage: tweebloom"), std::string::npos);
+    EXPECT_EQ(r.out.rfind("usage: tweebloom", 0), 0u) << r.out;
+    // Every option of the one-line usage, each with its own line of text.
+    Result bad = run({"--bogus"});
+    std::regex option("--[a-z-]+");
+    std::set<std::string> options;
+    for (auto it = std::sregex_iterator(bad.err.begin(), bad.err.end(), option); it != std::sregex_iterator();
+         ++it) {
+        options.insert(it->str());
+    }
+    options.erase("--bogus");
+    options.erase("--help");
+    EXPECT_NE(r.out.find("\n  -h, --help "), std::string::npos);
+    EXPECT_GE(options.size(), 20u) << bad.err;
+    for (const std::string& o : options) {
+        EXPECT_NE(r.out.find("\n  " + o + " "), std::string::npos) << o << " has no line of its own";
+    }
+    for (const char* said :
+         {"Space", "Z  M  Q  P", "F11", "F12", "Escape", "focus", "Screens (--start CODE)", "  7  rogue play",
+          "  2  treasure versus", "  4  the title", "--lang ENG or --lang JPN", "TWEEBLOOM_LANGUAGE",
+          "store.kv", "~/.local/share/Tweebloom/tweebloom/", "screenshot_NNNNNN.png", "frame_NNNNNN.png"}) {
+        EXPECT_NE(r.out.find(said), std::string::npos) << said;
+    }
+}
+
+TEST_F(ProgramTest, LangChoosesTheGamesLanguageWhateverTheLocaleSays) {
+    const char* saved = std::getenv("LANG");
+    std::string locale = saved ? saved : "";
+    for (const char* lang : {"JPN", "eng"}) {
+        ::setenv("LANG", std::string(lang) == "JPN" ? "en_US.UTF-8" : "ja_JP.UTF-8", 1);
+        ::setenv("TWEEBLOOM_LANGUAGE", std::string(lang) == "JPN" ? "ENG" : "JPN", 1);
+        Result r = run({"--headless", "--frames", "5", "--lang", lang, "--save", save(), "--dump",
+                        (dir / "lang.json").string()});
+        ::unsetenv("TWEEBLOOM_LANGUAGE");
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string want = std::string(lang) == "JPN" ? "JPN" : "ENG";
+        EXPECT_NE(program::readAll(dir / "lang.json").find("\"language\":\"" + want + "\""),
+                  std::string::npos)
+            << lang;
+    }
+    if (saved) {
+        ::setenv("LANG", locale.c_str(), 1);
+    } else {
+        ::unsetenv("LANG");
+    }
 }
 
 } // namespace

@@ -38,3 +38,36 @@ TEST(FileUtilsTest, SearchPathsAreTriedInOrderAndOneCanBePutFirst) {
     EXPECT_FALSE(FileUtils::readFile(root + "/update/data/b.xml", text));
     ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
 }
+
+// A bounded read never waits on a pipe in place of a file and tells why it gives nothing.
+TEST(FileUtilsTest, BoundedReadsRefusePipesAndLargeFilesAndSayWhy) {
+    char tmpl[] = "/tmp/tweebloom-files-XXXXXX";
+    std::string root = ::mkdtemp(tmpl);
+    std::ofstream(root + "/small.xml") << "12345";
+    std::ofstream(root + "/large.xml") << std::string(100, 'x');
+    ASSERT_EQ(::mkfifo((root + "/pipe.xml").c_str(), 0600), 0);
+    ASSERT_TRUE(FileUtils::createDirectories(root + "/folder.xml"));
+    FileUtils f;
+    f.setSearchPaths({root});
+    using Read = FileUtils::Read;
+    const struct {
+        const char* name;
+        Read result;
+        const char* text;
+    } kCases[] = {
+        {"small.xml", Read::Done, "12345"}, {"large.xml", Read::TooLarge, ""},
+        {"pipe.xml", Read::NotRegular, ""}, {"folder.xml", Read::Absent, ""},
+        {"missing.xml", Read::Absent, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        EXPECT_EQ(f.readContents(c.name, text, 64), c.result);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(FileUtils::readRegularFile(root + "/" + c.name, text, 64), c.result);
+    }
+    std::string text;
+    EXPECT_EQ(f.readContents("large.xml", text, 100), Read::Done);
+    EXPECT_FALSE(f.getContents("pipe.xml", text));
+    ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
+}

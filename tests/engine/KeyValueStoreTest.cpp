@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <limits>
 #include <signal.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -61,12 +63,23 @@ uint32_t bits(float f) {
 
 TEST(KeyValueStoreTest, EveryValueRoundTripsExactly) {
     TempDir dir;
-    const std::vector<float> floats = {0.0f, -0.0f, 12.7f, 1.0f / 3.0f, std::numeric_limits<float>::denorm_min(),
-                                       std::numeric_limits<float>::max(), -1e-30f, 16777217.0f,
+    const std::vector<float> floats = {0.0f,
+                                       -0.0f,
+                                       12.7f,
+                                       1.0f / 3.0f,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::max(),
+                                       -1e-30f,
+                                       16777217.0f,
                                        std::numeric_limits<float>::infinity()};
-    const std::vector<std::string> texts = {"", "plain", "two\nlines", "quote \" and 'single'", "tab\tand\\backslash",
+    const std::vector<std::string> texts = {"",
+                                            "plain",
+                                            "two\nlines",
+                                            "quote \" and 'single'",
+                                            "tab\tand\\backslash",
                                             "\xe3\x82\xaf\xe3\x83\xaa\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xab",
-                                            std::string("nul\0inside", 10), "END 3 deadbeef\n"};
+                                            std::string("nul\0inside", 10),
+                                            "END 3 deadbeef\n"};
     {
         KeyValueStore s;
         s.open(dir.file("store.kv"));
@@ -217,4 +230,143 @@ TEST(KeyValueStoreTest, AKilledWriterLeavesOneOfTheStatesItFlushed) {
         }
         EXPECT_EQ(s.getStringForKey("blob"), std::string(size_t(gen % 4000), char('a' + gen % 26)));
     }
+}
+
+namespace {
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char ch : bytes) {
+        c ^= ch;
+        for (int k = 0; k < 8; ++k) {
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A store file with these record lines and a trailer that matches them, as a hand edit that kept
+// the checksum right would give.
+std::string sealed(const std::vector<std::string>& records) {
+    std::string body = "TWEEBLOOM-STORE 1\n";
+    for (const std::string& r : records) {
+        body += r + "\n";
+    }
+    char trailer[64];
+    std::snprintf(trailer, sizeof trailer, "END %zu %08x\n", records.size(), crc32Of(body));
+    return body + trailer;
+}
+
+std::string record(char type, const std::string& key, const std::string& value) {
+    return std::string(1, type) + " " + std::to_string(key.size()) + " " + key + " " +
+           std::to_string(value.size()) + " " + value;
+}
+
+} // namespace
+
+TEST(KeyValueStoreTest, RecordsNoSetterCouldWriteAreSetAsideOneLineEach) {
+    const struct {
+        const char* name;
+        std::string record;
+        const char* why;
+    } kCases[] = {
+        {"an empty key", record('i', "", "5"), "a key of 0 bytes (1 to 255 allowed)"},
+        {"a key of 300 bytes", record('i', std::string(300, 'k'), "5"), "a key of 300 bytes"},
+        {"a second record of a key", record('i', "GAME_CRYSTAL_NUM", "999"), "a second record of the key"},
+        {"an integer past the range", record('i', "big", "99999999999"),
+         "is not a whole number within the int range"},
+        {"an integer with text after it", record('i', "n", "12abc"), "'12abc' is not a whole number"},
+        {"a switch that is neither", record('b', "BGM_ONOFF", "yes"), "'yes' is not true or false"},
+        {"a decimal that is none", record('f', "EXP_100101_RPG_EXP_FLY_TIME", "x1"), "'x1' is not a number"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string bytes =
+            sealed({record('i', "GAME_CRYSTAL_NUM", "500"), c.record, record('s', "t", "ok")});
+        writeFile(dir.file("store.kv"), bytes);
+        eng::LogCapture logs;
+        KeyValueStore s;
+        s.open(dir.file("store.kv"));
+        // The good records stay, the bad one is gone, with one line for it and one for the copy.
+        EXPECT_EQ(s.getIntegerForKey("GAME_CRYSTAL_NUM"), 500);
+        EXPECT_EQ(s.getStringForKey("t"), "ok");
+        EXPECT_EQ(s.all().size(), 2u);
+        ASSERT_EQ(logs.lines().size(), 2u);
+        EXPECT_NE(logs.lines()[0].find(c.why), std::string::npos) << logs.lines()[0];
+        EXPECT_LT(logs.lines()[0].size(), 300u) << "a key is shown cut short";
+        EXPECT_NE(logs.lines()[1].find("store.kv.corrupt"), std::string::npos) << logs.lines()[1];
+        std::ifstream kept(dir.file("store.kv.corrupt"), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), bytes);
+    }
+}
+
+TEST(KeyValueStoreTest, NumbersReadAsOtherTypesStayInRange) {
+    KeyValueStore s;
+    s.setDoubleForKey("huge", 1e300);
+    s.setFloatForKey("negative", -3e9f);
+    s.setStringForKey("long", "99999999999999999999");
+    s.setStringForKey("words", "abc");
+    for (const char* key : {"huge", "negative", "long", "words"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(s.getIntegerForKey(key, -7), -7);
+    }
+    EXPECT_TRUE(s.getBoolForKey("long", true));
+    EXPECT_FALSE(s.getBoolForKey("words", false));
+}
+
+// The file size limit makes writes fail the way a full disk does, halfway through the file.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(KeyValueStoreTest, AFullDiskKeepsTheOldFileIsToldOnceAndSavesWhenThereIsRoom) {
+    TempDir dir;
+    KeyValueStore s;
+    s.open(dir.file("store.kv"));
+    s.setIntegerForKey("GAME_CRYSTAL_NUM", 500);
+    ASSERT_TRUE(s.flush());
+    std::vector<std::string> told;
+    s.setSaveProblemHandler([&told](const std::string& why) { told.push_back(why); });
+    eng::LogCapture logs;
+    {
+        FullDisk full(40);
+        s.setStringForKey("blob", std::string(200, 'b'));
+        for (int i = 0; i < 5; ++i) {
+            s.setIntegerForKey("GAME_CRYSTAL_NUM", 600 + i);
+            EXPECT_FALSE(s.flush());
+        }
+        EXPECT_TRUE(s.isSaveFailing());
+    }
+    ASSERT_EQ(told.size(), 1u);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].find("cannot save"), std::string::npos);
+    KeyValueStore onDisk;
+    onDisk.open(dir.file("store.kv"));
+    EXPECT_EQ(onDisk.getIntegerForKey("GAME_CRYSTAL_NUM"), 500) << "the old file is intact";
+    EXPECT_FALSE(onDisk.hasKey("blob"));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"store.kv"}) << "no half-written file is left";
+
+    // With room again, the next flush writes everything held in memory.
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.isSaveFailing());
+    EXPECT_NE(logs.lines().back().find("saved again"), std::string::npos);
+    onDisk.open(dir.file("store.kv"));
+    EXPECT_EQ(onDisk.getIntegerForKey("GAME_CRYSTAL_NUM"), 604);
+    EXPECT_EQ(onDisk.getStringForKey("blob"), std::string(200, 'b'));
 }

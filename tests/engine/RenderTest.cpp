@@ -327,3 +327,73 @@ TEST_F(RenderTest, LargePicturesDrawnPartByPartLookAsIfDrawnWhole) {
                              {200, 600, kRed},
                          });
 }
+
+TEST_F(RenderTest, OnTopNodesAreDrawnAfterEveryOtherNodeOfTheLayerThatGathersThem) {
+    // Two overlapping actors in a world layer: the lower one (drawn last by its z) covers the
+    // other, but a tag on the covered one is marked on top and shows over both.
+    Layer* world = Layer::create();
+    world->setGathersOnTop(true);
+    scene->addChild(world);
+    Sprite* back = solidSprite(100, 100, kRed, {200, 200});
+    Sprite* front = solidSprite(100, 100, kGreen, {220, 200});
+    world->addChild(back, 0);
+    world->addChild(front, 1);
+    Sprite* tag = solidSprite(20, 20, kBlue, {70, 50}); // at (220, 200) on the screen
+    tag->setDrawnOnTop(true);
+    back->addChild(tag);
+    // Outside a gathering layer the mark changes nothing.
+    Sprite* plain = solidSprite(100, 100, kRed, {600, 200});
+    Sprite* cover = solidSprite(100, 100, kGreen, {600, 200});
+    Sprite* hidden = solidSprite(20, 20, kBlue, {50, 50});
+    hidden->setDrawnOnTop(true);
+    plain->addChild(hidden);
+    scene->addChild(plain, 0);
+    scene->addChild(cover, 1);
+
+    OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.isValid());
+    canvas.drawScene();
+    expectPixels(canvas, {{220, 200, kBlue}, {250, 200, kGreen}, {160, 200, kRed}, {600, 200, kGreen}});
+}
+
+TEST_F(RenderTest, OutlinedLabelsRingTheirLettersInTheOutlineColour) {
+    scene->addChild(solidSprite(854, 1138, kBlue, {427, 569}));
+    LabelTTF* label = LabelTTF::create("HHH", "DejaVu Sans Bold", 60);
+    label->setOutline({255, 0, 0}, 4);
+    label->setShadow({0, 0, 0}, {0, -6}, 255);
+    label->setPosition(427, 569);
+    scene->addChild(label);
+    OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.isValid());
+    canvas.drawScene();
+    // Along a row through the letters: white letters, each edged in red; blue outside them all.
+    Rect box = label->boundingBox();
+    int y = int(box.midY());
+    int white = 0, red = 0;
+    bool redBeforeFirstWhite = false;
+    for (int x = int(box.minX()) - 8; x < int(box.maxX()) + 8; ++x) {
+        Color4B c = canvas.pixelAt(x, y);
+        if (near(c, kWhite, 40)) {
+            ++white;
+        } else if (near(c, kRed, 40)) {
+            redBeforeFirstWhite = redBeforeFirstWhite || white == 0;
+            ++red;
+        }
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_GE(red, 8);
+    EXPECT_TRUE(redBeforeFirstWhite);
+    EXPECT_TRUE(near(canvas.pixelAt(int(box.minX()) - 12, y), kBlue));
+    // The shadow shows in black below the ring, and nowhere above the letters.
+    auto blackIn = [&](int y0, int y1) {
+        int n = 0;
+        for (int yy = y0; yy < y1; ++yy) {
+            for (int x = int(box.minX()); x < int(box.maxX()); ++x) {
+                n += near(canvas.pixelAt(x, yy), kBlack, 40) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(blackIn(int(box.minY()) - 8, y), 20);
+    EXPECT_EQ(blackIn(y, int(box.maxY()) + 8), 0);
+}

@@ -104,6 +104,26 @@ TEST_F(TouchTest, TouchesAreIgnoredWhileDispatchIsOff) {
     d.removeAllHandlers();
 }
 
+TEST_F(TouchTest, TouchesALostFocusEndsAreSeenLikeAnyCancel) {
+    // A run file must hold them: replayed without them, a held touch would go on being held.
+    Recorder r = make("r", true);
+    d.addTargetedHandler(&r, 0, true);
+    std::vector<std::pair<int, int>> seen; // kind, touch id
+    d.setFeedObserver([&](int kind, const std::vector<TouchPoint>& points) {
+        for (const TouchPoint& p : points) {
+            seen.emplace_back(kind, p.id);
+        }
+    });
+    d.touchesBegan({{7, {0, 0}}});
+    d.cancelAll();
+    d.cancelAll(); // nothing left to end
+    d.setFeedObserver(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 7}, {3, 7}}));
+    EXPECT_EQ(log, (std::vector<std::string>{"r:began7", "r:ended7"}));
+    EXPECT_EQ(d.activeTouchCount(), 0u);
+    d.removeAllHandlers();
+}
+
 TEST_F(TouchTest, LayerRegistersOnlyWhileInTheRunningScene) {
     struct TapLayer : Layer {
         int taps = 0;

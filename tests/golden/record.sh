@@ -24,10 +24,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for name in $names; do
   case $name in
   # The bot climbs through springs, stones, moving and wrapping clouds, melting clouds, jellies, walls,
-  # side and vertical fans, gates, bombs and shops, and fights the first boss encounter through.
-  rogue-climb) set -- --frames 9000 --seed 1429980010000 --start 7 --bot ;;
-  # The bot falls three times: two bubble rescues, then the end of the run.
-  rogue-rescue) set -- --frames 6000 --seed 1429980042000 --start 7 --bot ;;
+  # side and vertical fans, turning and trap gates and both shops (the second one's goods shown by its
+  # television), and falls once into the bubble rescue.
+  rogue-climb) set -- --frames 7000 --seed 1429980005000 --start 7 --bot ;;
+  # The mini store, then three falls: two bubble rescues, then the end of the run.
+  rogue-rescue) set -- --frames 5400 --seed 1429980009000 --start 7 --bot ;;
   # Three players and a whole match, shuffles and the podium included.
   versus-match) set -- --frames 4500 --seed 1429980005000 --start 2 --input tests/golden/versus-match.input ;;
   *)

@@ -86,6 +86,7 @@ pic("TV.png", W.tv())
 pic("arrow.png", W.arrow())
 for n in list(range(1, 25)) + [26, 28, 30, 32, 34, 36, 38, 40, 42, 63]:
     pic(f"role_{n}.png", U.item_icon(n))
+pic("role_23_JPN.png", U.item_icon(23, "ぜん"))
 
 # --- weapons and props -------------------------------------------------------------------
 for k in (0, 1):
@@ -142,24 +143,31 @@ pic("mumfade.png", doc(640, 600, '<rect width="640" height="600" fill="url(#m)"/
                        '<linearGradient id="m" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="@white" stop-opacity="0"/>'
                        '<stop offset="0.4" stop-color="@white"/><stop offset="1" stop-color="@white"/></linearGradient>'))
 pic("ui/backdrop.png", U.plain(854, 1138, "@black", 0.55))
-pic("tmp.png", U.plain(64, 64, "@white"))
+pic("tmp.png", U.notice_band())
 pic("hitArea.png", U.plain(100, 100, "@white", 0.01))
 
 # --- title and menus ---------------------------------------------------------------------
 pic("gameMode01.png", U.mode_button("ROGUE", "endless climb", "@orange"))
 pic("gameMode02_1.png", U.mode_button("STAGE", "levels", "@blue"))
 pic("gameMode03.png", U.mode_button("VERSUS", "2-4 players", "@pink"))
+# Every picture that carries words has a Japanese version beside it, "<name>_JPN": the game draws it
+# when its language is "JPN" (the rule of the title's "splash_JPN.ccbi").
+pic("gameMode01_JPN.png", U.mode_button("ローグ", "どこまでも のぼる", "@orange"))
+pic("gameMode02_1_JPN.png", U.mode_button("ステージ", "レベル", "@blue"))
+pic("gameMode03_JPN.png", U.mode_button("たいせん", "2〜4にん", "@pink"))
 pic("soundOn.png", U.round_switch("sound", True))
 pic("soundOff.png", U.round_switch("sound", False))
 pic("musicOn.png", U.round_switch("music", True))
 pic("musicOff.png", U.round_switch("music", False))
 for k in range(1, 7):
     pic(f"boss_test_{k}.png", U.label_banner(140, 60, f"BOSS {k}", "@purple", 24))
+    pic(f"boss_test_{k}_JPN.png", U.label_banner(140, 60, f"ボス {k}", "@purple", 24))
 pic("editbox_bg.png", doc(100, 50, rect(2, 2, 96, 46, "@white", 12, 3)))
-# Screens hang these from 40 above the top of the screen: the top 40 of the picture is clear.
-for name, sym in (("btn_list", "list"), ("btn_retry", "retry"), ("btn_pause", "pause")):
-    pic(f"{name}_0.png", U.icon_button(sym, 110, 110, clear_top=40))
-    pic(f"{name}_1.png", U.icon_button(sym, 110, 110, "@lava", True, clear_top=40))
+# Screens hang these from 40 above the top of the screen: the top 40 of the picture is clear. Rogue
+# play hangs its pause button from 5 above, so that the hearts below it keep clear of it.
+for name, sym, clear in (("btn_list", "list", 40), ("btn_retry", "retry", 40), ("btn_pause", "pause", 5)):
+    pic(f"{name}_0.png", U.icon_button(sym, 110, 110, clear_top=clear))
+    pic(f"{name}_1.png", U.icon_button(sym, 110, 110, "@lava", True, clear_top=clear))
 pic("next.png", U.icon_button("next", 120, 110, "@grass"))
 pic("next_down.png", U.icon_button("next", 120, 110, "@teal", True))
 pic("refresh.png", U.icon_button("refresh", 64, 64, "@blue"))
@@ -167,8 +175,15 @@ pic("go.png", U.button(200, 96, "GO!", "@red"))
 pic("go_down.png", U.button(200, 96, "GO!", "@redDark", pressed=True))
 pic("giveup_btn.png", U.button(240, 96, "GIVE UP", "@stoneDark", size=30))
 pic("revive_btn.png", U.button(240, 96, "REVIVE", "@grass", size=32))
-pic("pay_button.png", U.button(240, 96, "BUY", "@orange"))
+# The roulette's roll button: the refresh picture is set on its middle.
+pic("pay_button.png", U.button(200, 92, "", "@grass"))
 pic("confirm_ok.png", U.button(240, 96, "OK", "@grass"))
+pic("go_JPN.png", U.button(200, 96, "スタート", "@red", size=36))
+pic("go_down_JPN.png", U.button(200, 96, "スタート", "@redDark", size=36, pressed=True))
+pic("giveup_btn_JPN.png", U.button(240, 96, "あきらめる", "@stoneDark", size=30))
+pic("revive_btn_JPN.png", U.button(240, 96, "ふっかつ！", "@grass", size=32))
+pic("pay_button_JPN.png", U.button(240, 96, "かう", "@orange"))
+pic("confirm_ok_JPN.png", U.button(240, 96, "けってい", "@grass", size=34))
 pic("confirm_board_cancel.png", doc(80, 80, circle(40, 40, 34, "@red") + path("M26,26 L54,54 M54,26 L26,54", "none", 7, 'stroke="@white"').replace('stroke="@line" ', "", 1)))
 pic("instructions/i_cancel_btn.png", U.button(220, 90, "", "@orange"))
 pic("instructions/i_default_bg.png", U.board(560, 640))
@@ -196,6 +211,7 @@ pic("bird_star.png", U.star_pic(24))
 pic("golden-star.png", U.star_pic(80))
 pic("golden-star_shadow.png", U.star_pic(80, shadow=True))
 pic("golden-star-perfect.png", U.star_pic(80, perfect=True))
+pic("golden-star-perfect_JPN.png", U.star_pic(80, perfect=True, word="パーフェクト"))
 pic("red_dot.png", U.dot())
 pic("bottom_0.png", U.frame_cell(0))
 pic("bottom_1.png", U.frame_cell(1))
@@ -209,6 +225,8 @@ for k, (lbl, col) in enumerate((("ACHIEVE", "@gold"), ("+CRYSTAL", "@blue"), ("N
                                  ("DONE", "@grass"), ("OLD", "@purple"))):
     name = ["achieve_100", "achieve_crystal", "achieve_new", "achieve_not", "achieve_ok", "achieve_old"][k]
     pic(name + ".png", U.label_banner(150, 56, lbl, col, 22))
+    ja = ["たっせい", "+クリスタル", "あたらしい", "ロック", "クリア", "たっせいずみ"][k]
+    pic(name + "_JPN.png", U.label_banner(150, 56, ja, col, 20))
 for k in (1, 2, 3):
     pic(f"clover_{k}.png", doc(64, 64, "".join(circle(32 + 12 * dx, 32 + 12 * dy, 13, "@grass") for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0))[:k + 1])
                               + circle(32, 32, 6, "@grassDark", 2)))
@@ -230,6 +248,8 @@ pic("choose_scene_ui/cs_ui_bg_b.png", M.award_bar(None))
 pic("choose_scene_ui/cs_ui_bg_b_p.png", M.award_bar("@gold"))
 pic("choose_scene_ui/cs_ui_collect_btn.png", U.button(160, 70, "GET", "@grass"))
 pic("choose_scene_ui/cs_ui_uncollect_btn.png", U.button(160, 70, "GET", "@stone", "@stoneDark"))
+pic("choose_scene_ui/cs_ui_collect_btn_JPN.png", U.button(160, 70, "もらう", "@grass", size=28))
+pic("choose_scene_ui/cs_ui_uncollect_btn_JPN.png", U.button(160, 70, "もらう", "@stone", "@stoneDark", size=28))
 pic("choose_scene_ui/cs_ui_crystal.png", doc(36, 36, gem(18, 18, 15)))
 pic("totalCrystal_s.png", M.purse())
 for k in range(3):
@@ -240,9 +260,7 @@ frame("ui/ui", "ui_star.png", U.star_pic(48))
 pic("rogueitem_bg_def.png", doc(96, 96, rect(4, 4, 88, 88, "@skyLight", 20)))
 pic("rogueitem_bg_buy.png", doc(96, 96, rect(4, 4, 88, 88, "@cloudLemon", 20)))
 pic("rogueitem_bg_temp.png", doc(96, 96, rect(4, 4, 88, 88, "@cloudPink", 20)))
-pic("roulette_wheel.png", doc(520, 520, circle(260, 260, 250, "@gold") + "".join(
-    path(f"M260,260 L{f(260 + 230 * __import__('math').cos(a))},{f(260 + 230 * __import__('math').sin(a))}", "none", 3)
-    for a in [i * 3.14159265 / 8 for i in range(16)]) + circle(260, 260, 40, "@red")))
+pic("roulette_wheel.png", U.roulette_board())
 pic("roulette_select.png", doc(130, 130, rect(5, 5, 120, 120, "none", 24, 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)))
 
 # --- HUD, versus, result -----------------------------------------------------------------
@@ -251,24 +269,28 @@ pic("timer_bg.png", doc(120, 120, circle(60, 60, 54, "@cream", 4) + "".join(
     rect(58, 10, 4, 10, "@line", 2, 0, f'transform="rotate({a} 60 60)"') for a in range(0, 360, 30))))
 pic("timer.png", doc(120, 120, circle(60, 60, 44, "@orange", 0, 'opacity="0.9"') + circle(60, 60, 6, "@line", 0)))
 # The versus result backdrop over the whole play area.
-pic("VSscere.png", doc(640, 1138, rect(0, 0, 640, 1138, "@night", 0, 0, 'opacity="0.7"')
-                       + U.inner_board(120, 80, 400, 120, "@cream", "@purple") + text(320, 162, "RESULT", 56, "@gold", 6)))
+for lang, word in (("", "RESULT"), ("_JPN", "けっか")):
+    pic(f"VSscere{lang}.png", doc(640, 1138, rect(0, 0, 640, 1138, "@night", 0, 0, 'opacity="0.7"')
+                                  + U.inner_board(120, 80, 400, 120, "@cream", "@purple") + text(320, 162, word, 56, "@gold", 6)))
 for k in range(1, 5):
     pic(f"tuch/tuch{k}.png", U.pad(k - 1))
 # The boss's warning: a red plate edged with hazard stripes, a sign at each end.
-def warning_plate(w=460, h=130):
+def warning_plate(label="WARNING!", size=46, w=460, h=130):
     body = rect(4, 8, w - 8, h - 12, "@line", 30, 0, 'opacity="0.25"') + rect(4, 4, w - 8, h - 12, "@red", 30)
     stripes = "".join(poly([(x, 14), (x + 16, 14), (x + 4, 30), (x - 12, 30)], "@sun", 0) for x in range(40, w - 40, 30))
     stripes += "".join(poly([(x, h - 38), (x + 16, h - 38), (x + 4, h - 22), (x - 12, h - 22)], "@sun", 0) for x in range(40, w - 40, 30))
     body += f'<g opacity="0.9">{stripes}</g>'
     for x in (54, w - 54):
         body += poly([(x, 38), (x + 26, 86), (x - 26, 86)], "@sun", 3) + rect(x - 3, 52, 6, 20, "@line", 3, 0) + circle(x, 78, 3.5, "@line", 0)
-    return doc(w, h, body + text(w / 2, h / 2 + 14, "WARNING!", 46))
+    return doc(w, h, body + text(w / 2, h / 2 + size * 0.3, label, size))
 
 
 pic("warning.png", warning_plate())
 pic("byebye.png", U.label_banner(360, 100, "BYE BYE!", "@purple", 44))
 pic("timeover.png", U.label_banner(420, 110, "TIME OVER", "@orange", 50))
+pic("warning_JPN.png", warning_plate("けいこく！", 40))
+pic("byebye_JPN.png", U.label_banner(360, 100, "バイバイ！", "@purple", 44))
+pic("timeover_JPN.png", U.label_banner(420, 110, "タイムオーバー", "@orange", 46))
 # The monkey's rope ladder: long enough to reach from above the screen to the lowest row; it turns
 # about its top, and the grip at its bottom is where the monkey hangs.
 pic("hashiko.png", doc(64, 1300, "".join(stroke for x in (12, 52) for stroke in (

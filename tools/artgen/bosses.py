@@ -281,6 +281,7 @@ def pictures():
         p[f"title/bird_fly{k}.png"] = doc(192, 192, group(birds.inner(birds.bird_svg(100101, f"fly{k}")), "scale(2)"))
     p["story/the_end.png"] = doc(420, 120, text(210, 86, "THE END", 72, "@gold", 10))
     p["story/thanks.png"] = doc(520, 80, text(260, 56, "thank you for playing", 36, "@white", 6))
+    p["story/thanks_JPN.png"] = doc(520, 80, text(260, 56, "あそんでくれて ありがとう！", 34, "@white", 6))
     return p
 
 

@@ -56,9 +56,16 @@ def fx_pictures():
                "gameover": ("GAME OVER", "@purpleDark"), "bosswin": ("BOSS DOWN!", "@red"), "clear": ("CLEAR!", "@grass"),
                "next": ("NEXT", "@orange"), "plus50": ("+50", "@blue"), "plus100": ("+100", "@purple"), "x2": ("x2", "@teal"),
                "win": ("YOU WIN!", "@gold")}
+    # The Japanese versions ("_JPN", chosen by the game's language like the title's layout).
+    japanese = {"ready": "よーい", "go": "ドン！", "timeup": "タイムアップ", "gameover": "ゲームオーバー",
+                "bosswin": "ボス げきは！", "clear": "クリア！", "next": "つぎへ", "win": "かち！"}
     for key, (label, col) in banners.items():
         w = max(160, 34 * len(label) + 60)
         p["fx_txt_" + key] = doc(w, 90, rect(4, 12, w - 8, 66, col, 32) + text(w / 2, 60, label, 40))
+        if key in japanese:
+            ja = japanese[key]
+            w = max(160, 40 * len(ja) + 60)
+            p["fx_txt_" + key + "_JPN"] = doc(w, 90, rect(4, 12, w - 8, 66, col, 32) + text(w / 2, 60, ja, 38))
     # shopkeeper and the mother bird come from the bird figures (drawn larger)
     return p
 
@@ -77,19 +84,23 @@ def keys(node_name, prop, ks, ease=None):
     return f'    <track node="{node_name}" property="{prop}">\n{body}    </track>\n'
 
 
-def motion(kind, n, d, i=0, count=1, reach=70):
-    """Tracks of one node for one motion kind over d seconds."""
+def motion(kind, n, d, i=0, count=1, reach=70, origin=(0, 0)):
+    """Tracks of one node for one motion kind over d seconds; a flight starts at `origin`."""
     a = 2 * math.pi * i / max(1, count)
     if kind == "burst":
         return keys(n, "scale", [(0, "0.2"), (d, "1.5")], "out") + keys(n, "opacity", [(0, "255"), (d * 0.5, "255"), (d, "0")])
     if kind == "pop":
         return (keys(n, "scale", [(0, "0"), (d * 0.25, "1.2"), (d * 0.4, "1"), (d, "1")], "out")
                 + keys(n, "opacity", [(0, "255"), (d * 0.8, "255"), (d, "0")]))
+    if kind == "hold_pop":
+        return (keys(n, "scale", [(0, "0"), (0.25, "1.2"), (0.4, "1"), (d, "1")], "out")
+                + keys(n, "opacity", [(0, "255"), (d - 0.3, "255"), (d, "0")]))
     if kind == "rise":
         return keys(n, "position", [(0, "0,0"), (d, f"0,{reach}")], "out") + keys(n, "opacity", [(0, "255"), (d * 0.6, "255"), (d, "0")])
     if kind == "fly":
-        x, y = reach * math.cos(a), reach * math.sin(a)
-        return (keys(n, "position", [(0, "0,0"), (d, f"{f(x)},{f(y)}")], "out")
+        x, y = origin[0] + reach * math.cos(a), origin[1] + reach * math.sin(a)
+        start = f"{f(origin[0])},{f(origin[1])}"
+        return (keys(n, "position", [(0, start), (d, f"{f(x)},{f(y)}")], "out")
                 + keys(n, "opacity", [(0, "255"), (d * 0.6, "255"), (d, "0")])
                 + keys(n, "rotation", [(0, "0"), (d, str(180 + 60 * i))]))
     if kind == "spin":
@@ -98,8 +109,17 @@ def motion(kind, n, d, i=0, count=1, reach=70):
         return keys(n, "scale", [(0, "1,1"), (d * 0.5, "0.9,1.12"), (d, "1,1")], "sineinout")
     if kind == "pulse":
         return keys(n, "scale", [(0, "1"), (d * 0.5, "1.15"), (d, "1")], "sineinout") + keys(n, "opacity", [(0, "200"), (d * 0.5, "255"), (d, "200")])
-    if kind == "fall":
-        return keys(n, "position", [(0, f"{f((i - count / 2) * 40)},40"), (d, f"{f((i - count / 2) * 40 + 20)},-120")]) + keys(n, "opacity", [(0, "255"), (d, "0")])
+    if kind == "twinkle":
+        # Sparkles scattered below the HUD's counter box (96 high, at the top centre), each
+        # growing and fading in its own turn, so that they read as a glitter in the sky and
+        # never as a row of stars peeking out from under the box.
+        spots = [(-150, -128), (-96, -176), (-34, -132), (40, -188), (98, -136), (156, -172)]
+        x, y = spots[i % len(spots)]
+        t0 = d * i / max(1, count)
+        ks = [(0, "0"), (t0, "0"), (min(d, t0 + d * 0.25), "1"), (min(d, t0 + d * 0.5), "0"), (d, "0")]
+        ks = sorted({t: v for t, v in ks}.items())
+        return (keys(n, "position", [(0, f"{x},{y}"), (d, f"{x},{y - 16}")])
+                + keys(n, "scale", ks) + keys(n, "opacity", [(0, "230"), (d, "230")]))
     if kind == "scroll":
         return keys(n, "position", [(0, "0,200"), (d, "0,-200")])
     if kind == "swing":
@@ -135,7 +155,8 @@ EFFECTS = {
     "NPCdie_3": (0.6, [("fx_puff", "burst", 1, "0,0"), ("fx_star", "fly", 4, "0,0")]),
     "timeUp": (1.6, [("fx_txt_timeup", "pop", 1, "0,0")]),
     "slash": (0.35, [("fx_slash", "swing", 1, "0,0")]),
-    "readyGo": (1.6, [("fx_txt_ready", "pop", 1, "0,40"), ("fx_txt_go", "pop", 1, "0,-50")]),
+    # READY stands through versus' three-second count; the scene itself shows "GO!" after it.
+    "readyGo": (2.9, [("fx_txt_ready", "hold_pop", 1, "0,0")]),
     "getCrystal": (0.7, [("fx_gem", "rise", 1, "0,0"), ("fx_spark", "fly", 4, "0,0")]),
     "gameOver": (2.0, [("fx_txt_gameover", "pop", 1, "0,0")]),
     "doubleCrystal": (0.8, [("fx_gem", "rise", 1, "-14,0"), ("fx_gem", "rise", 1, "14,0"), ("fx_txt_x2", "pop", 1, "0,40")]),
@@ -160,9 +181,10 @@ EFFECTS = {
     "focus": (1.0, [("fx_focus", "pulse", 1, "0,0")]),
     "miner": (0.5, [("fx_pick", "swing", 1, "0,0"), ("fx_spark", "fly", 4, "0,-10")]),
     "speed": (0.5, [("fx_speed", "scroll", 1, "0,0")]),
-    "e100001": (1.5, [("fx_aura", "pulse", 1, "0,-80"), ("fx_spark", "fall", 6, "0,0")]),
+    "e100001": (1.5, [("fx_aura", "pulse", 1, "0,-80"), ("fx_spark", "twinkle", 6, "0,-150")]),
     "bossWin": (2.0, [("fx_txt_bosswin", "pop", 1, "0,0"), ("fx_star", "fly", 10, "0,0")]),
-    "stageWinRogue": (2.0, [("fx_txt_clear", "pop", 1, "0,0"), ("fx_star", "fly", 8, "0,0")]),
+    # The sign stands on its cloud; its stars wait behind it and fly out from there.
+    "stageWinRogue": (2.0, [("fx_star", "fly", 8, "0,30"), ("fx_txt_clear", "pop", 1, "0,30")]),
     "crystal": (1.2, [("fx_gem", "bob", 1, "0,0"), ("fx_spark", "pulse", 1, "12,12")]),
     "hugeCrystal": (1.2, [("fx_aura", "pulse", 1, "0,0"), ("fx_gem", "bob", 1, "0,0")]),
     "next": (1.0, [("fx_txt_next", "bob", 1, "0,0")]),
@@ -182,7 +204,8 @@ def effect_layout(name, spec, extra_nodes=""):
             k += 1
             scale = ' scale="1.6"' if name == "hugeCrystal" and pic == "fx_gem" else ""
             nodes.append(node(n, pic, pos, scale.strip()))
-            tracks.append(motion(kind, n, d, i, copies))
+            origin = tuple(float(v) for v in pos.split(","))
+            tracks.append(motion(kind, n, d, i, copies, origin=origin))
     tr = "".join(tracks)
     seqs = "".join(f'  <sequence name="{s}" duration="{d}">\n{tr}  </sequence>\n' for s in ("effect", "die", "action"))
     return (HEAD + f'<!-- Effect "{name}": centred on its position; "effect", "die" and "action" play the same. -->\n'

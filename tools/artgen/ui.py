@@ -74,10 +74,11 @@ def fist(cx, cy):
             f" M{cx + 5},{cy - 13} L{cx + 5},{cy}", "none", 2.5) + rect(cx + 10, cy - 6, 10, 16, "@cloudShade", 4, 2.5))
 
 
-def item_icon(n):
+def item_icon(n, label_ja=None):
     if n not in ITEMS:
         return doc(72, 72, circle(36, 36, 32, "@stoneLight") + text(36, 50, "?", 40, "@white"))
     kind, col, one_round, label = ITEMS[n]
+    label = label_ja or label
     body = circle(36, 36, 32, col) + circle(36, 36, 25, "@white", 0, 'opacity="0.18"') + item_symbol(kind)
     if label:
         body += text(58, 66, label, 15 if len(label) < 3 else 12, "@white", 3)
@@ -140,7 +141,8 @@ def bar(w, h, fill, bg=False):
 
 def counter_box(kind, w=220, h=96):
     """The HUD boxes at the top centre: counts sit at (78, 69) from their bottom-left."""
-    body = rect(4, 4, w - 8, h - 8, "@purpleDark", 26, 3, 'opacity="0.85"') + rect(10, 10, w - 20, 26, "@white", 13, 0, 'opacity="0.15"')
+    # Opaque: the avatar's sparkles and the sky behind stay behind it.
+    body = rect(4, 4, w - 8, h - 8, "@purpleDark", 26, 3) + rect(10, 10, w - 20, 26, "@white", 13, 0, 'opacity="0.15"')
     if kind == "gold":
         body += coin(44, h - 69, 22)
     else:
@@ -178,13 +180,13 @@ def pad(k):
     return doc(220, 220, body)
 
 
-def star_pic(w, shadow=False, perfect=False):
+def star_pic(w, shadow=False, perfect=False, word="PERFECT"):
     if shadow:
         return doc(w, w, star(w / 2, w / 2 + 2, w * 0.45, "@greyDark", 3).replace("<polygon", '<polygon opacity="0.45"'))
     body = star(w / 2, w / 2 + 2, w * 0.45, "@gold", 3)
     body += star(w / 2, w / 2 + 2, w * 0.22, "@sun", 0)
     if perfect:
-        body = doc(200, 90, rect(4, 14, 192, 62, "@red", 30) + text(100, 58, "PERFECT", 30))
+        body = doc(200, 90, rect(4, 14, 192, 62, "@red", 30) + text(100, 58, word, 30 if word.isascii() else 26))
         return body
     return doc(w, w, body)
 
@@ -220,6 +222,13 @@ def mod_card(rid):
     return doc(160, 160, body)
 
 
+def notice_band(w=64, h=120):
+    """The band behind a notice over play, stretched to the screen's width: cream with plum rims,
+    so that the notice's outlined letters read over sky, trees and clouds alike."""
+    return doc(w, h, f'<rect y="8" width="{w}" height="{h - 16}" fill="@cream" opacity="0.92"/>'
+               f'<rect y="6" width="{w}" height="6" fill="@line"/><rect y="{h - 12}" width="{w}" height="6" fill="@line"/>')
+
+
 def plain(w, h, col, opacity=1.0, r=0):
     return doc(w, h, f'<rect width="{w}" height="{h}" rx="{r}" fill="{col}" opacity="{opacity}"/>')
 
@@ -228,3 +237,28 @@ def inner_svg(svg):
     """The drawing of a picture made by doc(), without its <svg> wrapper."""
     start = svg.index(">", svg.index("<svg")) + 1
     return svg[start:svg.rindex("</svg>")]
+
+
+def roulette_board():
+    """The ability roulette's board: a gold frame with marquee lights, a 4 x 4 grid of cell wells
+    (cells at 86, 220, 360, 494 across and 96, 230, 370, 504 down) and a strip at the bottom for the
+    crystal price and the roll button."""
+    w, h = 580, 680
+    body = rect(4, 10, w - 8, h - 12, "@line", 44, 0, 'opacity="0.25"')
+    body += rect(4, 4, w - 8, h - 12, "@gold", 44, 3)
+    body += rect(22, 22, w - 44, h - 140, "@purpleDark", 30, 3)
+    body += rect(30, 30, w - 60, h - 156, "@purple", 24, 0)
+    for x in (86, 220, 360, 494):
+        for y in (96, 230, 370, 504):
+            body += rect(x - 60, y - 60, 120, 120, "@white", 26, 2.5, 'fill-opacity="0.22"')
+    # Marquee lights along the frame.
+    for i in range(12):
+        x = 40 + i * (w - 80) / 11
+        body += circle(x, 13, 5, "@sun" if i % 2 == 0 else "@cream", 1.5)
+    for i in range(1, 14):
+        y = 13 + i * (h - 150) / 14
+        for x in (13, w - 13):
+            body += circle(x, y, 5, "@sun" if i % 2 == 0 else "@cream", 1.5)
+    # The bottom strip.
+    body += rect(40, h - 112, w - 80, 90, "@cream", 30, 3)
+    return doc(w, h, body)

@@ -209,9 +209,15 @@ def gift_box():
 
 
 def tv():
-    body = rect(6, 14, 76, 58, "@greyDark", 10) + rect(14, 22, 52, 42, "@skyLight", 6, 2)
-    body += path("M28,14 L20,2 M56,14 L64,2", "none", 3) + circle(74, 44, 4, "@red", 2)
-    body += text(40, 50, "AD", 18, "@blue", 3)
+    # An old television whose screen shows a little sunny landscape, with a shine across the glass.
+    body = rect(6, 14, 76, 58, "@purple", 10) + rect(14, 22, 52, 42, "@sky", 6, 2)
+    body += path("M28,14 L20,2 M56,14 L64,2", "none", 3) + circle(20, 2, 2.5, "@sun", 1.5) + circle(64, 2, 2.5, "@sun", 1.5)
+    body += circle(54, 34, 6, "@sun", 1.5)
+    body += path("M15.5,56 Q28,40 42,52 Q52,44 64.5,52 L64.5,57 Q64.5,62.5 59,62.5 L21,62.5 Q15.5,62.5 15.5,57 Z", "@grass", 0)
+    body += path("M20,30 L30,24 M20,38 L38,27", "none", 3, 'stroke="@white" opacity="0.7"').replace('stroke="@line" ', "", 1)
+    body += rect(14, 22, 52, 42, "none", 6, 2.5)
+    body += circle(74, 32, 3.5, "@red", 1.5) + circle(74, 44, 3.5, "@sun", 1.5)
+    body += rect(18, 72, 10, 5, "@purpleDark", 2, 2) + rect(60, 72, 10, 5, "@purpleDark", 2, 2)
     return doc(88, 78, body)
 
 

@@ -4,10 +4,12 @@
 #include "Animations/RoleAnimationLoader.h"
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/NodeUtil.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
+#include "data/DataRequirements.h"
 #include "data/XMLLoader.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -237,8 +239,7 @@ void LoadingScene::setViews() {
 
     global->initGlobal();
 
-    status_ = eng::LabelTTF::create("", "Helvetica", 30);
-    status_->setColor(eng::Color3B{255, 100, 100});
+    status_ = GameLabel::create("", GameLabel::banner(30, eng::Color3B{255, 100, 100}));
     status_->setAnchorPoint(eng::Vec2(0.5f, 0));
     status_->setPosition(width * 0.5f, height * 0.85f - 80);
     status_->setVisible(global->getIsDevVersion());
@@ -297,7 +298,7 @@ void LoadingScene::title_play_finished() {
     }
     float width = GlobalData::screenWidth();
     float height = GlobalData::screenHeight();
-    eng::LabelTTF* goLabel = eng::LabelTTF::create(" GO ", "Helvetica", 40);
+    GameLabel* goLabel = GameLabel::create(" GO ", GameLabel::caption(40));
     eng::MenuItemLabel* go = eng::MenuItemLabel::create(goLabel, [this](eng::Ref* r) { go_btn_callback(r); });
     go->setCallbackName("go_btn_callback");
     go->setPosition(width - 125 + go->getContentSize().width, height * 0.85f);
@@ -366,6 +367,15 @@ void LoadingScene::chooseMode(int playMode) {
     GlobalData::shareGlobalData()->setPlayMode(playMode);
 }
 
+bool LoadingScene::refusedWithout(int playMode) {
+    std::string missing = DataRequirements::missingFor(playMode);
+    if (missing.empty()) {
+        return false;
+    }
+    DataRequirements::refuse(missing);
+    return true;
+}
+
 void LoadingScene::next(void (LoadingScene::*step)()) {
     scheduleOnce([this, step](float) { (this->*step)(); }, "loading_step", kStepSeconds);
 }
@@ -387,12 +397,18 @@ void LoadingScene::direct_start_btn1_callback(eng::Ref*) {
     global->initPattens();
     global->initStages();
     global->initRougeItems();
+    if (refusedWithout(GlobalData::kPlayModeStage)) {
+        return;
+    }
     global->setNextScene(NextSceneCode::kChoose);
     next(&LoadingScene::addCache);
 }
 
 void LoadingScene::ios_test_callback_1(eng::Ref*) {
     chooseMode(GlobalData::kPlayModeTreasure);
+    if (refusedWithout(GlobalData::kPlayModeTreasure)) {
+        return;
+    }
     GlobalData::shareGlobalData()->setNextScene(NextSceneCode::kTreasure);
     next(&LoadingScene::addCache);
 }
@@ -403,6 +419,9 @@ void LoadingScene::pre_addCache_2() {
     // Endless patterns may lay ordinary patterns inside them: load those first.
     global->initPattens();
     global->initInfPattens();
+    if (refusedWithout(GlobalData::kPlayModeRogue)) {
+        return;
+    }
     next(&LoadingScene::pre_addCache_3);
 }
 

@@ -89,6 +89,8 @@ private:
     eng::MenuItemSprite* addButton(const std::string& picture, float scale, float pressedShift,
                                    const std::string& name, eng::MenuItem::Callback callback);
     void chooseMode(int playMode);
+    // Refuses the mode, ending the game with a message, when data it needs is missing.
+    bool refusedWithout(int playMode);
     void setStatus(const std::string& text);
     void next(void (LoadingScene::*step)());
     void leave();

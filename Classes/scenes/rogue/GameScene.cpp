@@ -7,6 +7,7 @@
 #include "actors/Bullet.h"
 #include "actors/Stair.h"
 #include "core/AvatarDto.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
@@ -164,6 +165,8 @@ void GameScene::realSetViews() {
     backLayer_ = makeLayer(1);
     effectLayer_ = makeLayer(2);
     worldLayer_ = makeLayer(3);
+    // Tags on goods are drawn over the clouds that the depth sort puts in front of the goods.
+    worldLayer_->setGathersOnTop(true);
     introLayer_ = makeLayer(9);
     hudLayer_ = makeLayer(13);
     overlayLayer_ = makeLayer(14);
@@ -235,7 +238,9 @@ void GameScene::realSetViews() {
     coinLabel_->setScale(0.5f);
     gold->addChild(coinLabel_);
 
-    devLabel_ = eng::LabelTTF::create("", "Helvetica", 20);
+    LabelStyle devStyle = GameLabel::tag(20, GlobalData::gameWidth());
+    devStyle.onTop = false;
+    devLabel_ = GameLabel::create("", devStyle);
     devLabel_->setAnchorPoint({1, 0});
     devLabel_->setPosition(worldLayer_->getPositionX() + GlobalData::gameWidth(), 0);
     devLabel_->setVisible(GlobalData::shareGlobalData()->getIsDevVersion());
@@ -300,6 +305,7 @@ void GameScene::initBird() {
         bird_->setAttack(3);
         bird_->setMaxHp(9, true);
     }
+    resetRunItems();
     global->setBirdAbility(bird_.get(), this, true);
     global->updateFilterset(bird_.get(), difficultyLevel_ - 1, false);
     worldLayer_->addChild(bird_, 1);
@@ -341,9 +347,4 @@ void GameScene::initButtons() {
 void GameScene::addNPC(eng::Vec2 point, int level) {
     // Non-player birds are activated by their own code.
     eng::log("GameScene::addNPC(): (%.0f, %.0f) level %d not placed yet", point.x, point.y, level);
-}
-
-bool GameScene::displayRougeDef(RogueItemType, eng::Vec2, bool) {
-    // The item panel belongs to the rogue item draw; every default ability is put on.
-    return true;
 }

@@ -25,7 +25,9 @@
 #include "play/StairContact.h"
 #include "play/StairField.h"
 #include "play/WeaponField.h"
+#include "scenes/rogue/ItemPanel.h"
 #include "scenes/rogue/PattenCycle.h"
+#include "scenes/rogue/ShopGoods.h"
 
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -96,6 +98,10 @@ public:
     // One frame of play.
     void tick(float dt) override;
     void pause() override;
+    // The return question, as the return button asks it, while a climb runs or the revive offer
+    // counts down.
+    bool isPlayUnderWay() const override { return playState_ == kRunning || playState_ == kReviveOffer; }
+    void leavePlay() override { instruction_ok_callback(); }
 
     // The camera and the background.
     void tick_layer();
@@ -175,20 +181,31 @@ public:
     // BirdSceneHost.
     void addNPC(eng::Vec2 point, int level) override;
     void addBullet(Bullet* bullet) override;
-    // RougeDefDisplay: the item panel shows a bird's own abilities as they are put on.
+    // The rogue item draw (GameSceneItems.cpp): the goods of the shops, the item panel and what the
+    // television shows. `role_a_item` draws a good of kind `kindA` or `kindB` for the pattern being
+    // laid (0: none is eligible). `displayRouge` shows a bought good flying in from `from` (screen
+    // units); `displayRougeDef` puts one of the bird's own abilities into the panel (RougeDefDisplay).
+    // `flush_item_list`: 0 re-lays the panel, 1 ends a round (one-round goods leave), 2 a blow from
+    // the boss (a lasting good may be taken away).
+    int role_a_item(int kindA, int kindB);
+    void displayRouge(int type, eng::Vec2 from);
     bool displayRougeDef(RogueItemType type, eng::Vec2 from, bool count) override;
+    void flush_item_list(int mode);
+    // The shop branch of tick_layer: the world holds at the shop's lock line; its first frame opens
+    // the shop.
+    void shopArrival();
+    const ItemPanel& getItemPanel() const { return itemPanel_; }
+    ItemPanel& getItemPanel() { return itemPanel_; }
+    const ShopGoods& getGoods() const { return goods_; }
+    bool getAdCoinPending() const { return adCoinPending_; }
 
     // Stair generation (GameSceneStairs.cpp). `addStairPatten` lays the rows of a pattern from its
     // bottom floor up, and returns false when the row budget stopped it (it goes on next frame).
     bool addStairPatten(PattenDto* patten, bool fadeIn);
-    // The least the shop needs on arrival until the rogue item draw owns it: the lock is released
-    // and the camera held at the lock line.
-    void shopArrival();
     // True when the shop being laid or visited is the second shop.
     bool getSecondShop() const { return secondShop_; }
-    // Steps of the non-player birds, the rogue item draw and the bosses that the generator calls.
+    // Steps of the non-player birds and the bosses that the generator calls.
     void trick_npc(float height, int count);
-    int role_a_item(int mode, int kinds);
     int randomExchangeBird();
     void set_npc(MonsterDto* monster, Stair* stair, bool switcher);
     const PattenCycle& getPattenCycle() const { return pattenCycle_; }
@@ -211,7 +228,7 @@ public:
     void countItemEaten(eng::Ref* item) override;
     int getCoinsEarned() const { return coinsEarned_; }
     int getCrystalGain() const { return crystalGain_; }
-    int getItemBuyCount(int type) const;
+    int getItemBuyCount(int type) const { return goods_.count(type); }
     void setCoinCount(int v) { coinCount_ = v; }
     Coin* getTvCoin() const { return tvCoin_.get(); }
     // The HP box: heart frames shown and full hearts among them.
@@ -262,6 +279,9 @@ public:
     int getPatternCount() const { return pattenCycle_.getPatternCount(); }
     const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     eng::Layer* getWorldLayer() const { return worldLayer_.get(); }
+    eng::Layer* getHudLayer() const { return hudLayer_.get(); }
+    eng::Node* getTotalGoldBox() const { return totalGoldBox_.get(); }
+    eng::Node* getAvatarEffect() const { return avatarEffect_.get(); }
     eng::MenuItem* getReturnButton() const { return returnButton_.get(); }
     const std::vector<std::string>& getOfferedInstructions() const { return offeredInstructions_; }
 
@@ -416,8 +436,6 @@ private:
     eng::RefPtr<PattenDto> pendingPattern_;
     int rowBudget_ = 1;
     int fadeCount_ = 0;
-    int drawnGoods_[3] = {0, 0, 0};
-    int drawnGoodsCount_ = 0;
     float stageWinTop_ = -1;
     bool firstBlood_ = false;
     bool secondShop_ = false;
@@ -425,9 +443,17 @@ private:
     std::vector<std::pair<eng::RefPtr<Coin>, eng::RefPtr<eng::Node>>> priceTags_;
     void dropPriceTag(Coin* coin);
 
+    // The rogue item draw: what the run holds and shows.
+    void resetRunItems();
+    void layGood(PattenDto* patten, Stair* stair);
+    void revealGoods();
+    void endExchange();
+    void exchangeBird(Coin* box);
+    ShopGoods goods_;
+    ItemPanel itemPanel_;
+
     // Coins and counters.
     int crystalGain_ = 0;
-    std::array<int, 65> itemBuyCounts_{};
     eng::RefPtr<Coin> tvCoin_;
     int adCoinMs_ = 0;
     std::vector<eng::RefPtr<ItemDto>> items_;

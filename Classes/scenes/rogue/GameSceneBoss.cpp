@@ -29,7 +29,7 @@ constexpr int kBossBackgroundTag = 900;
 constexpr int kBossBackgroundBelowTag = 901;
 constexpr int kBossBackgroundAboveTag = 902;
 // The sprite that marks an item icon as blocked while a boss fights.
-constexpr int kMonkeyBlockTag = 444;
+constexpr int kMonkeyBlockTag = ItemPanel::kBossBlockTag;
 // The overlay above the world layer that holds the last phase's cannons.
 constexpr int kBossOverlayZ = 4;
 constexpr int kWarningZ = 3;
@@ -96,7 +96,8 @@ void GameScene::tick_boss() {
         return;
     }
     if (BossFight::touches(boss_.get(), b) && BossFight::hurtsOnContact(boss_.get())) {
-        // A held item the bird may lose comes with the item draw (flush_item_list).
+        // The blow may knock a held item away.
+        flush_item_list(2);
         hurtByBoss(b);
     }
 }
@@ -338,8 +339,11 @@ void GameScene::displayMonkeyBlock(bool unblock) {
 }
 
 std::vector<std::pair<eng::Node*, const RougeItemDto*>> GameScene::itemPanelIcons() const {
-    // The item panel (the rogue item draw) lists its bought and default icons here.
-    return {};
+    std::vector<std::pair<eng::Node*, const RougeItemDto*>> out;
+    for (const ItemPanel::Icon* icon : itemPanel_.icons()) {
+        out.emplace_back(icon->icon.get(), icon->item);
+    }
+    return out;
 }
 
 // ---- Weapons and bullets ----

@@ -57,10 +57,6 @@ void GameScene::countItemEaten(eng::Ref* item) {
     }
 }
 
-int GameScene::getItemBuyCount(int type) const {
-    return type >= 0 && size_t(type) < itemBuyCounts_.size() ? itemBuyCounts_[size_t(type)] : 0;
-}
-
 // Rogue play puts coins only where a pattern asks for one (`force`).
 bool GameScene::checkAddCoin(Stair* stair, bool force, int revival) {
     if (!stair || stair->isColorCloud() || stair->getFFan() || !force) {
@@ -169,15 +165,7 @@ void GameScene::checkBirdAndCoins(Bird* bird) {
             SavedKeys::setCanResumeBgm(false);
             break;
         case GIFT_BOX:
-            g->flushBirdAbility(bird_.get(), this);
-            bird_->switchPlayer(coin->getRogueID());
-            g->setBirdAbility(bird_.get(), this, false);
-            g->updateFilterset(bird_.get(), difficultyLevel_ - 1, false);
-            if (eng::Node* effect = createEffect("NPCdie_3", EffectPlay::Once)) {
-                effect->setScale(2);
-                effect->setPosition(bird_->getPosition());
-                worldLayer_->addChild(effect);
-            }
+            exchangeBird(coin);
             break;
         case ROGUE_ITEM: {
             if (coinCount_ < coin->getRoguePrice()) {
@@ -185,9 +173,7 @@ void GameScene::checkBirdAndCoins(Bird* bird) {
             }
             coinCount_ -= coin->getRoguePrice();
             const int type = coin->getRogueID();
-            if (type >= 0 && size_t(type) < itemBuyCounts_.size()) {
-                ++itemBuyCounts_[size_t(type)];
-            }
+            goods_.add(type);
             playSound("material/sounds/eat_rogueitem.wav");
             if (auto* item = dynamic_cast<RougeItemDto*>(coin->getRougeItem())) {
                 if (item->flushBird(bird_.get(), false) > 0) {
@@ -197,6 +183,11 @@ void GameScene::checkBirdAndCoins(Bird* bird) {
                 }
             }
             g->updateFilterset(bird_.get(), difficultyLevel_ - 1, false);
+            if (coin->getRogueDisplay()) {
+                const eng::Vec2 centre = coin->convertToWorldSpace(
+                    {coin->getContentSize().width / 2, coin->getContentSize().height / 2});
+                displayRouge(type, frameLayer_->convertToNodeSpace(centre));
+            }
             break;
         }
         case CRYSTAL:

@@ -33,8 +33,7 @@ void GameScene::tick(float dt) {
         return;
     }
     if (adCoinPending_) {
-        // The goods shown after an advertisement belong to the rogue item draw.
-        adCoinPending_ = false;
+        revealGoods();
     }
     updateDisplayInfo();
 

@@ -1,6 +1,7 @@
 #include "scenes/rogue/GameScene.h"
 
 #include "actors/Bird.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 
 #include "engine/Action.h"
@@ -87,8 +88,7 @@ void GameScene::displayNotification(const std::string& text, float heightFractio
     band->setScaleY(0.6f);
     band->setOpacity(0);
     band->setPosition(at);
-    eng::LabelTTF* label = eng::LabelTTF::create(text, "Helvetica", 36);
-    label->setColor({220, 120, 180});
+    GameLabel* label = GameLabel::create(text, GameLabel::banner(40, {220, 120, 180}));
     label->setOpacity(0);
     label->setPosition(at);
     for (eng::Node* node : {static_cast<eng::Node*>(band), static_cast<eng::Node*>(label)}) {

@@ -10,7 +10,6 @@
 #include "actors/Weapon.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
-#include "core/RougeItemDto.h"
 #include "core/SavedKeys.h"
 #include "core/TrophyDto.h"
 #include "data/FloorDto.h"
@@ -148,7 +147,7 @@ void GameScene::chooseNextPatten() {
 }
 
 bool GameScene::addStairPatten(PattenDto* patten, bool fadeIn) {
-    drawnGoodsCount_ = 0;
+    goods_.clearDrawn();
     stageWinTop_ = -1;
     const auto& floors = patten->getFloors();
     int i = int(floors.size()) - patten->getCurId() - 1;
@@ -287,43 +286,9 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         tvCoin_ = typedCoin(TV, 0);
         HostBridge::shareHostBridge()->showAdScene(HostBridge::kPlacementAdCoin);
         break;
-    case '7': {
-        const bool mini = std::string(patten->getId()) == "mini_store";
-        if (mini && bird_ && bird_->getBid() == kRootBird && drawnGoodsCount_ >= 1) {
-            // The box waits for the television before it can be opened.
-            if (const int bid = randomExchangeBird(); bid > 0) {
-                typedCoin(GIFT_BOX, bid);
-            }
-            break;
-        }
-        const int type = mini ? role_a_item(2, 3) : role_a_item(1, 4);
-        if (type <= 0) {
-            break;
-        }
-        if (drawnGoodsCount_ < 3) {
-            drawnGoods_[drawnGoodsCount_++] = type;
-        }
-        Coin* coin = typedCoin(ROGUE_ITEM, type);
-        if (mini) {
-            coin->setVisible(false);
-            eng::Sprite* box = eng::Sprite::create("material/giftBox.png");
-            box->setPosition(coin->getPositionX(), coin->getPositionY() + 11);
-            worldLayer_->addChild(box);
-            priceTags_.emplace_back(coin, box);
-        } else {
-            char price[32];
-            std::snprintf(price, sizeof price, "Price %d", coin->getRoguePrice());
-            eng::LabelTTF* label = eng::LabelTTF::create(price, "Helvetica", 30);
-            label->setTag(711);
-            label->setPosition(coin->getWidth() / 2, -20);
-            coin->addChild(label);
-            eng::LabelTTF* desc = eng::LabelTTF::create(coin->getDesc(), "Helvetica", 20);
-            desc->setTag(712);
-            desc->setPosition(coin->getWidth() / 2, -48);
-            coin->addChild(desc);
-        }
+    case '7':
+        layGood(patten, stair);
         break;
-    }
     case '8':
         typedCoin(g->getInShop() ? BUSINESSMAN : STAGE_WIN, 0);
         stageWinTop_ = stair->getPositionY();
@@ -426,39 +391,6 @@ void GameScene::set_npc(MonsterDto* monster, Stair* stair, bool switcher) {
              monster->getId(), stair->getId(), switcher ? 1 : 0);
 }
 
-int GameScene::role_a_item(int kindA, int kindB) {
-    const RecordList<RougeItemDto>* items = GlobalData::shareGlobalData()->getRougeItems();
-    if (!items) {
-        return 0;
-    }
-    auto bought = [this](const RougeItemDto* item) { return getItemBuyCount(item->getRid()) > 0; };
-    std::vector<const RougeItemDto*> eligible;
-    for (const auto& item : *items) {
-        const int type = item->getRid();
-        if (type == 0 || (item->getType() != kindA && item->getType() != kindB)) {
-            continue;
-        }
-        if (std::find(drawnGoods_, drawnGoods_ + drawnGoodsCount_, type) != drawnGoods_ + drawnGoodsCount_) {
-            continue;
-        }
-        if (getItemBuyCount(type) >= item->getMaxToken()) {
-            continue;
-        }
-        const auto& depends = item->getDepends();
-        const auto& overwrites = item->getOverwrites();
-        if (!std::all_of(depends.begin(), depends.end(), bought) ||
-            std::any_of(overwrites.begin(), overwrites.end(), bought)) {
-            continue;
-        }
-        eligible.push_back(item.get());
-    }
-    if (eligible.empty()) {
-        return 0;
-    }
-    const float r = MathUtil::shareMathUtil()->random01();
-    return eligible[size_t(std::lround(r * float(eligible.size() - 1)))]->getRid();
-}
-
 // A bird of the ability sets to exchange the root bird for: any but the root bird itself and the
 // sets without abilities. (The draw by boss stage belongs to the global state; until it has one,
 // every such bird may come.)
@@ -478,20 +410,6 @@ int GameScene::randomExchangeBird() {
     }
     const float r = MathUtil::shareMathUtil()->random01();
     return birds[size_t(std::lround(r * float(birds.size() - 1)))];
-}
-
-void GameScene::shopArrival() {
-    GlobalData* g = GlobalData::shareGlobalData();
-    const float line = camera_.lock().lineY;
-    if (!g->getInShop() || std::fabs(camera_.getScrollOffset()) < line || shopLock_ != 2) {
-        return;
-    }
-    camera_.holdAt(line);
-    if (camera_.lock().locked) {
-        releaseScreenLock();
-        bird_->resumeSchedulerAndActions();
-        bird_->roundRougeItemRefresh();
-    }
 }
 
 // A price tag fades out while it grows.

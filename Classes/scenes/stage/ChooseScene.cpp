@@ -2,6 +2,7 @@
 
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/GroupDto.h"
 #include "core/MathUtil.h"
@@ -43,6 +44,8 @@ constexpr float kNumberX = 548;
 // All three stars: the ribbon between the title and the number.
 constexpr float kPerfectX = 468;
 constexpr float kGroupGap = 400;
+// The award's text over its bar.
+constexpr float kAwardTextWidth = 430;
 constexpr float kGroupDrop = 67.5f;
 
 void tap() {
@@ -52,13 +55,9 @@ void tap() {
 }
 
 // A label no wider than `width`: a longer text is drawn smaller rather than cut.
-eng::LabelTTF* fittedLabel(const std::string& text, float size, float width) {
-    eng::LabelTTF* label = eng::LabelTTF::create(text, "Helvetica", size);
-    float w = label->getContentSize().width;
-    if (w > width) {
-        label->setScale(width / w);
-    }
-    return label;
+GameLabel* fittedLabel(const std::string& text, LabelStyle style, float width) {
+    style.maxWidth = width;
+    return GameLabel::create(text, style);
 }
 
 } // namespace
@@ -138,7 +137,7 @@ void ChooseScene::setViews() {
     for (const Hidden& h :
          {Hidden{kHeartLabelTag, hearts_.count()}, Hidden{kGoldLabelTag, SavedKeys::getGold()},
           Hidden{kDiamondLabelTag, SavedKeys::getDiamond()}}) {
-        eng::LabelTTF* label = eng::LabelTTF::create(std::to_string(h.value), "Helvetica", 30);
+        GameLabel* label = GameLabel::create(std::to_string(h.value), GameLabel::caption(30));
         label->setTag(h.tag);
         label->setVisible(false);
         addChild(label, 6);
@@ -255,11 +254,12 @@ eng::MenuItemSprite* ChooseScene::makeStageButton(const StageButton& b, const ch
                 picture->addChild(star, 1);
             }
         }
-        eng::LabelTTF* label = fittedLabel(title, 30, kTitleWidth);
-        label->setColor(kTitleColour);
+        LabelStyle titleStyle = GameLabel::banner(30, kTitleColour);
+        titleStyle.shadow = false;
+        GameLabel* label = fittedLabel(title, titleStyle, kTitleWidth);
         label->setPosition(kTitleX, kTitleY - drop);
         picture->addChild(label, 1);
-        eng::LabelTTF* number = fittedLabel(std::to_string(b.index + 1), 30, 52);
+        GameLabel* number = fittedLabel(std::to_string(b.index + 1), GameLabel::caption(30), 52);
         // A locked plate is drawn 28 shorter, for the map puts it 28 further right.
         number->setPosition(kNumberX - (b.locked ? 28 : 0), kTitleY - drop);
         picture->addChild(number, 1);
@@ -387,13 +387,13 @@ void ChooseScene::initStarAwardNode() {
     eng::Sprite* crystal = eng::Sprite::create("material/choose_scene_ui/cs_ui_crystal.png");
     crystal->setPosition(centre + eng::Vec2(226, 50));
     panel->addChild(crystal, 4);
-    rewardLabel_ = eng::LabelTTF::create("", "Helvetica", 30);
+    rewardLabel_ = GameLabel::create("", GameLabel::caption(30));
     rewardLabel_->setAnchorPoint(eng::Vec2(0, 0.5f));
-    rewardLabel_->setColor(eng::Color3B{255, 255, 255});
     rewardLabel_->setPosition(centre + eng::Vec2(250, 50));
     panel->addChild(rewardLabel_, 4);
-    awardText_ = eng::LabelTTF::create("", "Helvetica", 30);
-    awardText_->setColor(eng::Color3B{255, 255, 255});
+    LabelStyle awardStyle = GameLabel::caption(30);
+    awardStyle.maxWidth = kAwardTextWidth;
+    awardText_ = GameLabel::create("", awardStyle);
     awardText_->setPosition(centre + eng::Vec2(-38, 40));
     panel->addChild(awardText_, 4);
 
@@ -423,8 +423,6 @@ void ChooseScene::updateStarAward() {
     std::string text = StageMapRules::awardText(award_, totalStars_, global->getLocalGetStars(),
                                                 global->getLocalGetReward());
     awardText_->setString(text);
-    float w = awardText_->getContentSize().width;
-    awardText_->setScale(w > 430 ? 430 / w : 1.0f);
     rewardLabel_->setString("x " + std::to_string(award_.reward));
     crystalLabel_->setString(std::to_string(SavedKeys::getCrystals()));
 }

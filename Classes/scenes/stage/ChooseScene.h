@@ -3,6 +3,7 @@
 #include "scenes/stage/StageHearts.h"
 #include "scenes/stage/StageMapRules.h"
 
+#include "core/GameLabel.h"
 #include "engine/Layer.h"
 
 #include <vector>
@@ -92,8 +93,8 @@ private:
     eng::MenuItemSprite* collectButton_ = nullptr;
     eng::Sprite* idleButton_ = nullptr;
     eng::ProgressTimer* awardBar_ = nullptr;
-    eng::LabelTTF* awardText_ = nullptr;
-    eng::LabelTTF* rewardLabel_ = nullptr;
+    GameLabel* awardText_ = nullptr;
+    GameLabel* rewardLabel_ = nullptr;
     eng::LabelBMFont* crystalLabel_ = nullptr;
 
     std::vector<StageButton> buttons_;

@@ -1,6 +1,7 @@
 #include "scenes/stage/PrePlayScene.h"
 
 #include "core/CutinScene.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "core/SavedKeys.h"
@@ -112,22 +113,19 @@ void PrePlayScene::setViews() {
                                  at.y + 170);
             addChild(perfect, 3);
         }
-        eng::LabelTTF* title = eng::LabelTTF::create(stage_->getTitle(), "Helvetica", 48);
-        title->setColor(kTitleColour);
-        float tw = title->getContentSize().width;
-        if (tw > size.width * 0.85f) {
-            title->setScale(size.width * 0.85f / tw);
-        }
+        LabelStyle titleStyle = GameLabel::banner(48, kTitleColour);
+        titleStyle.maxWidth = size.width * 0.85f;
+        GameLabel* title = GameLabel::create(stage_->getTitle(), titleStyle);
         title->setPosition(at.x, at.y + 165);
         addChild(title, 2);
 
         // Hung from its line so that a long comment grows downwards, away from the title.
-        eng::LabelTTF* comment =
-            eng::LabelTTF::create(stage_->getComment(), "Helvetica", 26, eng::Size(size.width * 0.85f, 0),
-                                  eng::TextHAlignment::Center);
+        LabelStyle commentStyle = GameLabel::board(26, kTextColour);
+        commentStyle.maxWidth = size.width * 0.85f;
+        commentStyle.maxLines = 3;
+        GameLabel* comment = GameLabel::create(stage_->getComment(), commentStyle);
         comment->setAnchorPoint(eng::Vec2(0.5f, 1));
         comment->setPosition(size.width / 2, 390);
-        comment->setColor(kTextColour);
         panel_->addChild(comment, 2);
 
         bool japanese = std::strcmp(global->getLanguage(), "JPN") == 0;
@@ -142,12 +140,13 @@ void PrePlayScene::setViews() {
             const char* desc =
                 k < static_cast<int>(targets.size()) ? targets[static_cast<size_t>(k)]->getDescription() : "";
             // A description longer than the row goes on to a second line.
-            eng::LabelTTF* text =
-                eng::LabelTTF::create(desc, "Helvetica", japanese ? 20 : 30, eng::Size(size.width - 190, 0),
-                                      eng::TextHAlignment::Left);
+            LabelStyle rowStyle = GameLabel::board(japanese ? 20 : 30, kTextColour);
+            rowStyle.maxWidth = size.width - 190;
+            rowStyle.maxLines = 2;
+            rowStyle.align = eng::TextHAlignment::Left;
+            GameLabel* text = GameLabel::create(desc, rowStyle);
             text->setAnchorPoint(eng::Vec2(0, 0.5f));
             text->setPosition(160, kRowY[k]);
-            text->setColor(kTextColour);
             text->setTag(kTargetTagBase + 1 + 10 * k);
             panel_->addChild(text, 2);
         }

@@ -87,6 +87,11 @@ void GameSceneTreasure::retry_callback(eng::Ref*) {
     CutinScene::changeScene(NextSceneCode::kLoading);
 }
 
+bool GameSceneTreasure::showPausePopup() {
+    bool underWay = versusState_ == kStateRunning || (versusState_ == kStateWaiting && countdownStarted_);
+    return underWay && askToQuitOrContinue(this, [this] { retry_callback(nullptr); });
+}
+
 Bird* GameSceneTreasure::getBird(int slot) const {
     return slot >= 1 && slot <= kSlots ? slots_[size_t(slot - 1)].bird.get() : nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actors/BirdSceneHost.h"
+#include "core/PlayPause.h"
 #include "engine/Layer.h"
 #include "engine/Touch.h"
 #include "engine/Types.h"
@@ -39,7 +40,7 @@ class Sprite;
 // at the screen's left margin), rows 80 apart with row 1 at height 80. Speeds are per frame.
 //
 // Slots are numbered 1..4 (bottom-left, bottom-right, top-left, top-right pads).
-class GameSceneTreasure : public eng::LayerColor, public BirdSceneHost {
+class GameSceneTreasure : public eng::LayerColor, public BirdSceneHost, public PlayPause {
 public:
     static constexpr int kSlots = 4;
     static constexpr int kStateWaiting = 0;
@@ -106,6 +107,9 @@ public:
 
     // Back to the title (the back button, and "game_retry" from the result overlay).
     void retry_callback(eng::Ref* sender);
+    // The return question over the match once its ready count has begun and until time up; Quit
+    // goes back to the title.
+    bool showPausePopup() override;
 
     // Birds of this scene make no other birds and fire nothing.
     void addNPC(eng::Vec2, int) override {}

@@ -4,6 +4,7 @@
 #include "actors/Stair.h"
 #include "actors/TreasureFactory.h"
 #include "actors/Wall.h"
+#include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "engine/Action.h"
@@ -24,6 +25,7 @@ constexpr float kLabelScale = 0.6f;
 constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.5f;
 constexpr eng::Color3B kJoinColour{229, 0, 79};
+constexpr float kJoinGap = 12;
 constexpr eng::Color3B kShadowColour{0, 0, 0};
 
 // The two pictures of each background theme (themes 0 and 1 share the trees).
@@ -87,7 +89,7 @@ void GameSceneTreasure::setViews() {
         initScoreLabels(slot);
     }
 
-    readyLabel_ = eng::LabelTTF::create("READY", "Helvetica", 40);
+    readyLabel_ = GameLabel::create("READY", GameLabel::banner(40, GameLabel::kWhite));
     readyLabel_->setVisible(false);
     hudLayer_->addChild(readyLabel_);
 
@@ -144,10 +146,14 @@ void GameSceneTreasure::initTouchSPs() {
             continue;
         }
         s.pad->runAction(pulseForever());
-        s.joinLabel = eng::LabelTTF::create("TOUCH\nTO JOIN", "Helvetica", 20);
-        s.joinLabel->setHorizontalAlignment(eng::TextHAlignment::Center);
-        s.joinLabel->setColor(kJoinColour);
-        s.joinLabel->setPosition(s.pad->getPositionX() + (slot == 3 ? 15.0f : -15.0f), s.pad->getPositionY());
+        // Over the pad's top edge, in the arena's corner: on the pad it would hide the pad's
+        // number, beside it the start banners in the middle.
+        s.joinLabel = GameLabel::create("TOUCH\nTO JOIN", GameLabel::banner(26, kJoinColour));
+        float top = s.pad->getPositionY() + s.pad->getContentSize().height / 2 + kJoinGap;
+        s.joinLabel->setAnchorPoint({slot == 3 ? 0.0f : 1.0f, 0});
+        s.joinLabel->setPosition(slot == 3 ? margin_ + GameLabel::kAreaInset
+                                           : margin_ + GlobalData::gameWidth() - GameLabel::kAreaInset,
+                                 top);
         s.joinLabel->runAction(pulseForever());
         padLayer_->addChild(s.joinLabel, 1);
     }

@@ -16,7 +16,13 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     // The window came back.
     virtual void applicationWillEnterForeground() = 0;
+    // The player asked to pause (Escape, the phone's back key).
+    virtual void applicationPauseRequested() {}
 };
+
+// What happens to the game from outside, besides touches: it leaves the foreground, comes back, or
+// the player asks for a pause.
+enum class Lifecycle { Background, Foreground, PauseRequest };
 
 struct WindowOptions {
     std::string title = "Tweebloom";
@@ -52,8 +58,9 @@ public:
     // and runs as many fixed steps as are due (StepClock), then draws once.
     // Input: the mouse is touch 0; fingers get ids 1-99; Space or Up holds touch 100 at the screen's
     // centre; Z, M, Q, P hold touches 101-104 on the corner pads (bottom-left, bottom-right, top-left,
-    // top-right). F12 saves a screenshot in the writable directory. Losing focus or being minimised
-    // calls applicationDidEnterBackground (and cancels the touches down); coming back calls
+    // top-right). F11 toggles fullscreen, F12 saves a screenshot in the writable directory, Escape
+    // leaves fullscreen or else asks for a pause. Losing focus or being minimised cancels the
+    // touches down and calls applicationDidEnterBackground; coming back calls
     // applicationWillEnterForeground. Returns the process exit status: 1 when there is no display
     // or the start declines, else 0.
     static int runWindow(ApplicationDelegate& app, const WindowOptions& options);
@@ -63,14 +70,24 @@ public:
     static int runHeadless(ApplicationDelegate& app, const HeadlessOptions& options);
     // Draws the running scene off-screen and saves it as a PNG. False (and a log line) on failure.
     static bool saveScreenshot(const std::string& pngPath);
+    // Tells the running game of a lifecycle event, as the window does when it loses focus or gets
+    // Escape; an input script replays them the same way. Nothing when no game runs.
+    static void deliver(Lifecycle event);
+    // Sees every lifecycle event delivered, before the game does (the driver records runs with it);
+    // null to stop.
+    static void setLifecycleObserver(std::function<void(Lifecycle)> observer);
+
     // Ends the running loop (window or headless) after the current step; `status` becomes the run's
     // exit status. A strict-asset failure handler calls this, for one.
     static void requestQuit(int status = 0);
     static bool isQuitRequested();
-
-private:
+    // Tells the player why the game cannot go on, in one line, and ends the run with `status`: a
+    // "tweebloom: " line on stderr, and a message box over the window when one is open.
+    static void quitWithMessage(const std::string& message, int status);
     // The status asked for, clearing the request (each run starts afresh).
     static int takeQuitStatus();
+    // The game that lifecycle events go to while a loop runs (null between runs).
+    static void setRunning(ApplicationDelegate* app);
 };
 
 } // namespace eng

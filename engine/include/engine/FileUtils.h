@@ -20,6 +20,29 @@ public:
     // Reads a whole file found through the search paths (or an absolute path).
     bool getContents(const std::string& name, std::string& out) const;
 
+    // Pictures in a language: with the language "JPN", "material/go.png" is drawn from
+    // "material/go_JPN.png" when that file exists (the rule the title's "splash_JPN.ccbi" follows),
+    // else from itself. "" for none.
+    void setPictureLanguage(const std::string& code) { pictureLanguage_ = code; }
+    const std::string& getPictureLanguage() const { return pictureLanguage_; }
+    // The name a picture is read from: its language's version when there is one.
+    std::string localizedPictureName(const std::string& name) const;
+
+    // Why a bounded read gave nothing. A folder of the name is passed over, as by getContents; the
+    // first match that is something else decides.
+    enum class Read {
+        Done,
+        Absent,     // no file of that name on the search paths
+        NotRegular, // a pipe, device or socket: refused without opening it for reading
+        TooLarge,   // more than the bytes allowed
+        Failed,     // there, but it cannot be read
+    };
+    // Reads a whole regular file of at most `maxBytes`, found like getContents. Never waits on a
+    // pipe or a device in place of a file.
+    Read readContents(const std::string& name, std::string& out, size_t maxBytes) const;
+    // The same for one path as it stands (no search paths); a folder there reads as Absent.
+    static Read readRegularFile(const std::string& path, std::string& out, size_t maxBytes);
+
     void setWritablePath(const std::string& path);
     // Ends with '/'.
     const std::string& getWritablePath() const { return writable_; }
@@ -34,12 +57,9 @@ public:
     static std::string getUserDataDirectory(const std::string& organisation, const std::string& application);
 
 private:
-    enum class Read { Done, Absent, Failed };
-    // Reads a regular file; tells a file that is not there (or is a folder) from one that fails.
-    static Read readIfPresent(const std::string& path, std::string& out);
-
     std::vector<std::string> paths_;
     std::string writable_ = "./";
+    std::string pictureLanguage_;
 };
 
 } // namespace eng

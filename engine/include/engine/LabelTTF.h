@@ -4,6 +4,7 @@
 #include "engine/TextAlignment.h"
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -11,8 +12,23 @@ namespace eng {
 // drawn white and tinted by the node colour, so setColor and setOpacity cost nothing; the picture is
 // remade only when the text, font, size, box or alignment changes. The content size is the text's
 // size (or the box when dimensions are set), known even when nothing is drawn.
+//
+// A label may carry an outline (a ring of its own colour around the letters, drawn outside the
+// content box) and a drop shadow (the outlined letters again, offset, behind them): the letters
+// stay tinted by the node colour, the ring and shadow keep theirs.
 class LabelTTF : public Sprite {
 public:
+    // How much room a text takes: its line count, widest line and height (design units).
+    struct Metrics {
+        int lines = 0;
+        float widest = 0;
+        float height = 0;
+    };
+    // Lays `text` out as a label of that font and size would (wrapping at `wrapWidth` when it is
+    // positive) without making a picture.
+    static Metrics measure(const std::string& text, const std::string& fontName, float fontSize,
+                           float wrapWidth = 0);
+
     static LabelTTF* create();
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
@@ -22,7 +38,9 @@ public:
     bool init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
               TextHAlignment hAlign, TextVAlignment vAlign);
 
-    void setString(const std::string& text);
+    virtual void setString(const std::string& text);
+    // Text, size and box at once: the picture is made once.
+    void setLayout(const std::string& text, float fontSize, Size dimensions);
     const std::string& getString() const { return text_; }
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return fontName_; }
@@ -38,11 +56,22 @@ public:
     // The text colour (same as the node colour).
     void setFontFillColor(Color3B c) { setColor(c); }
 
+    // The outline: `width` design units wide (0: none).
+    void setOutline(Color3B color, float width);
+    Color3B getOutlineColor() const { return outlineColor_; }
+    float getOutlineWidth() const { return outlineWidth_; }
+    // The drop shadow, `offset` away (0, 0: none), at `opacity`.
+    void setShadow(Color3B color, Vec2 offset, uint8_t opacity);
+    Vec2 getShadowOffset() const { return shadowOffset_; }
+
+    void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color) override;
+
     // How many times the picture was made (a label that is only recoloured never remakes it).
     unsigned getRenderCount() const { return renders_; }
 
 private:
     void refresh();
+    void refreshEdge(const std::vector<uint8_t>& facePixels, int width, int height);
 
     std::string text_;
     std::string fontName_ = "Helvetica";
@@ -51,6 +80,14 @@ private:
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     unsigned renders_ = 0;
+    Color3B outlineColor_{0, 0, 0};
+    float outlineWidth_ = 0;
+    Color3B shadowColor_{0, 0, 0};
+    Vec2 shadowOffset_;
+    uint8_t shadowOpacity_ = 0;
+    // The outlined letters as one mask, `edgePad_` pixels larger than the face on every side.
+    RefPtr<Texture> edge_;
+    int edgePad_ = 0;
 };
 
 } // namespace eng

@@ -65,6 +65,15 @@ public:
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
+    // Drawing above the siblings of an ancestor: a node marked on top is drawn, with its children,
+    // after everything else under its nearest ancestor that gathers on-top nodes (a world layer,
+    // whose actors are sorted by depth, can so keep the price tags of its goods in front of all
+    // its clouds). With no such ancestor it is drawn in place. Not for nodes under a clipping
+    // ancestor below the gathering one: they would be drawn outside that clip.
+    void setDrawnOnTop(bool on) { drawnOnTop_ = on; }
+    bool isDrawnOnTop() const { return drawnOnTop_; }
+    void setGathersOnTop(bool on) { gathersOnTop_ = on; }
+    bool isGatheringOnTop() const { return gathersOnTop_; }
     // Mirrors the node's own content (not its children) when drawn.
     void setFlipX(bool f) { flipX_ = f; }
     void setFlipY(bool f) { flipY_ = f; }
@@ -149,7 +158,9 @@ public:
     Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
     // Relative to the anchor point instead of the bottom-left corner.
-    Vec2 convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
+    Vec2 convertToNodeSpaceAR(Vec2 world) const {
+        return convertToNodeSpace(world) - getAnchorPointInPoints();
+    }
     Vec2 convertToWorldSpaceAR(Vec2 local) const {
         return convertToWorldSpace(local + getAnchorPointInPoints());
     }
@@ -168,6 +179,8 @@ public:
 
 protected:
     void sortChildren() const;
+    void visitInPlace(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                      Color3B parentColor);
     void insertChild(Node* child, int z);
 
     Vec2 position_;
@@ -182,6 +195,8 @@ protected:
     bool cascadeOpacity_ = true;
     bool cascadeColor_ = false;
     bool flipX_ = false, flipY_ = false;
+    bool drawnOnTop_ = false;
+    bool gathersOnTop_ = false;
     int tag_ = -1;
     int zOrder_ = 0;
     unsigned orderOfArrival_ = 0;

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -140,6 +141,24 @@ zip_t* openPackage(const std::string& path, std::string& error) {
     return archive;
 }
 
+// An entry's name as the path it is written to: no "." parts, no empty ones.
+std::string normalisedName(const std::string& name) {
+    std::string out;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) {
+            slash = name.size();
+        }
+        std::string part = name.substr(start, slash - start);
+        if (!part.empty() && part != ".") {
+            out += (out.empty() ? "" : "/") + part;
+        }
+        start = slash + 1;
+    }
+    return out;
+}
+
 // Every entry checked against the rules; "" when the package may be unpacked.
 std::string checkEntries(zip_t* archive, uint64_t maxUnpackedBytes) {
     zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -147,6 +166,8 @@ std::string checkEntries(zip_t* archive, uint64_t maxUnpackedBytes) {
         return "cannot list the package: " + zipError(archive);
     }
     std::set<std::string> names;
+    std::set<std::string> files;   // normalised names of file entries
+    std::set<std::string> folders; // normalised folders that entries are written in or name
     uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -162,9 +183,15 @@ std::string checkEntries(zip_t* archive, uint64_t maxUnpackedBytes) {
         if (!PackageUpdater::isSafeEntryName(name)) {
             return "entry \"" + name + "\" would be written outside the storage directory";
         }
-        if (!names.insert(name).second) {
+        std::string path = normalisedName(name);
+        bool folder = name.back() == '/';
+        if (!names.insert(path + (folder ? "/" : "")).second) {
             return "entry \"" + name + "\" appears twice";
         }
+        for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+            folders.insert(path.substr(0, slash));
+        }
+        (folder ? folders : files).insert(path);
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
@@ -188,10 +215,16 @@ std::string checkEntries(zip_t* archive, uint64_t maxUnpackedBytes) {
                    std::to_string(PackageUpdater::kMaxExpansionRatio) + " times";
         }
     }
+    for (const std::string& file : files) {
+        if (folders.count(file)) {
+            return "entry \"" + file + "\" is a file where other entries need a folder";
+        }
+    }
     return "";
 }
 
-std::string unpackEntries(zip_t* archive, const std::string& directory, uint64_t maxUnpackedBytes) {
+std::string unpackEntries(zip_t* archive, const std::string& directory, uint64_t maxUnpackedBytes,
+                          const std::atomic<bool>* cancel) {
     zip_int64_t count = zip_get_num_entries(archive, 0);
     uint64_t total = 0;
     std::vector<char> buffer(64 * 1024);
@@ -228,6 +261,10 @@ std::string unpackEntries(zip_t* archive, const std::string& directory, uint64_t
         std::string error;
         uint64_t written = 0;
         for (;;) {
+            if (cancel && cancel->load()) {
+                error = "cancelled";
+                break;
+            }
             zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
             if (n < 0) {
                 error = "entry \"" + name + "\" is corrupt: " + std::string(zip_file_strerror(file));
@@ -334,7 +371,7 @@ std::string PackageUpdater::checkPackage(const std::string& zipPath, uint64_t ma
 }
 
 std::string PackageUpdater::unpackPackage(const std::string& zipPath, const std::string& directory,
-                                          uint64_t maxUnpackedBytes) {
+                                          uint64_t maxUnpackedBytes, const std::atomic<bool>* cancel) {
     std::string error;
     zip_t* archive = openPackage(zipPath, error);
     if (!archive) {
@@ -348,7 +385,7 @@ std::string PackageUpdater::unpackPackage(const std::string& zipPath, const std:
         }
         std::error_code ec;
         fs::create_directories(dir, ec);
-        error = ec ? "cannot create " + dir : unpackEntries(archive, dir, maxUnpackedBytes);
+        error = ec ? "cannot create " + dir : unpackEntries(archive, dir, maxUnpackedBytes, cancel);
     }
     zip_discard(archive);
     return error;
@@ -377,6 +414,13 @@ bool PackageUpdater::update() {
 
 void PackageUpdater::cancel() {
     cancel_ = true;
+    {
+        // A transfer waiting on the network is woken at once instead of at its next poll.
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        if (wake_) {
+            curl_multi_wakeup(static_cast<CURLM*>(wake_));
+        }
+    }
     if (worker_.joinable()) {
         worker_.join();
     }
@@ -436,6 +480,15 @@ void PackageUpdater::deliver(float) {
     }
 }
 
+long PackageUpdater::remainingMs() const {
+    if (transferTimeout_ <= 0) {
+        return 0;
+    }
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    return std::max<long>(1, long(left.count()));
+}
+
 bool PackageUpdater::fetch(const std::string& url, std::string* body, const std::string& file,
                            size_t maxBytes) {
     Transfer transfer;
@@ -456,8 +509,9 @@ bool PackageUpdater::fetch(const std::string& url, std::string* body, const std:
         };
     }
     CURL* curl = curl_easy_init();
+    CURLM* multi = curl ? curl_multi_init() : nullptr;
     bool ok = false;
-    if (curl) {
+    if (curl && multi) {
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -466,16 +520,53 @@ bool PackageUpdater::fetch(const std::string& url, std::string* body, const std:
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout_);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, transferTimeout_);
-        // A transfer that stalls below 1 byte a second for 30 s is given up.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+        // The update's deadline, whatever part of it the version text took already.
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, remainingMs());
+        if (lowSpeedBytes_ > 0 && lowSpeedSeconds_ > 0) {
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytes_);
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds_);
+        }
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onData);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onTransferInfo);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-        ok = curl_easy_perform(curl) == CURLE_OK && !transfer.tooBig && !transfer.writeFailed;
+        curl_multi_add_handle(multi, curl);
+        {
+            std::lock_guard<std::mutex> lock(wakeMutex_);
+            wake_ = multi;
+        }
+        CURLcode result = CURLE_OK;
+        bool done = false;
+        while (!done && !cancel_) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg == CURLMSG_DONE) {
+                    result = message->data.result;
+                    done = true;
+                }
+            }
+            if (!done && curl_multi_poll(multi, nullptr, 0, 200, nullptr) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(wakeMutex_);
+            wake_ = nullptr;
+        }
+        ok = done && !cancel_ && result == CURLE_OK && !transfer.tooBig && !transfer.writeFailed;
+        curl_multi_remove_handle(multi, curl);
+    }
+    if (multi) {
+        curl_multi_cleanup(multi);
+    }
+    if (curl) {
         curl_easy_cleanup(curl);
     }
     if (transfer.fd >= 0) {
@@ -492,7 +583,7 @@ bool PackageUpdater::install(const std::string& zipPath, std::string& error) {
     std::string previous = storage_ + kPreviousDir;
     std::string current = getInstalledPath();
     removeTree(incoming);
-    error = unpackPackage(zipPath, incoming, maxUnpacked_);
+    error = unpackPackage(zipPath, incoming, maxUnpacked_, &cancel_);
     if (!error.empty()) {
         removeTree(incoming);
         return false;
@@ -520,6 +611,7 @@ void PackageUpdater::work() {
         post(Event{Event::Kind::Error, 0, code, std::move(why)});
     };
 
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(transferTimeout_);
     std::error_code ec;
     fs::create_directories(storage_, ec);
     if (ec || !isDirectory(storage_)) {

@@ -1,9 +1,10 @@
 #include "text/FontLibrary.h"
 
-#include "text/Utf8.h"
+#include "engine/Utf8.h"
 
 #include "engine/Assets.h"
 #include "engine/FileUtils.h"
+#include "engine/LineBreak.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -20,7 +21,8 @@ namespace eng {
 namespace {
 
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/liberation/",
-                                 "/usr/share/fonts/truetype/liberation2/", "/usr/local/share/fonts/"};
+                                 "/usr/share/fonts/truetype/liberation2/",
+                                 "/usr/share/fonts/truetype/dejavu/", "/usr/local/share/fonts/"};
 const char* const kFallbackFonts[] = {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
                                       "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"};
 
@@ -48,9 +50,13 @@ std::string findSystemFont(const std::string& file) {
     return {};
 }
 
-// "Helvetica-BoldOblique" -> "LiberationSans-BoldItalic.ttf".
-std::string liberationFileFor(const std::string& name) {
+// "Helvetica-BoldOblique" -> "LiberationSans-BoldItalic.ttf", "DejaVu Sans Bold" -> "DejaVuSans-Bold.ttf".
+std::string systemFileFor(const std::string& name) {
     std::string n = lower(name);
+    if (n.find("dejavu") != std::string::npos) {
+        bool bold = n.find("bold") != std::string::npos;
+        return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    }
     std::string family = "Sans";
     if (n.find("courier") != std::string::npos || n.find("mono") != std::string::npos) {
         family = "Mono";
@@ -181,14 +187,12 @@ int spanWidth(const Fonts& fonts, const std::vector<uint32_t>& cps, size_t from,
     return w;
 }
 
-bool isWide(uint32_t cp) {
-    return cp >= 0x2E80;
-}
-
-// Lines as [from, to) ranges of code points, wrapped at `limit` pixels when it is positive.
+// Lines as [from, to) ranges of code points, wrapped at `limit` pixels when it is positive (see
+// engine/LineBreak.h for where a line may end).
 std::vector<std::pair<size_t, size_t>> breakLines(const Fonts& fonts, const std::vector<uint32_t>& cps,
                                                   int limit) {
     std::vector<std::pair<size_t, size_t>> lines;
+    auto width = [&](size_t a, size_t b) { return float(spanWidth(fonts, cps, a, b)); };
     size_t start = 0;
     for (size_t i = 0; i <= cps.size(); ++i) {
         if (i < cps.size() && cps[i] != '\n') {
@@ -197,28 +201,9 @@ std::vector<std::pair<size_t, size_t>> breakLines(const Fonts& fonts, const std:
         if (limit <= 0) {
             lines.emplace_back(start, i);
         } else {
-            // Greedy: words stay whole unless one alone is too wide; wide (CJK) glyphs break anywhere.
-            size_t lineStart = start;
-            size_t lastBreak = start;
-            size_t k = start;
-            while (k < i) {
-                if (k > lineStart && (cps[k] == ' ' || isWide(cps[k]) || isWide(cps[k - 1]))) {
-                    lastBreak = k;
-                }
-                if (k > lineStart && spanWidth(fonts, cps, lineStart, k + 1) > limit) {
-                    size_t cut = lastBreak > lineStart ? lastBreak : k;
-                    lines.emplace_back(lineStart, cut);
-                    lineStart = cut;
-                    while (lineStart < i && cps[lineStart] == ' ') {
-                        ++lineStart;
-                    }
-                    lastBreak = lineStart;
-                    k = lineStart;
-                    continue;
-                }
-                ++k;
+            for (const LineRange& line : breakParagraph(cps, start, i, float(limit), width)) {
+                lines.emplace_back(line.from, line.to);
             }
-            lines.emplace_back(lineStart, i);
         }
         start = i + 1;
     }
@@ -243,7 +228,8 @@ Layout layOut(const Fonts& fonts, const std::string& text, const TextStyle& styl
         l.widths.push_back(spanWidth(fonts, l.cps, a, b));
         widest = std::max(widest, l.widths.back());
     }
-    l.width = limit > 0 ? limit : std::max(widest, 1);
+    // A word wider than the box is never cut: the picture grows to hold it.
+    l.width = std::max(std::max(limit, widest), 1);
     int textHeight = int(l.lines.size()) * l.lineSkip;
     l.height =
         style.dimensions.height > 0 ? int(std::ceil(style.dimensions.height)) : std::max(textHeight, 1);
@@ -261,7 +247,7 @@ std::string FontLibrary::resolve(const std::string& fontName) {
         }
         Assets::reportMissing("font", fontName);
     }
-    std::string file = liberationFileFor(fontName);
+    std::string file = systemFileFor(fontName);
     std::string path = findSystemFont(file);
     if (path.empty() && file != "LiberationSans-Regular.ttf") {
         path = findSystemFont("LiberationSans-Regular.ttf");
@@ -270,6 +256,21 @@ std::string FontLibrary::resolve(const std::string& fontName) {
         Assets::reportMissing("font", std::string(kFontDirs[0]) + file);
     }
     return path;
+}
+
+TextMetrics FontLibrary::measure(const std::string& text, const TextStyle& style) {
+    TextMetrics m;
+    if (text.empty()) {
+        return m;
+    }
+    Fonts fonts = fontsFor(style);
+    Layout l = layOut(fonts, text, style);
+    m.lines = int(l.lines.size());
+    for (int w : l.widths) {
+        m.widest = std::max(m.widest, float(w));
+    }
+    m.height = float(l.lines.size()) * float(l.lineSkip);
+    return m;
 }
 
 TextBitmap FontLibrary::render(const std::string& text, const TextStyle& style) {

@@ -4,7 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "text/Utf8.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cstdlib>

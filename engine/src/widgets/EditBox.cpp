@@ -2,7 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Renderer.h"
-#include "text/Utf8.h"
+#include "engine/Utf8.h"
 
 #include <SDL.h>
 

@@ -86,8 +86,8 @@ TEST_F(BadFileTest, BrokenFilesAddNothingAndSayWhy) {
         std::string content;
         const char* problem;
     } kCases[] = {
-        {"empty", "", "data/Monster_Data.xml:0: the file is empty"},
-        {"blank", "  \n\t\n", "data/Monster_Data.xml:0: the file is empty"},
+        {"empty", "", "data/Monster_Data.xml: the file is empty"},
+        {"blank", "  \n\t\n", "data/Monster_Data.xml: the file is empty"},
         {"not xml", "Id=1, Body=2", "data/Monster_Data.xml:1: not a well-formed XML file"},
         {"binary", std::string("\0\x01\xff<", 4), "data/Monster_Data.xml:"},
         {"truncated", "<Monsters>\n<Monster><Id>1</Id><Bo",

@@ -89,7 +89,8 @@ TEST_F(GlobalDataLoadTest, MissingOrBrokenFieldsKeepTheirValuesAndNameFileLineAn
     EXPECT_STREQ(g()->getLocalAbility(), "before");
     EXPECT_STREQ(g()->getToBest(), "");
     EXPECT_EQ(g()->getStageNum(), 0);
-    EXPECT_EQ(g()->getPattenNum(), 2147483647);
+    // Numbered file names hold four digits.
+    EXPECT_EQ(g()->getPattenNum(), 9999);
     EXPECT_EQ(g()->getInfPattenNum(), 4);
     EXPECT_EQ(g()->getSkill2Cooldown(), 2);
     EXPECT_EQ(g()->getSkill3Cooldown(), 0);
@@ -102,6 +103,7 @@ TEST_F(GlobalDataLoadTest, MissingOrBrokenFieldsKeepTheirValuesAndNameFileLineAn
              "data/Global_Data.xml:5: required element <LocalAbility> has an empty <JPN> text",
              "data/Global_Data.xml:6: <StageNum> is not a number: 'abc'",
              "data/Global_Data.xml:7: <PattenNum> is out of range: '99999999999'",
+             "data/Global_Data.xml:7: <PattenNum> 2147483647 is outside its range (0 to 9999); 9999 is used",
              "data/Global_Data.xml:8: <InfPattenNum> is not a number: '4 files' (read as 4)",
              "data/Global_Data.xml:11: required element <CoolDownTime> is missing in <Skill>",
              "data/Global_Data.xml:2: required element <Skill> number 4 of 5 is missing",
@@ -128,7 +130,7 @@ TEST_F(GlobalDataLoadTest, AMissingFileLeavesEverythingAtItsStart) {
     EXPECT_EQ(g()->getStageLevelByProcess(3, 20), 1);
     EXPECT_TRUE(g()->getGroups()->empty());
     EXPECT_TRUE(g()->getStarAwards()->empty());
-    EXPECT_TRUE(report.contains("data/Global_Data.xml:0: file not found"));
+    EXPECT_TRUE(report.contains("data/Global_Data.xml: file not found"));
 }
 
 TEST_F(GlobalDataLoadTest, InitGlobalTwiceReplacesRatherThanAdds) {

@@ -33,10 +33,10 @@ TEST_F(PattenLoadTest, NumberedFilesAreFoundByTheirFourDigitNames) {
     EXPECT_EQ(ids(g()->getPattens()), (std::vector<std::string>{"seven"}));
     loader()->loadPattenData(0, true);
     EXPECT_TRUE(log.contains("Loading... data/Inf_Stair_Patten_0000.xml"));
-    // A number with no file adds nothing.
-    loader()->loadPattenData(8, false);
+    // A number with no file adds nothing; the series it belongs to reports it (loadNumbered).
+    EXPECT_FALSE(loader()->loadPattenData(8, false));
     EXPECT_EQ(ids(g()->getPattens()), (std::vector<std::string>{"seven"}));
-    EXPECT_TRUE(report.contains("data/Stair_Patten_0008.xml:0: warning: file not found"));
+    EXPECT_FALSE(report.contains("data/Stair_Patten_0008.xml"));
 }
 
 TEST_F(PattenLoadTest, PatternFieldsFloorsAndBossTargets) {
@@ -148,9 +148,13 @@ TEST_F(PattenLoadTest, PatternsLoadOncePerProcess) {
 
 TEST_F(PattenLoadTest, MonstersInTheTailMustBeInTheMonsterFile) {
     useTempRoot();
-    MonsterDto* known = MonsterDto::create();
-    known->setId("1");
-    g()->monsterCatalogue().recreate().emplace_back(known);
+    // Through the loader, so that it knows the monster file was read (an earlier test may have left
+    // it remembered as unreadable).
+    writeFile("data/Monster_Data.xml",
+              "<Monsters><Monster><Id>1</Id><Body>1</Body><Hp>2</Hp></Monster></Monsters>");
+    g()->monsterCatalogue().recreate();
+    loader()->loadMonsterData();
+    ASSERT_NE(g()->getMonsterById("1"), nullptr);
     writeFile("data/Stair_Patten_0001.xml", "<P><Patten><Id>m</Id>\n"
                                             "<Floor>NM|NRML|n|h|n|h|n|NRML|z0001000</Floor>\n"
                                             "<Floor>NM|NRML|n|h|n|h|n|NRML|000Z0009</Floor>\n"

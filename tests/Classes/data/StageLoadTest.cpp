@@ -204,7 +204,9 @@ TEST_F(StageLoadTest, InitStagesLoadsOnceAndLeavesAMissingFileOut) {
         loaded.push_back(s->getStageId());
     }
     EXPECT_EQ(loaded, (std::vector<int>{1, 2, 4})) << "stage 3 has no file";
-    EXPECT_TRUE(report.contains("data/Stage_0003.xml:0: file not found"));
+    // A numbered file that is not there is one warning of its series.
+    EXPECT_TRUE(report.contains("warning: <StageNum> counts files up to data/Stage_0004.xml; "
+                                "data/Stage_0003.xml is not there"));
     EXPECT_NE(g()->getPattenById("steps"), nullptr) << "the patterns a stage lays come first";
     EXPECT_FALSE(g()->hasPoint(1, 2)) << "a new eaten-coin memory";
 

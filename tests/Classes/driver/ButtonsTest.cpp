@@ -1,12 +1,16 @@
 #include "../core/CoreSceneFixture.h"
 
 #include "actors/Bird.h"
+#include "core/AppDelegate.h"
+#include "data/InstructionDto.h"
 #include "driver/Buttons.h"
 #include "driver/StateDump.h"
+#include "driver/TitleData.h"
 #include "scenes/front/LoadingScene.h"
 #include "scenes/rogue/GameScene.h"
 #include "scenes/versus/GameSceneTreasure.h"
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -119,6 +123,136 @@ TEST_F(ButtonsTest, VersusPadsStartJoinAndDriveTheirBirds) {
     EXPECT_FALSE(Buttons::press("pad4", why));
     ASSERT_TRUE(Buttons::press("pad3", why, 7)) << why;
     EXPECT_TRUE(versus->getBird(3)->getFlying());
+}
+
+// The ids of the instruction pop-ups open now.
+std::vector<std::string> openPopups() {
+    std::vector<std::string> ids;
+    if (auto* all = GlobalData::shareGlobalData()->getInstructions()) {
+        for (const auto& [id, record] : *all) {
+            if (record->getShowing()) {
+                ids.push_back(id);
+            }
+        }
+    }
+    return ids;
+}
+
+// Rogue play from its first frame to a running climb, by its buttons: the opening hint's OK, the
+// field's first touch; then steps until the return button shows (the bird's first landing).
+void startRogueClimb(const std::function<bool(const std::string&, int)>& pressWhenReady) {
+    TitleData::loadFor(NextSceneCode::kGame);
+    eng::Director::getInstance()->runWithScene(GameScene::scene());
+    ASSERT_TRUE(pressWhenReady("ok_btn_callback", 120));
+    ASSERT_TRUE(pressWhenReady("ccTouchBegan", 10 * 60));
+    auto* play = dynamic_cast<const GameScene*>(StateDump::currentScreen());
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->getPlayState(), GameScene::kRunning);
+}
+
+// A versus match with its ready count started by pad 1, stepped on until it runs.
+void startVersusMatch() {
+    eng::Director::getInstance()->runWithScene(GameSceneTreasure::scene());
+    eng::Director::getInstance()->step();
+    std::string why;
+    ASSERT_TRUE(Buttons::press("pad1", why)) << why;
+    auto* versus = dynamic_cast<const GameSceneTreasure*>(StateDump::currentScreen());
+    ASSERT_NE(versus, nullptr);
+    for (int i = 0; i < 600 && versus->getVersusState() != GameSceneTreasure::kStateRunning; ++i) {
+        eng::Director::getInstance()->step();
+    }
+    ASSERT_EQ(versus->getVersusState(), GameSceneTreasure::kStateRunning);
+}
+
+TEST_F(ButtonsTest, HudButtonsTakeTheTouchBeforeThePadsAndThePlayField) {
+    // Versus, before the start and in play: the back button lies in pad 3's quarter of the screen,
+    // and a press on it leaves for the title rather than joining a third player.
+    for (bool started : {false, true}) {
+        if (started) {
+            startVersusMatch();
+        } else {
+            eng::Director::getInstance()->runWithScene(GameSceneTreasure::scene());
+            step();
+        }
+        auto* versus = dynamic_cast<const GameSceneTreasure*>(StateDump::currentScreen());
+        ASSERT_NE(versus, nullptr);
+        Button back = button("retry_callback");
+        ASSERT_TRUE(back.pressable()) << started;
+        EXPECT_EQ(GameSceneTreasure::slotAt(versus->convertToNodeSpace(eng::Vec2(back.x, back.y))), 3);
+        int players = versus->getPlayers();
+        std::string why;
+        ASSERT_TRUE(Buttons::press("retry_callback", why)) << why;
+        EXPECT_EQ(versus->getPlayers(), players) << "no one joined";
+        EXPECT_EQ(versus->getCountdownStarted(), started) << "the pads did not see the touch";
+        EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), NextSceneCode::kLoading);
+        eng::Director::getInstance()->reset();
+        GlobalData::shareGlobalData()->setNextScene(0);
+    }
+
+    // Rogue play: the return button over the play field asks its question; the bird does not jump.
+    startRogueClimb(pressWhenReady);
+    ASSERT_TRUE(pressWhenReady("retry_callback", 10 * 60));
+    auto* play = dynamic_cast<const GameScene*>(StateDump::currentScreen());
+    EXPECT_EQ(openPopups(), std::vector<std::string>{"info_return_confirm"});
+    EXPECT_TRUE(button("ccTouchBegan").covered);
+    EXPECT_EQ(play->getPlayState(), GameScene::kRunning);
+}
+
+// The game loses the focus and gets it back: every play screen waits behind its pause pop-up, and
+// plays on only after the tap on Continue; Quit leaves as the screen's return button does.
+TEST_F(ButtonsTest, FocusLossPausesPlayUntilATapOnThePausePopup) {
+    AppDelegate app;
+    auto loseAndRegainFocus = [&app] {
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+    };
+    auto popups = [] { return openPopups(); };
+    const std::vector<std::string> question{"info_return_confirm"};
+
+    startRogueClimb(pressWhenReady);
+    auto* play = dynamic_cast<const GameScene*>(StateDump::currentScreen());
+    step(30);
+    loseAndRegainFocus();
+    ASSERT_EQ(popups(), question);
+    float scroll = play->getScrollOffset();
+    float birdY = play->getPlayerBird()->getPositionY();
+    step(180);
+    EXPECT_EQ(play->getScrollOffset(), scroll) << "nothing runs on by itself";
+    EXPECT_EQ(play->getPlayerBird()->getPositionY(), birdY);
+    EXPECT_EQ(popups(), question);
+    // Escape while it waits opens nothing more.
+    app.applicationPauseRequested();
+    EXPECT_EQ(popups(), question);
+    ASSERT_TRUE(pressWhenReady("cancel_btn_callback", 10));
+    step(60);
+    EXPECT_TRUE(popups().empty());
+    EXPECT_NE(play->getScrollOffset(), scroll) << "Continue: the climb goes on";
+    EXPECT_EQ(play->getPlayState(), GameScene::kRunning);
+    // Again, and Quit: back to the bird selection, as the return button's question does.
+    loseAndRegainFocus();
+    ASSERT_TRUE(pressWhenReady("ok_btn_callback", 10));
+    step(40);
+    EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), NextSceneCode::kBirdSelect);
+    eng::Director::getInstance()->reset();
+
+    // Versus: the clock stops with the match; before the first touch nothing runs, and nothing asks.
+    eng::Director::getInstance()->runWithScene(GameSceneTreasure::scene());
+    step();
+    loseAndRegainFocus();
+    EXPECT_TRUE(popups().empty());
+    eng::Director::getInstance()->reset();
+    startVersusMatch();
+    auto* versus = dynamic_cast<const GameSceneTreasure*>(StateDump::currentScreen());
+    step(90);
+    loseAndRegainFocus();
+    ASSERT_EQ(popups(), question);
+    int seconds = versus->getSecondsLeft();
+    step(300);
+    EXPECT_EQ(versus->getSecondsLeft(), seconds);
+    ASSERT_TRUE(pressWhenReady("cancel_btn_callback", 10));
+    step(150);
+    EXPECT_LT(versus->getSecondsLeft(), seconds);
+    EXPECT_EQ(versus->getVersusState(), GameSceneTreasure::kStateRunning);
 }
 
 } // namespace

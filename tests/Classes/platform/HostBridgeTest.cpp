@@ -1,5 +1,5 @@
-#include "platform/DesktopHost.h"
 #include "platform/HostBridge.h"
+#include "platform/DesktopHost.h"
 
 #include "engine/Log.h"
 
@@ -51,6 +51,13 @@ TEST_F(HostBridgeTest, DesktopHostLogsPlacementsAndReportsTheLanguage) {
     for (const Case& c : {Case{nullptr, "ja_JP.UTF-8", "JPN"}, Case{nullptr, "en_GB.UTF-8", "ENG"},
                           Case{nullptr, nullptr, "ENG"}, Case{"", "C", "ENG"}, Case{"JPN", "en_US", "JPN"},
                           Case{"ENG", "ja_JP", "ENG"}}) {
-        EXPECT_EQ(DesktopHost::languageFor(c.setting, c.locale), c.language) << (c.locale ? c.locale : "(none)");
+        EXPECT_EQ(DesktopHost::languageFor(c.setting, c.locale), c.language)
+            << (c.locale ? c.locale : "(none)");
     }
+
+    // A language given on the command line is reported whatever the setting and the locale say;
+    // installing again replaces the methods installed before.
+    DesktopHost::install("JPN");
+    EXPECT_EQ(bridge.getLanguage(), "JPN");
+    DesktopHost::install();
 }

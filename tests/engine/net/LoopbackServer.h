@@ -31,9 +31,13 @@ namespace fs = std::filesystem;
 class LoopbackServer {
 public:
     struct Reply {
-        std::string body;
+        std::string body = {};
         // Announce more bytes than are sent, then hang up: a transfer cut short.
         bool truncate = false;
+        int status = 200;          // another status is sent with the body as it is
+        std::string location = {}; // a redirect's target (with a 3xx status)
+        int trickleMs = 0;         // the body goes one byte at a time, this many milliseconds apart
+        int holdMs = 0;            // nothing is answered for this long (or until the server stops)
     };
 
     LoopbackServer() {
@@ -69,6 +73,12 @@ public:
 
 private:
     static constexpr int kMaxRequests = 64;
+    void wait(int ms) const {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!stop_ && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     void serve() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!stop_ && requests_ < kMaxRequests && std::chrono::steady_clock::now() < deadline) {
@@ -113,11 +123,22 @@ private:
                 if (reply.truncate) {
                     body.resize(body.size() / 2);
                 }
-                head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(announced) +
-                       "\r\nConnection: close\r\n\r\n";
+                head = "HTTP/1.1 " + std::to_string(reply.status) +
+                       " Reply\r\nContent-Length: " + std::to_string(announced) + "\r\n" +
+                       (reply.location.empty() ? "" : "Location: " + reply.location + "\r\n") +
+                       "Connection: close\r\n\r\n";
             }
-            std::string all = head + body;
-            ::send(client, all.data(), all.size(), MSG_NOSIGNAL);
+            wait(reply.holdMs);
+            if (reply.trickleMs > 0) {
+                bool open = ::send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+                for (size_t i = 0; open && i < body.size() && !stop_; ++i) {
+                    wait(reply.trickleMs);
+                    open = ::send(client, body.data() + i, 1, MSG_NOSIGNAL) == 1;
+                }
+            } else {
+                std::string all = head + body;
+                ::send(client, all.data(), all.size(), MSG_NOSIGNAL);
+            }
             ::close(client);
         }
     }

@@ -28,6 +28,28 @@ using loopback::makeZip;
 
 namespace {
 
+// The zip's bytes with every copy of one entry name written as another of the same length (in the
+// entry's own header and in the directory): two entries of one name, which the zip library would
+// not make.
+std::string renamed(std::string zip, const std::string& from, const std::string& to) {
+    for (size_t at = zip.find(from); at != std::string::npos; at = zip.find(from, at + to.size())) {
+        zip.replace(at, from.size(), to);
+    }
+    return zip;
+}
+
+// A one-entry zip whose headers declare `size` bytes for the entry, whatever its data holds.
+std::string declared(std::string zip, uint32_t size) {
+    auto put = [&zip, size](size_t at) {
+        for (int i = 0; i < 4; ++i) {
+            zip[at + size_t(i)] = char((size >> (8 * i)) & 0xFF);
+        }
+    };
+    put(zip.find(std::string("PK\x03\x04", 4)) + 22);
+    put(zip.find(std::string("PK\x01\x02", 4)) + 24);
+    return zip;
+}
+
 class Recorder : public eng::PackageUpdaterDelegate {
 public:
     void onError(ErrorCode code) override {
@@ -141,6 +163,15 @@ TEST_F(PackageUpdaterTest, RefusedOrBrokenPackagesChangeNothing) {
         {"link", {makeZip({{"data/a.xml", "/etc/passwd", true}})}, Code::Uncompress},
         {"not a zip", {std::string(4000, 'z')}, Code::Uncompress},
         {"cut short", {makeZip({{"data/a.xml", std::string(5000, 'n'), false, true}}), true}, Code::Network},
+        {"two entries of one name",
+         {renamed(makeZip({{"data/a.xml", "new"}, {"data/b.xml", "other"}}), "data/b.xml", "data/a.xml")},
+         Code::Uncompress},
+        {"a file where a folder is needed",
+         {makeZip({{"data", "a file"}, {"data/a.xml", "new"}})},
+         Code::Uncompress},
+        {"more data than declared",
+         {declared(makeZip({{"data/a.xml", std::string(5000, 'n')}}), 100)},
+         Code::Uncompress},
     };
     int version = 2;
     for (const Case& c : cases) {
@@ -179,6 +210,89 @@ TEST_F(PackageUpdaterTest, UnreachableServerIsANetworkError) {
     EXPECT_EQ(recorder.errors, std::vector<Code>{Code::Network});
 }
 
+TEST_F(PackageUpdaterTest, HttpErrorsRedirectsAndSlowServersEndAsNetworkErrors) {
+    LoopbackServer server;
+    const std::string package = makeZip({{"data/a.xml", "new"}});
+    server.set("/version", {"1"});
+    server.set("/download/pkg.zip", {makeZip({{"data/a.xml", "old"}})});
+    makeUpdater(server.url());
+    runUpdate();
+    ASSERT_EQ(recorder.successes, 1);
+    eng::RefPtr<eng::PackageUpdater> fresh = eng::PackageUpdater::create("", "", storage);
+    EXPECT_EQ(fresh->getTransferTimeout(), 300);
+    EXPECT_EQ(fresh->getLowSpeedBytesPerSecond(), 1024);
+    EXPECT_EQ(fresh->getLowSpeedSeconds(), 20);
+
+    using Reply = LoopbackServer::Reply;
+    const struct {
+        const char* what;
+        Reply version;
+        Reply package;
+        long lowSpeedBytes;
+        long timeout;
+        bool installs;
+    } kCases[] = {
+        {"no version there", {"", false, 404}, {package}, 100, 30, false},
+        {"a server error for the package", {"2"}, {"", false, 500}, 100, 30, false},
+        {"redirects without end", {"4"}, {"", false, 302, "/download/pkg.zip"}, 100, 30, false},
+        {"a redirect out of the web", {"5"}, {"", false, 302, "file:///etc/hostname"}, 100, 30, false},
+        {"a version text past its size", {std::string(5000, '6')}, {package}, 100, 30, false},
+        // One byte every 0.4 s: below 100 bytes a second for a whole second, long before the
+        // time-out. (A limit of 1 byte a second would let it go on for hours.)
+        {"a trickling server", {"777777777777", false, 200, "", 400}, {package}, 100, 30, false},
+        // Fast enough for the low-speed limit, but the package would take minutes.
+        {"a steady stream past the time-out",
+         {"8"},
+         {std::string(100000, 'z'), false, 200, "", 5},
+         10,
+         2,
+         false},
+        {"a redirect to the package", {"3"}, {"", false, 302, "/elsewhere.zip"}, 100, 30, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        server.set("/version", c.version);
+        server.set("/download/pkg.zip", c.package);
+        server.set("/elsewhere.zip", {package});
+        updater->setLowSpeedLimit(c.lowSpeedBytes, 1);
+        updater->setTransferTimeout(c.timeout);
+        recorder.errors.clear();
+        int before = recorder.successes;
+        const std::string was = installed("data/a.xml");
+        runUpdate();
+        if (c.installs) {
+            EXPECT_EQ(recorder.successes, before + 1);
+            EXPECT_EQ(installed("data/a.xml"), "new");
+            continue;
+        }
+        EXPECT_EQ(recorder.errors, std::vector<Code>{Code::Network});
+        EXPECT_EQ(installed("data/a.xml"), was);
+        EXPECT_FALSE(fs::exists(storage + "download.part"));
+    }
+}
+
+TEST_F(PackageUpdaterTest, CancelDoesNotWaitForTheServer) {
+    LoopbackServer server;
+    // The server takes its time over the version text: far longer than a frame.
+    server.set("/version", {"1", false, 200, "", 0, 8000});
+    makeUpdater(server.url());
+    ASSERT_TRUE(updater->update());
+    for (int i = 0; i < 400 && server.requests() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        step();
+    }
+    ASSERT_EQ(server.requests(), 1) << "the version was never asked for";
+    auto start = std::chrono::steady_clock::now();
+    updater->cancel();
+    auto held = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(held, std::chrono::milliseconds(500)) << "cancel waited for the transfer";
+    EXPECT_FALSE(updater->isUpdating());
+    step(10);
+    EXPECT_TRUE(recorder.errors.empty());
+    EXPECT_EQ(recorder.successes, 0);
+    EXPECT_FALSE(fs::exists(storage + "current"));
+}
+
 TEST_F(PackageUpdaterTest, PackageChecksRefuseBeforeWriting) {
     std::string zipPath = (root / "p.zip").string();
     auto check = [&](const std::vector<Entry>& entries, uint64_t limit) {
@@ -207,6 +321,9 @@ TEST_F(PackageUpdaterTest, PackageChecksRefuseBeforeWriting) {
          1000,
          false},
         {"within the size limit", {{"a", std::string(600, 'a'), false, true}}, 1000, true},
+        {"one name written two ways", {{"data/x.xml", "1"}, {"data/./x.xml", "2"}}, big, false},
+        {"a file and a folder of one name", {{"data", "1"}, {"data/x.xml", "2"}}, big, false},
+        {"a folder entry and a file in it", {{"data/", ""}, {"data/x.xml", "2"}}, big, true},
     };
     for (const Case& c : cases) {
         std::string why = check(c.entries, c.limit);

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/OffscreenCanvas.h"
+#include "engine/Ref.h"
 
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,8 @@ namespace eng {
 namespace {
 bool gQuit = false;
 int gQuitStatus = 0;
+ApplicationDelegate* gRunning = nullptr;
+std::function<void(Lifecycle)> gLifecycleObserver;
 // The canvas of the headless run in progress (screenshots reuse its uploaded textures).
 OffscreenCanvas* gCanvas = nullptr;
 
@@ -23,6 +26,34 @@ std::string framePath(const std::string& dir, uint64_t frame) {
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 } // namespace
+
+void Application::setRunning(ApplicationDelegate* app) {
+    gRunning = app;
+}
+
+void Application::setLifecycleObserver(std::function<void(Lifecycle)> observer) {
+    gLifecycleObserver = std::move(observer);
+}
+
+void Application::deliver(Lifecycle event) {
+    if (!gRunning) {
+        return;
+    }
+    if (gLifecycleObserver) {
+        gLifecycleObserver(event);
+    }
+    switch (event) {
+    case Lifecycle::Background:
+        gRunning->applicationDidEnterBackground();
+        break;
+    case Lifecycle::Foreground:
+        gRunning->applicationWillEnterForeground();
+        break;
+    case Lifecycle::PauseRequest:
+        gRunning->applicationPauseRequested();
+        break;
+    }
+}
 
 void Application::requestQuit(int status) {
     gQuit = true;
@@ -54,7 +85,12 @@ int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& op
     gCanvas = canvas.get();
     // The run stands in for a device of the design's shape, shown in a window of the options' size.
     director->setFrameSize(Size(854, 1138));
-    if (!app.applicationDidFinishLaunching()) {
+    setRunning(&app);
+    bool started = app.applicationDidFinishLaunching();
+    // What the start made and nobody kept goes now, as after a frame: a run may end before its first.
+    AutoreleasePool::current().drain();
+    if (!started) {
+        setRunning(nullptr);
         gCanvas = nullptr;
         takeQuitStatus();
         return 1;
@@ -81,6 +117,7 @@ int Application::runHeadless(ApplicationDelegate& app, const HeadlessOptions& op
             options.afterStep(i);
         }
     }
+    setRunning(nullptr);
     gCanvas = nullptr;
     return takeQuitStatus();
 }

@@ -7,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/MixerAudio.h"
+#include "engine/Ref.h"
 #include "engine/StepClock.h"
 #include "text/FontLibrary.h"
 
@@ -24,6 +25,9 @@ namespace {
 
 static_assert(StepClock::kStepSeconds == Director::kStepSeconds);
 constexpr int kPlayerTouchId = 100;
+
+// The open window, for a message box over it.
+SDL_Window* gWindow = nullptr;
 
 // A stop asked for from outside (Ctrl+C in the terminal, a kill): the loop ends as if the window
 // were closed, so that the run ends the ordinary way.
@@ -135,7 +139,9 @@ void WindowLoop::enterBackground() {
     mouseDown_ = false;
     keyDown_.clear();
     fingers_.clear();
-    app_.applicationDidEnterBackground();
+    Application::deliver(Lifecycle::Background);
+    // What the game shows while it waits (its pause pop-up) is drawn before the loop rests.
+    redraw_ = true;
 }
 
 void WindowLoop::enterForeground() {
@@ -143,7 +149,8 @@ void WindowLoop::enterForeground() {
         return;
     }
     background_ = false;
-    app_.applicationWillEnterForeground();
+    Application::deliver(Lifecycle::Foreground);
+    redraw_ = true;
 }
 
 void WindowLoop::handleWindow(const SDL_WindowEvent& w) {
@@ -191,6 +198,16 @@ void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         redraw_ = true;
+        return;
+    }
+    if (down && k.keysym.sym == SDLK_ESCAPE) {
+        // Out of fullscreen first; in a window, the game pauses.
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            SDL_SetWindowFullscreen(window_, 0);
+            redraw_ = true;
+        } else {
+            Application::deliver(Lifecycle::PauseRequest);
+        }
         return;
     }
     if (down && k.keysym.sym == SDLK_F12) {
@@ -283,7 +300,10 @@ void WindowLoop::handle(const SDL_Event& e) {
 }
 
 int WindowLoop::run() {
-    if (!app_.applicationDidFinishLaunching()) {
+    bool started = app_.applicationDidFinishLaunching();
+    // What the start made and nobody kept goes now, as after a frame: a run may end before its first.
+    AutoreleasePool::current().drain();
+    if (!started) {
         return 1;
     }
     if (Application::isQuitRequested()) {
@@ -336,6 +356,21 @@ int WindowLoop::run() {
 
 } // namespace
 
+void Application::quitWithMessage(const std::string& message, int status) {
+    flushLog(); // what led here comes before it
+    std::fprintf(stderr, "tweebloom: %s\n", message.c_str());
+    if (gWindow != nullptr) {
+        // A message box does not wrap its text: lines of about forty characters, broken at spaces.
+        std::string box = message;
+        for (size_t lineStart = 0, space = 0; (space = box.find(' ', lineStart + 40)) != std::string::npos;) {
+            box[space] = '\n';
+            lineStart = space + 1;
+        }
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tweebloom", box.c_str(), gWindow);
+    }
+    requestQuit(status);
+}
+
 int Application::runWindow(ApplicationDelegate& app, const WindowOptions& options) {
     // Our own handlers for a stop from outside: SDL's would only post a quit event, which a loop
     // busy elsewhere may not read.
@@ -386,7 +421,11 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
     auto previousTerm = std::signal(SIGTERM, askToStop);
     {
         WindowLoop loop(app, window, sdl);
+        gWindow = window;
+        setRunning(&app);
         status = loop.run();
+        setRunning(nullptr);
+        gWindow = nullptr;
     }
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);

@@ -4,8 +4,10 @@
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
 #include "core/SavedKeys.h"
+#include "data/DataRequirements.h"
 #include "data/InstructionDto.h"
 #include "data/XMLLoader.h"
+#include "engine/Application.h"
 #include "engine/EditBox.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -158,6 +160,41 @@ TEST_F(LoadingSceneTest, RogueLeadsToPlayBeforeTheFirstRouletteAndToBirdSelectio
         gRoguePlayBuilt = gBirdSelectBuilt = 0;
         eng::Director::getInstance()->reset();
     }
+}
+
+TEST_F(LoadingSceneTest, AModeWithoutItsDataIsRefusedAtItsButton) {
+    // The shipped data without the endless file of the shops and bosses.
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tweebloom-title-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(std::filesystem::path(TWEEBLOOM_RESOURCES) / "data", root / "data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(root / "data/Inf_Stair_Patten_0000.xml");
+    std::filesystem::create_directory_symlink(std::filesystem::path(TWEEBLOOM_RESOURCES) / "material",
+                                              root / "material");
+    eng::FileUtils::getInstance()->setSearchPaths({root.string()});
+    SavedKeys::setFirstRouletteDone(true);
+    GlobalData::shareGlobalData()->setJustOpenGame(false);
+    LoadingScene* title = showTitle();
+    eng::Application::takeQuitStatus();
+
+    // Versus play needs no pattern file; rogue play is refused once its files are read.
+    title->ios_test_callback_1(nullptr);
+    EXPECT_FALSE(eng::Application::isQuitRequested());
+    eng::Director::getInstance()->reset();
+    title = showTitle();
+    int crystals = SavedKeys::getCrystals();
+    title->direct_start_btn2_callback(nullptr);
+    EXPECT_FALSE(stepUntilTransit(7 * 6 + 10));
+    EXPECT_TRUE(eng::Application::isQuitRequested());
+    EXPECT_EQ(eng::Application::takeQuitStatus(), DataRequirements::kExitStatus);
+    EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), NextSceneCode::kTreasure)
+        << "the rogue step ran on";
+    EXPECT_EQ(SavedKeys::getCrystals(), crystals);
+    eng::Director::getInstance()->reset();
+    eng::FileUtils::getInstance()->setSearchPaths({TWEEBLOOM_RESOURCES});
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(LoadingSceneTest, PendingCrystalsArePaidOnceWithOnePopup) {
