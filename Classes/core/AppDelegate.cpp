@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "input/PadControl.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
@@ -29,6 +30,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     global->initAvatars();
     global->initCheckPoints();
+
+    // Game pads play as touches do, on every screen.
+    PadControl::sharePadControl()->install();
 
     eng::Scene* first = SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kLoading);
     if (!first) {

@@ -53,6 +53,12 @@ std::string rootSlotKey(int slot) {
 std::string tokenKey(int birdId, const std::string& saveId, int level) {
     return format("EXP_%d_%s_%d_TOKEN", birdId, saveId.c_str(), level);
 }
+std::string rogueBestFloorKey(int birdId) {
+    return format("ROGUE_BEST_FLOOR_%d", birdId);
+}
+std::string dailyBestFloorKey(int date) {
+    return format("ROGUE_DAILY_BEST_FLOOR_%d", date);
+}
 std::string bossMonkeyKey(int birdId) {
     return format("BOSS_MONKEY_%d_PROGRESS", birdId);
 }
@@ -244,6 +250,19 @@ int SavedKeys::getBossMonkeyProgress(int birdId) {
 }
 void SavedKeys::setBossMonkeyProgress(int birdId, int progress) {
     setInt(bossMonkeyKey(birdId), progress);
+}
+
+int SavedKeys::getRogueBestFloor(int birdId) {
+    return store().getIntegerForKey(rogueBestFloorKey(birdId));
+}
+void SavedKeys::setRogueBestFloor(int birdId, int floor) {
+    setInt(rogueBestFloorKey(birdId), floor);
+}
+int SavedKeys::getDailyBestFloor(int date) {
+    return store().getIntegerForKey(dailyBestFloorKey(date));
+}
+void SavedKeys::setDailyBestFloor(int date, int floor) {
+    setInt(dailyBestFloorKey(date), floor);
 }
 
 bool SavedKeys::getStageUnlocked(int stage) {

@@ -77,6 +77,12 @@ public:
     static std::string runAchieveText(const std::string& achievementId);
     static bool getAchieveCollected(const std::string& key);
     static void setAchieveCollected(const std::string& key, bool collected);
+    // The highest floor a rogue run of that bird has reached ("ROGUE_BEST_FLOOR_%d"), and that of
+    // the daily climb of a date YYYYMMDD ("ROGUE_DAILY_BEST_FLOOR_%d").
+    static int getRogueBestFloor(int birdId);
+    static void setRogueBestFloor(int birdId, int floor);
+    static int getDailyBestFloor(int date);
+    static void setDailyBestFloor(int date, int floor);
     static int getBossMonkeyProgress(int birdId);
     static void setBossMonkeyProgress(int birdId, int progress);
 

@@ -2,6 +2,7 @@
 
 #include "actors/Bird.h"
 #include "actors/Stair.h"
+#include "actors/Wall.h"
 
 #include <cmath>
 
@@ -50,6 +51,31 @@ void BirdArc::step() {
         x = halfWidth;
         dirX = 1;
     }
+    bounceOffWalls();
+}
+
+bool BirdArc::bounceOffWalls() {
+    if (!walls) {
+        return false;
+    }
+    bool turned = false;
+    for (const auto& wall : *walls) {
+        if (wall->getHide() || std::fabs(y - wall->getPositionY()) >= halfHeight + wall->getHeight() / 2) {
+            continue;
+        }
+        // A wall turns the bird once its centre line is within half the bird's width ahead.
+        const float wx = wall->getPositionX();
+        if (dirX < 0 && x - halfWidth < wx && wx < x) {
+            x = wx + wall->getWidth() / 2 + halfWidth;
+            dirX = 1;
+            turned = true;
+        } else if (dirX > 0 && x < wx && wx < x + halfWidth) {
+            x = wx - wall->getWidth() / 2 - halfWidth;
+            dirX = -1;
+            turned = true;
+        }
+    }
+    return turned;
 }
 
 void BirdArc::stopRise() {

@@ -8,6 +8,7 @@
 #include "driver/InputScript.h"
 #include "driver/StateDump.h"
 #include "engine/Director.h"
+#include "input/PadControl.h"
 
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
@@ -40,8 +41,51 @@ constexpr int kRetryAfterFrames = 600;
 } // namespace
 
 void Bot::tap() {
-    tapAt(kTapX, kTapY);
+    if (usePads_) {
+        padTap(0);
+    } else {
+        tapAt(kTapX, kTapY);
+    }
     ++playTaps_;
+}
+
+void Bot::padTap(int pad) {
+    eng::Director::getInstance()->getPadDispatcher()->feed(
+        {eng::PadEvent::Kind::Pressed, pad, eng::PadButton::South});
+    padsDown_.push_back(pad);
+    ++taps_;
+}
+
+bool Bot::padPressButton(const Button& target) {
+    eng::PadDispatcher* pads = eng::Director::getInstance()->getPadDispatcher();
+    PadControl* control = PadControl::sharePadControl();
+    // A person steps the focus along, a button at a time, the way that closes in most.
+    for (int step = 0; step < 16; ++step) {
+        Button at;
+        if (!control->focused(at)) {
+            return false;
+        }
+        if (at.name == target.name && at.tag == target.tag && at.layer == target.layer) {
+            padTap(0);
+            return true;
+        }
+        float dx = target.x - at.x, dy = target.y - at.y;
+        bool across = std::fabs(dx) > std::fabs(dy);
+        eng::PadButton way = across ? (dx > 0 ? eng::PadButton::Right : eng::PadButton::Left)
+                                    : (dy > 0 ? eng::PadButton::Up : eng::PadButton::Down);
+        pads->feed({eng::PadEvent::Kind::Pressed, 0, way});
+        pads->feed({eng::PadEvent::Kind::Released, 0, way});
+        Button moved;
+        if (control->focused(moved) && moved.name == at.name && moved.tag == at.tag &&
+            moved.layer == at.layer && std::fabs(across ? dy : dx) > 0.5f) {
+            // Nothing that way along the main axis: try the other one.
+            way = across ? (dy > 0 ? eng::PadButton::Up : eng::PadButton::Down)
+                         : (dx > 0 ? eng::PadButton::Right : eng::PadButton::Left);
+            pads->feed({eng::PadEvent::Kind::Pressed, 0, way});
+            pads->feed({eng::PadEvent::Kind::Released, 0, way});
+        }
+    }
+    return false;
 }
 
 void Bot::tapAt(float x, float y, int id) {
@@ -60,6 +104,19 @@ bool Bot::tapButton(const char* name, int id) {
     const Button* button = Buttons::find(buttons, name);
     if (!button || !button->pressable()) {
         return false;
+    }
+    if (usePads_) {
+        std::string n = name;
+        if (n.size() == 4 && n.compare(0, 3, "pad") == 0) {
+            for (int pad : eng::Director::getInstance()->getPadDispatcher()->connectedPads()) {
+                if (PadControl::sharePadControl()->playerOf(pad) == n[3] - '0') {
+                    padTap(pad);
+                    return true;
+                }
+            }
+            return false;
+        }
+        return padPressButton(*button);
     }
     tapAt(button->x, button->y, id);
     return true;
@@ -101,7 +158,11 @@ bool Bot::answerPopup() {
     for (const char* answer : answers) {
         for (const Button& b : buttons) {
             if (b.layer != screen && b.name == answer && b.pressable()) {
-                tapAt(b.x, b.y);
+                if (usePads_) {
+                    padPressButton(b);
+                } else {
+                    tapAt(b.x, b.y);
+                }
                 popupFrames_ = 0;
                 return true;
             }
@@ -113,6 +174,20 @@ bool Bot::answerPopup() {
 
 void Bot::beforeStep(uint64_t frame) {
     frame_ = frame;
+    eng::PadDispatcher* pads = eng::Director::getInstance()->getPadDispatcher();
+    if (usePads_ && !padsPlugged_) {
+        padsPlugged_ = true;
+        for (int pad = 0; pad < PadControl::kPlayers; ++pad) {
+            pads->feed({eng::PadEvent::Kind::Connected, pad, eng::PadButton::South});
+        }
+    }
+    if (!padsDown_.empty()) {
+        for (int pad : padsDown_) {
+            pads->feed({eng::PadEvent::Kind::Released, pad, eng::PadButton::South});
+        }
+        padsDown_.clear();
+        return;
+    }
     if (!held_.empty()) {
         // A tap is one frame long: the bird jumps on the touch and must not glide on a held one.
         for (const Held& h : held_) {
@@ -170,6 +245,9 @@ Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow
         return result; // standing: no arc
     }
     BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * scene->getSpeedBoost());
+    if (const ActorList<Wall>* walls = scene->getWalls()) {
+        arc.walls = &walls->items();
+    }
     if (jumpNow) {
         arc.push();
     }
@@ -207,7 +285,9 @@ void Bot::play(GameScene* scene) {
         return;
     }
     if (scene->getBubbleRescue()) {
-        if (scene->getBubbleTouchable()) {
+        // The bubble rises on its own: it is popped (and the bird jumps) once that jump lands on a
+        // row, not over the faded rows at the foot of the screen (the ride's end pops it anyway).
+        if (scene->getBubbleTouchable() && predict(scene, bird, true).lands) {
             tap();
             cooldown_ = 30;
         }
@@ -273,6 +353,9 @@ void Bot::play(GameScene* scene) {
         // The arc's frame k runs in the step k - 1 frames after the jump's.
         if (frame_ - jumpFrame_ + 1 >= uint64_t(pushPlan_)) {
             pushPlan_ = 0;
+            if (airJumpWorsens(scene, bird)) {
+                return;
+            }
             tap();
         }
         return;
@@ -286,7 +369,7 @@ void Bot::play(GameScene* scene) {
     // higher row than this arc does.
     Landing now = predict(scene, bird, false);
     Landing again = predict(scene, bird, true);
-    if (again.lands && (!now.lands || again.stairY > now.stairY + 1)) {
+    if (again.lands && (!now.lands || again.stairY > now.stairY + 1) && !airJumpWorsens(scene, bird)) {
         tap();
     }
 }

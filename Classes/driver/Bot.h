@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+struct Button;
 class Bird;
 class Stair;
 class GameScene;
@@ -36,6 +37,12 @@ public:
     // benchmarks). The new run does not come from a touch, so a run file cannot hold it.
     void setRetryRuns(bool on) { retryRuns_ = on; }
     int retries() const { return retries_; }
+
+    // Plays with game pads instead of fingers: four pads are plugged in at the start (players 1 to 4
+    // of versus), a tap is a press of South, a button is reached with the d-pad's focus and pressed
+    // with South. The pads' touches are the ones the fingers would make, so play is the same.
+    // (The stage map is still dragged with a finger: a pad does not drag.)
+    void setUsePads(bool on) { usePads_ = on; }
 
     // While held the bot answers pop-ups but does not play (a pattern trial lays its pattern first).
     void setHoldPlay(bool on) { holdPlay_ = on; }
@@ -89,8 +96,15 @@ private:
     // the climb would do (it would lead into harm), or no opinion.
     enum class Verdict { None, Jump, Hold };
     Verdict judgeDangers(GameScene* scene, Bird* bird);
+    // In the air among the weapons or in a boss fight: a push now would lead into harm that going
+    // on as it is would not.
+    bool airJumpWorsens(GameScene* scene, Bird* bird);
     // How the boss moved since the last frame.
     void watchBoss(const GameScene* scene);
+    // With pads: South of `pad` down now, up before the next step.
+    void padTap(int pad);
+    // With pads: the d-pad moves the focus onto the button, then South presses it.
+    bool padPressButton(const Button& button);
     // Rogue: keeps running along the row for a coin on it, a good it can pay for or the television
     // that shows hidden goods (BotShop.cpp); for a while only, and ordinary coins only while the
     // bird is high on the screen.
@@ -101,6 +115,9 @@ private:
         float x, y;
     };
     bool retryRuns_ = false;
+    bool usePads_ = false;
+    bool padsPlugged_ = false;
+    std::vector<int> padsDown_;
     bool holdPlay_ = false;
     bool shopping_ = true;
     int retries_ = 0;

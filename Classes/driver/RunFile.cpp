@@ -121,6 +121,16 @@ bool RunFile::load(const std::string& path, std::string& error) {
             if (!fromHex(value, store)) {
                 return fail("store must be hex bytes");
             }
+        } else if (word == "daily") {
+            if (value.size() != 10 || value[4] != '-' || value[7] != '-') {
+                return fail("daily must be a date YYYY-MM-DD");
+            }
+            daily = value;
+        } else if (word == "watch") {
+            if (!readNumber(value, v) || v < 0) {
+                return fail("watch must be a frame");
+            }
+            watchFrame = uint64_t(v);
         } else if (word == "screen") {
             std::istringstream parts(value);
             uint64_t frame = 0;
@@ -198,6 +208,21 @@ std::string RunFile::hashDataFiles(const std::string& root) {
     return StateDump::hex(StateDump::hash(all));
 }
 
+std::string RunFile::headerText(const RunFile& header) {
+    char line[128];
+    std::snprintf(line, sizeof line, "tweebloom-run %d\nseed %lld\nstart %d\n", kVersion,
+                  static_cast<long long>(header.seedMs), header.startCode);
+    std::string text = line;
+    if (!header.daily.empty()) {
+        text += "daily " + header.daily + "\n";
+    }
+    if (header.watchFrame) {
+        text += "watch " + std::to_string(header.watchFrame) + "\n";
+    }
+    text += "data " + header.dataHash + "\nstore " + toHex(header.store) + "\n";
+    return text;
+}
+
 RunRecorder::~RunRecorder() {
     if (file_) {
         std::fclose(file_);
@@ -210,9 +235,7 @@ bool RunRecorder::open(const std::string& path, const RunFile& header, std::stri
         error = "--record: cannot write " + path;
         return false;
     }
-    std::fprintf(file_, "tweebloom-run %d\nseed %lld\nstart %d\ndata %s\nstore %s\n", RunFile::kVersion,
-                 static_cast<long long>(header.seedMs), header.startCode, header.dataHash.c_str(),
-                 toHex(header.store).c_str());
+    std::fputs(RunFile::headerText(header).c_str(), file_);
     return true;
 }
 

@@ -16,6 +16,8 @@
 //     start 7
 //     data 5be0c2a51f0e3d11
 //     store <the store file's bytes, hex>
+//     daily 2026-03-15      (a daily climb started from the command line)
+//     watch 4210            (where the climb worth watching begins)
 //     screen 1 480 640
 //     120 down 320 400 0
 //     hash 60 9ae1...
@@ -36,10 +38,18 @@ public:
     // it); frame 1 is the size the game started with. None: the headless 854 x 1138.
     std::map<uint64_t, std::pair<int, int>> screens;
     uint64_t frames = 0;
+    // The date of the daily climb the run starts on (--daily), or empty.
+    std::string daily;
+    // The frame where the part of the run worth watching begins (a kept best climb starts after
+    // the title and earlier climbs of the same session); 0: from the start.
+    uint64_t watchFrame = 0;
 
     // Reads a run file. A file of another format version still reads its version (and fails), so
     // the caller can say which version it is; `error` is one line naming the file.
     bool load(const std::string& path, std::string& error);
+
+    // The header lines of a run file starting as `header` does (format version to store).
+    static std::string headerText(const RunFile& header);
 
     // The hash of the data files the game reads under `resourceRoot` (every file of data/ and the
     // instruction catalogue), in name order.

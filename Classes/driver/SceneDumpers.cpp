@@ -1,6 +1,8 @@
 #include "driver/SceneDumpers.h"
 
+#include "core/DailyClimb.h"
 #include "core/GlobalData.h"
+#include "core/SavedKeys.h"
 #include "driver/Buttons.h"
 #include "driver/ItemDumpers.h"
 #include "driver/StageDumpers.h"
@@ -131,6 +133,14 @@ template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
 void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
     if (auto* scene = dynamic_cast<const GameScene*>(screen)) {
         dumpGameScene(scene, out);
+        // The height to beat: this run's floor and the bird's stored best (the day's too in a
+        // daily climb); the store holds them already, so they leave the state hash as it was.
+        out.add("floor", scene->getMaxFloor());
+        out.add("bestFloor", SavedKeys::getRogueBestFloor(GlobalData::shareGlobalData()->getPlayerBid()));
+        if (int date = scene->getDailyDate()) {
+            out.add("daily", DailyClimb::dateText(date));
+            out.add("dailyBestFloor", SavedKeys::getDailyBestFloor(date));
+        }
         dumpRogueItems(scene, out);
     }
 }
@@ -285,6 +295,9 @@ void dumpTitle(const eng::Node* screen, JsonLine& out) {
     out.add("language", std::string(GlobalData::shareGlobalData()->getLanguage()));
     out.add("justOpenGame", GlobalData::shareGlobalData()->getJustOpenGame());
     out.add("cacheOk", GlobalData::shareGlobalData()->getCacheOk());
+    // What the daily climb button offers: today's climb and its best so far.
+    out.add("daily", DailyClimb::dateText(DailyClimb::today()));
+    out.add("dailyBestFloor", SavedKeys::getDailyBestFloor(DailyClimb::today()));
 }
 
 #endif

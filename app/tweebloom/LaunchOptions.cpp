@@ -1,5 +1,6 @@
 #include "LaunchOptions.h"
 
+#include "core/DailyClimb.h"
 #include "core/SceneRegistry.h"
 
 #include <cctype>
@@ -56,8 +57,10 @@ const char* const kLevelNames = "error, warning, info or debug";
 const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
-           "[--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry]] [--strict-assets] [--window WxH] "
-           "[--log LEVEL] [--lang ENG|JPN] [--boss-test D] | --verify FILE (--help says more)";
+           "[--daily YYYY-MM-DD] [--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry] [--bot-pads]] "
+           "[--strict-assets] [--window WxH] [--log LEVEL] [--lang ENG|JPN] [--boss-test D] | --verify FILE "
+           "| "
+           "--replay FILE [--close-at-end] (--help says more)";
 }
 
 std::string LaunchOptions::helpText() {
@@ -65,6 +68,7 @@ std::string LaunchOptions::helpText() {
         R"(usage: tweebloom [options]                  play in a window (the title screen first)
        tweebloom --headless --frames N [...]   run with no window: tests, replays, checks
        tweebloom --verify FILE [--data DIR]    replay a run file and check it
+       tweebloom --replay FILE                 watch a run file in the window
 
 Tweebloom, an arcade climbing game: steer a bird up the clouds, eat coins, beat the bosses.
 
@@ -74,6 +78,7 @@ Options
                          it at any size (headless: the size screenshots are taken at)
   --lang ENG|JPN         the language of the texts and the pictures with words (see Language)
   --start CODE           skip the title and open the screen of that code (see Screens)
+  --daily YYYY-MM-DD     rogue play as the daily climb of that date (the same stairs for everyone)
   --seed MS              the clock's start in milliseconds: the same seed and the same touches
                          give the same run, frame for frame (default: the time now)
   --data DIR             the folder holding data/ and material/ (default: found next to the
@@ -93,8 +98,11 @@ Options
   --bot                  headless: the built-in player climbs, plays versus and answers pop-ups
   --pattern ID           with --bot: climb just that endless pattern and say whether it can be done
   --bot-retry            with --bot: start a new run when one is over (cannot be recorded)
+  --bot-pads             with --bot: play with game pads (the same touches, through the pads)
   --verify FILE          replay a run file headless from its own seed, start and store; exit 1 at
                          the first frame whose state differs
+  --replay FILE          watch a run file in the window at its own pace, checking it as it goes
+  --close-at-end         with --replay: close the window when the recording ends
   --boss-test D          development: rogue play starts at boss stage D - 1 (1 to 6) with the
                          monkey that far into its fight (cannot be recorded)
 
@@ -105,6 +113,17 @@ Keys (in the window)
   F12                       save a screenshot (see Files)
   Escape                    leave fullscreen; in play, pause (the game asks: Quit or Continue)
   When the window loses its focus, play pauses the same way and waits for a tap on Continue.
+
+Game pads
+  South (A, the cross)      in play: jump; on menus: press the button in the yellow ring
+  d-pad, left stick         on menus: move the ring
+  East (B), Back, Start     the way back (cancel, return)
+  versus                    each pad plugged in is the next player, 1 to 4
+  A pad unplugged in play pauses the game (Quit or Continue); its player keeps their place.
+  Mappings: SDL's own, and gamecontrollerdb.txt in the save folder when it is there.
+
+Watching (--replay)
+  Space or P pause, Right one frame while paused, Up and Down the speed, Escape close.
 
 Screens (--start CODE)
 )";
@@ -135,7 +154,8 @@ Files
                $XDG_DATA_HOME/Tweebloom/tweebloom/ (usually ~/.local/share/Tweebloom/tweebloom/)
   screenshots  F12 writes screenshot_NNNNNN.png (NNNNNN: the frame) into the save folder;
                headless, --screenshot DIR writes frame_NNNNNN.png into DIR
-  run files    where --record FILE says
+  run files    where --record FILE says; the best climb of each bird and of each daily climb
+               are kept in the save folder as best-BIRD.run and daily-YYYY-MM-DD.run
 
 Exit status: 0 done, 1 a replay that differs, 2 a bad option or file, 3 a missing asset with
 --strict-assets, 4 a run file recorded with other data, 5 a pattern that was not climbed.
@@ -183,6 +203,10 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             bot = true;
         } else if (option == "--bot-retry") {
             botRetry = true;
+        } else if (option == "--close-at-end") {
+            closeAtEnd = true;
+        } else if (option == "--bot-pads") {
+            botPads = true;
         } else if (option == "--frames") {
             if (!value(text)) {
                 return false;
@@ -230,6 +254,17 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             ok = value(pattern);
         } else if (option == "--verify") {
             ok = value(verifyFile);
+        } else if (option == "--daily") {
+            if (!value(daily)) {
+                return false;
+            }
+            int date = 0;
+            if (!DailyClimb::parseDate(daily, date)) {
+                error = "--daily needs a date such as 2026-03-15, not '" + daily + "'";
+                return false;
+            }
+        } else if (option == "--replay") {
+            ok = value(replayFile);
         } else if (option == "--window") {
             if (!value(text)) {
                 return false;
@@ -292,13 +327,24 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--dump-every needs --dump FILE";
     } else if (screenshotEvery && screenshotDir.empty()) {
         error = "--screenshot-every needs --screenshot DIR";
-    } else if ((!pattern.empty() || botRetry) && !bot) {
-        error = "--pattern and --bot-retry need --bot";
-    } else if (bossTest && (!recordFile.empty() || !verifyFile.empty())) {
-        error = "--boss-test is a development setting that a run file cannot hold; leave out --record and "
-                "--verify";
+    } else if ((!pattern.empty() || botRetry || botPads) && !bot) {
+        error = "--pattern, --bot-retry and --bot-pads need --bot";
+    } else if (bossTest && (!recordFile.empty() || !verifyFile.empty() || !replayFile.empty())) {
+        error = "--boss-test is a development setting that a run file cannot hold; leave out --record, "
+                "--verify and --replay";
     } else if (botRetry && !recordFile.empty()) {
         error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
+    } else if (!daily.empty() && startCode && startCode != 7) {
+        error = "--daily starts rogue play (--start 7)";
+    } else if (!daily.empty() && (!verifyFile.empty() || !replayFile.empty())) {
+        error = "--verify and --replay start the run file's own daily climb";
+    } else if (closeAtEnd && replayFile.empty()) {
+        error = "--close-at-end needs --replay FILE";
+    } else if (!replayFile.empty() &&
+               (headless || !verifyFile.empty() || bot || !inputFile.empty() || !recordFile.empty() ||
+                hasSeed || startCode || !screenshotDir.empty())) {
+        error = "--replay watches the run file's own seed, start and input in the window (--verify checks it "
+                "headless)";
     } else if (!headless && verifyFile.empty() && (!inputFile.empty() || !screenshotDir.empty() || bot)) {
         error = "--input, --screenshot and --bot need --headless";
     } else if (!verifyFile.empty() &&

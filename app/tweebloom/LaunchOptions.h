@@ -22,6 +22,9 @@ public:
     // The next-scene code of the screen to build right after start-up, skipping the title; 0 for none.
     int startCode = 0;
 
+    // The daily climb of this date (YYYY-MM-DD) instead of an ordinary rogue run; implies --start 7.
+    std::string daily;
+
     // Touches to play in (headless), and the run file to write (window or headless).
     std::string inputFile;
     std::string recordFile;
@@ -35,9 +38,14 @@ public:
     bool bot = false;
     // The bot starts a new run when one has ended (unattended play; not recordable).
     bool botRetry = false;
+    // The bot plays with game pads (its presses become touches as a pad's do).
+    bool botPads = false;
     std::string pattern;
-    // A run file to replay and check.
+    // A run file to replay and check (headless), or to watch in the window.
     std::string verifyFile;
+    std::string replayFile;
+    // Watching: the window closes itself when the recording ends (for scripts and tests).
+    bool closeAtEnd = false;
     // The window's size in pixels (headless: the size screenshots are taken at, as in such a
     // window); 0 x 0 for the default.
     int windowWidth = 0, windowHeight = 0;

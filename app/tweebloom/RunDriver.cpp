@@ -2,13 +2,17 @@
 
 #include "GameSetup.h"
 
+#include "core/RogueBests.h"
 #include "driver/StateDump.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 
 RunDriver::~RunDriver() {
     eng::Director::getInstance()->getTouchDispatcher()->setFeedObserver(nullptr);
+    RogueBests::setKeeper(nullptr);
     eng::Application::setLifecycleObserver(nullptr);
     if (dump_) {
         std::fclose(dump_);
@@ -34,15 +38,25 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
         }
         dumpEvery_ = options.dumpEvery;
     }
-    if (!options.recordFile.empty()) {
-        RunFile header;
-        header.seedMs = int64_t(eng::Director::getInstance()->getClockEpochMs());
-        header.startCode = options.startCode;
-        header.dataHash = RunFile::hashDataFiles(GameSetup::resourceRoot(options));
-        header.store = eng::KeyValueStore::serialize(eng::KeyValueStore::getInstance()->all());
-        if (!recorder_.open(options.recordFile, header, error)) {
-            return false;
-        }
+    RunFile header;
+    header.seedMs = int64_t(eng::Director::getInstance()->getClockEpochMs());
+    header.startCode = options.startCode;
+    header.daily = options.daily;
+    header.dataHash = RunFile::hashDataFiles(GameSetup::resourceRoot(options));
+    header.store = eng::KeyValueStore::serialize(eng::KeyValueStore::getInstance()->all());
+    if (!options.recordFile.empty() && !recorder_.open(options.recordFile, header, error)) {
+        return false;
+    }
+    // A replay keeps nothing (its save folder goes when it ends), and runs the bot starts on its own
+    // are not runs a file can hold.
+    if (!replay && !options.botRetry) {
+        session_.begin(header);
+        RogueBests::setKeeper([this](const std::string& name, uint64_t watchFrame) {
+            keepAsked_.emplace_back(name, watchFrame);
+            return true;
+        });
+    }
+    if (recorder_.isOpen() || session_.isActive()) {
         // Every touch fed to the game, from the window, the script or the bot, belongs to the step
         // that comes next.
         eng::Director::getInstance()->getTouchDispatcher()->setFeedObserver(
@@ -55,6 +69,7 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
                     e.y = p.location.y;
                     e.id = p.id;
                     recorder_.event(e);
+                    session_.event(e);
                 }
             });
         // The window losing and getting back its focus, and Escape, belong to the next step too.
@@ -65,11 +80,13 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
                       : event == eng::Lifecycle::Foreground ? InputScript::Phase::Foreground
                                                             : InputScript::Phase::Pause;
             recorder_.event(e);
+            session_.event(e);
         });
     }
     if (options.bot) {
         bot_ = std::make_unique<Bot>();
         bot_->setRetryRuns(options.botRetry);
+        bot_->setUsePads(options.botPads);
     }
     if (!options.pattern.empty()) {
         trial_ = std::make_unique<PatternTrial>(options.pattern);
@@ -104,13 +121,14 @@ void RunDriver::beforeStep(uint64_t frame) {
 
 void RunDriver::afterStep(uint64_t frame) {
     lastFrame_ = frame;
-    if (recorder_.isOpen()) {
+    if (recorder_.isOpen() || session_.isActive()) {
         // The width of the visible design screen follows the display; a replay needs it.
         eng::Size size = eng::Director::getInstance()->getFrameSize();
         if (int(size.width) != screenWidth_ || int(size.height) != screenHeight_) {
             screenWidth_ = int(size.width);
             screenHeight_ = int(size.height);
             recorder_.screen(frame == 1 ? 1 : frame + 1, screenWidth_, screenHeight_);
+            session_.screen(frame == 1 ? 1 : frame + 1, screenWidth_, screenHeight_);
         }
     }
     if (trial_) {
@@ -119,24 +137,41 @@ void RunDriver::afterStep(uint64_t frame) {
             eng::Application::requestQuit(0);
         }
     }
-    bool hashDue = frame % RunFile::kHashEvery == 0 && (recorder_.isOpen() || replay_);
+    bool hashDue = frame % RunFile::kHashEvery == 0 && (recorder_.isOpen() || session_.isActive() || replay_);
     bool dumpDue = dump_ && dumpEvery_ && frame % dumpEvery_ == 0;
-    if (!hashDue && !dumpDue) {
-        return;
-    }
     if (hashDue) {
         std::string hex = StateDump::hex(StateDump::hash(StateDump::shareStateDump()->playState(frame)));
         recorder_.hash(frame, hex);
+        session_.hash(frame, hex);
         if (replay_ && !mismatch_) {
             auto found = replay_->hashes.find(frame);
-            if (found != replay_->hashes.end() && found->second != hex) {
-                mismatch_ = frame;
+            if (found != replay_->hashes.end()) {
+                if (found->second != hex) {
+                    mismatch_ = frame;
+                } else {
+                    ++matched_;
+                }
             }
         }
     }
+    // After this frame's hash: a kept climb ends with the frame it ended in.
+    keepAsked(frame);
     if (dumpDue) {
         writeDump(frame);
     }
+}
+
+void RunDriver::keepAsked(uint64_t frame) {
+    for (const auto& [name, watchFrame] : keepAsked_) {
+        std::string path = eng::FileUtils::getInstance()->getWritablePath() + name;
+        std::string why;
+        if (session_.keep(path, frame, watchFrame, why)) {
+            eng::log("RunDriver: the climb is kept in %s", path.c_str());
+        } else {
+            eng::logWarning("RunDriver: the climb could not be kept: %s", why.c_str());
+        }
+    }
+    keepAsked_.clear();
 }
 
 void RunDriver::writeDump(uint64_t frame) {

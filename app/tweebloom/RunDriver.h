@@ -6,11 +6,14 @@
 #include "driver/InputScript.h"
 #include "driver/PatternTrial.h"
 #include "driver/RunFile.h"
+#include "driver/SessionRecord.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What the program does around the game's own frames: plays touches in from a script or a run file,
 // lets the bot play, writes state dumps and the run file, and checks a replay's state hashes.
@@ -30,6 +33,8 @@ public:
 
     // Verifying: the first frame whose state hash differs from the run file's (0 while none does).
     uint64_t mismatchFrame() const { return mismatch_; }
+    // Verifying: the run file's hashes met so far that matched.
+    uint64_t matchedHashes() const { return matched_; }
     uint64_t lastFrame() const { return lastFrame_; }
     // The pattern trial of --bot --pattern, if any.
     const PatternTrial* trial() const { return trial_.get(); }
@@ -38,12 +43,14 @@ public:
 
 private:
     void writeDump(uint64_t frame);
+    void keepAsked(uint64_t frame);
 
     InputScript input_;
     bool hasInput_ = false;
     std::string failure_;
     const RunFile* replay_ = nullptr;
     uint64_t mismatch_ = 0;
+    uint64_t matched_ = 0;
     uint64_t lastFrame_ = 0;
     uint64_t lastDumped_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0; // the display size last recorded
@@ -51,6 +58,9 @@ private:
     FILE* dump_ = nullptr;
     uint64_t dumpEvery_ = 0;
     RunRecorder recorder_;
+    // The session, for the climbs worth keeping; and those asked for in the step under way.
+    SessionRecord session_;
+    std::vector<std::pair<std::string, uint64_t>> keepAsked_;
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<PatternTrial> trial_;
 };

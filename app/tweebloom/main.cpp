@@ -1,8 +1,10 @@
 #include "GameSetup.h"
 #include "LaunchOptions.h"
+#include "ReplayBanner.h"
 #include "RunDriver.h"
 #include "StartingApp.h"
 
+#include "core/DailyClimb.h"
 #include "core/SceneRegistry.h"
 #include "driver/RunFile.h"
 #include "engine/Application.h"
@@ -78,17 +80,28 @@ int main(int argc, char** argv) {
 
     RunFile replay;
     ReplaySave replaySave;
-    bool verifying = !options.verifyFile.empty();
+    const bool watching = !options.replayFile.empty();
+    const std::string runFile = watching ? options.replayFile : options.verifyFile;
+    bool verifying = !runFile.empty();
     if (verifying) {
-        if (!replay.load(options.verifyFile, error) || !replaySave.create(replay.store, error)) {
+        if (!replay.load(runFile, error) || !replaySave.create(replay.store, error)) {
             return fail(error, 2);
         }
-        options.headless = true;
+        options.headless = !watching;
         options.hasSeed = true;
         options.seedMs = replay.seedMs;
         options.startCode = replay.startCode;
+        options.daily = replay.daily;
         options.frames = replay.frames;
         options.saveDir = replaySave.path();
+    }
+    int dailyDate = 0;
+    if (!options.daily.empty()) {
+        if (!DailyClimb::parseDate(options.daily, dailyDate)) {
+            return fail((verifying ? runFile + ": daily " : "--daily ") + options.daily + " is not a date",
+                        2);
+        }
+        options.startCode = 7;
     }
     if (options.startCode > 0 && !SceneRegistry::shareSceneRegistry()->has(options.startCode)) {
         return fail("--start " + std::to_string(options.startCode) + ": no screen has that code", 2);
@@ -104,7 +117,7 @@ int main(int argc, char** argv) {
     if (verifying) {
         std::string here = RunFile::hashDataFiles(GameSetup::resourceRoot(options));
         if (here != replay.dataHash) {
-            return fail(options.verifyFile + ": recorded with other data files (data " + replay.dataHash +
+            return fail(runFile + ": recorded with other data files (data " + replay.dataHash +
                             ", these are " + here + ")",
                         4);
         }
@@ -135,6 +148,8 @@ int main(int argc, char** argv) {
 
     // The desktop stands in for the phone host: no advertisements, the locale's language.
     DesktopHost::install(options.language);
+    // The first rogue run is that day's climb.
+    DailyClimb::setNext(dailyDate);
     StartingApp app(options.startCode);
     app.setBossTest(options.bossTest);
     if (verifying && replay.screens.count(1)) {
@@ -154,15 +169,41 @@ int main(int argc, char** argv) {
         headless.afterStep = [&driver](uint64_t frame) { driver.afterStep(frame); };
         status = eng::Application::runHeadless(app, headless);
     } else {
-        eng::Director::getInstance()->setPostStepHook(
-            [&driver] { driver.afterStep(eng::Director::getInstance()->getFrameCount()); });
+        eng::Director* director = eng::Director::getInstance();
+        const bool closeAtEnd = options.closeAtEnd;
+        director->setPostStepHook([&driver, director, closeAtEnd, &replay] {
+            driver.afterStep(director->getFrameCount());
+            if (closeAtEnd && director->getFrameCount() >= replay.frames) {
+                eng::Application::requestQuit(0);
+            }
+        });
         eng::WindowOptions window;
+        if (watching) {
+            // The recording's input comes before each step, as headless; the player steers the playback.
+            director->setPreStepHook(
+                [&driver, director] { driver.beforeStep(director->getFrameCount() + 1); });
+            window.playback = true;
+            window.playbackSkipTo = replay.watchFrame;
+            const uint64_t frames = replay.frames;
+            window.playbackHasMore = [director, frames, &driver] {
+                return director->getFrameCount() < frames && driver.failure().empty();
+            };
+            ReplayBanner::Facts facts;
+            facts.frames = frames;
+            facts.mismatchFrame = [&driver] { return driver.mismatchFrame(); };
+            facts.checkedHashes = [&driver] { return driver.matchedHashes(); };
+            director->getOverlay()->addChild(ReplayBanner::create(facts));
+            window.title = "Tweebloom - " + std::filesystem::path(runFile).filename().string();
+        }
+        // A player's own pad mappings (the community's gamecontrollerdb.txt) in the save folder.
+        window.padMappings = GameSetup::saveDirectory(options) + "gamecontrollerdb.txt";
         if (options.windowWidth > 0) {
             window.width = options.windowWidth;
             window.height = options.windowHeight;
         }
         status = eng::Application::runWindow(app, window);
-        eng::Director::getInstance()->setPostStepHook(nullptr);
+        director->setPostStepHook(nullptr);
+        director->setPreStepHook(nullptr);
     }
     eng::Assets::setStrictHandler(nullptr);
     bool written = driver.finish(driver.lastFrame(), error);
@@ -184,15 +225,23 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", trial->message().c_str());
     }
+    if (watching && !driver.mismatchFrame() && driver.lastFrame() < replay.frames) {
+        // Closed before the end: what was watched matched.
+        std::printf("watched %llu of %llu frames, %llu hashes matched\n",
+                    static_cast<unsigned long long>(driver.lastFrame()),
+                    static_cast<unsigned long long>(replay.frames),
+                    static_cast<unsigned long long>(driver.matchedHashes()));
+        return 0;
+    }
     if (verifying) {
         if (driver.mismatchFrame()) {
-            return fail(options.verifyFile + ": frame " + std::to_string(driver.mismatchFrame()) +
+            return fail(runFile + ": frame " + std::to_string(driver.mismatchFrame()) +
                             ": the state differs from the recorded run",
                         1);
         }
         if (driver.lastFrame() != replay.frames) {
-            return fail(options.verifyFile + ": the replay stopped at frame " +
-                            std::to_string(driver.lastFrame()) + " of " + std::to_string(replay.frames),
+            return fail(runFile + ": the replay stopped at frame " + std::to_string(driver.lastFrame()) +
+                            " of " + std::to_string(replay.frames),
                         1);
         }
         std::printf("verified %llu frames\n", static_cast<unsigned long long>(replay.frames));

@@ -30,7 +30,20 @@ void Director::reset() {
     animating_ = true;
     scheduler_.setTimeScale(1.0f);
     touches_.setDispatchEvents(true);
+    pads_.setListener(nullptr);
+    pads_.reset();
+    if (overlay_) {
+        overlay_->removeAllChildren();
+    }
     postStep_ = nullptr;
+    preStep_ = nullptr;
+}
+
+Node* Director::getOverlay() {
+    if (!overlay_) {
+        overlay_ = Node::create();
+    }
+    return overlay_.get();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -86,6 +99,9 @@ void Director::step() {
     if (!animating_) {
         return;
     }
+    if (preStep_) {
+        preStep_();
+    }
     ++frames_;
     actions_.update(float(kStepSeconds));
     scheduler_.update(float(kStepSeconds));
@@ -100,6 +116,9 @@ void Director::drawScene(Renderer& renderer) {
     renderer.beginFrame({0, 0, 0, 255});
     if (running_) {
         running_->visit(renderer, AffineTransform::identity(), 255, Color3B{});
+    }
+    if (overlay_ && !overlay_->getChildren().empty()) {
+        overlay_->visit(renderer, AffineTransform::identity(), 255, Color3B{});
     }
     renderer.endFrame();
 }

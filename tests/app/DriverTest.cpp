@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <regex>
 
 namespace {
@@ -435,3 +436,92 @@ TEST_F(PatternTest, UnclimbedOrUnknownPatternFails) {
 }
 
 } // namespace
+
+// Watching in the window (SDL's dummy video driver here) plays the recording at its own pace and
+// checks the same hashes as it goes; a tampered run is named at the frame where it parts.
+TEST_F(DriverTest, AReplayWatchedInTheWindowChecksItsHashesAsItGoes) {
+    Result r = play("240", {"--input", kScript, "--record", path("run")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = readAll(dir / "run");
+    size_t at = file.find("\nhash 180 ");
+    ASSERT_NE(at, std::string::npos) << file;
+    std::string tampered = file;
+    tampered.replace(at + 10, 4, tampered.compare(at + 10, 4, "0000") == 0 ? "1111" : "0000");
+    writeFile(dir / "tampered.run", tampered);
+
+    Result watched = run({"--replay", path("run"), "--close-at-end", "--window", "240x320"});
+    if (watched.status != 0 && watched.err.find("no window") != std::string::npos) {
+        GTEST_SKIP() << "no video driver";
+    }
+    EXPECT_EQ(watched.status, 0) << watched.err;
+    EXPECT_NE(watched.out.find("verified 240 frames"), std::string::npos) << watched.out;
+
+    Result differs = run({"--replay", path("tampered.run"), "--close-at-end", "--window", "240x320"});
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_NE(differs.err.find("frame 180: the state differs"), std::string::npos) << differs.err;
+
+    Result both = run({"--replay", path("run"), "--headless"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--replay watches"), std::string::npos) << both.err;
+}
+
+// The daily climb is the day's own: the same for every clock of that day (another player's machine
+// starts at another moment), and another world on another day.
+TEST_F(DriverTest, TheDailyClimbIsTheSameForEveryoneOnItsDayAndAnotherTheNextDay) {
+    struct Climb {
+        const char* name;
+        const char* seed;
+        const char* date;
+    };
+    const Climb climbs[] = {{"one", "1429980028000", "2026-03-15"},
+                            {"two", "1767225600123", "2026-03-15"},
+                            {"next", "1429980028000", "2026-03-16"}};
+    std::map<std::string, std::string> hashes;
+    for (const Climb& c : climbs) {
+        Result r = run({"--headless", "--frames", "3600", "--seed", c.seed, "--daily", c.date, "--bot",
+                        "--save", path(std::string("save-") + c.name), "--record", path(c.name), "--dump",
+                        path(c.name) + ".json", "--strict-assets"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string file = readAll(dir / c.name);
+        EXPECT_NE(file.find(std::string("\ndaily ") + c.date + "\n"), std::string::npos);
+        std::string& h = hashes[c.name];
+        for (size_t at = file.find("\nhash "); at != std::string::npos; at = file.find("\nhash ", at + 1)) {
+            h += file.substr(at + 1, file.find('\n', at + 1) - at);
+        }
+        EXPECT_NE(readAll(dir / (std::string(c.name) + ".json")).find(std::string("\"daily\":\"") + c.date),
+                  std::string::npos);
+    }
+    EXPECT_EQ(hashes["one"], hashes["two"]);
+    EXPECT_NE(hashes["one"], hashes["next"]);
+    Result v = run({"--verify", path("two")});
+    EXPECT_EQ(v.status, 0) << v.err;
+
+    Result bad = run({"--headless", "--frames", "10", "--daily", "2026-02-30"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--daily needs a date"), std::string::npos) << bad.err;
+}
+
+// A climb that beats the bird's best is kept in the save folder as a run file that verifies, its
+// floor in the store and the dump; leaving by the return button ends a climb too.
+TEST_F(DriverTest, ABestClimbIsKeptAsARunFileThatVerifies) {
+    writeFile(dir / "leave", "1200 press retry_callback\n1230 press ok_btn_callback\n");
+    Result r =
+        run({"--headless", "--frames", "1400", "--seed", "1429980028000", "--start", "7", "--bot", "--input",
+             path("leave"), "--save", save(), "--dump", path("dump.json"), "--strict-assets"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string dump = readAll(dir / "dump.json");
+    ASSERT_TRUE(fs::exists(dir / "save" / "best-100101.run")) << r.err;
+    size_t at = dump.find("\"ROGUE_BEST_FLOOR_100101\":");
+    ASSERT_NE(at, std::string::npos) << dump.substr(0, 400);
+    int floor = std::atoi(dump.c_str() + at + 26);
+    EXPECT_GT(floor, 0);
+    Result v = run({"--verify", (dir / "save" / "best-100101.run").string()});
+    EXPECT_EQ(v.status, 0) << v.err;
+
+    // The next run of the bird shows the height to beat.
+    Result again = play("60", {"--dump", path("again.json")});
+    ASSERT_EQ(again.status, 0) << again.err;
+    std::string next = readAll(dir / "again.json");
+    EXPECT_NE(next.find("\"floor\":0"), std::string::npos);
+    EXPECT_NE(next.find("\"bestFloor\":" + std::to_string(floor)), std::string::npos) << next.substr(0, 300);
+}

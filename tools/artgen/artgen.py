@@ -150,11 +150,13 @@ pic("hitArea.png", U.plain(100, 100, "@white", 0.01))
 pic("gameMode01.png", U.mode_button("ROGUE", "endless climb", "@orange"))
 pic("gameMode02_1.png", U.mode_button("STAGE", "levels", "@blue"))
 pic("gameMode03.png", U.mode_button("VERSUS", "2-4 players", "@pink"))
+pic("gameModeDaily.png", U.daily_button("DAILY CLIMB", "", "@teal"))
 # Every picture that carries words has a Japanese version beside it, "<name>_JPN": the game draws it
 # when its language is "JPN" (the rule of the title's "splash_JPN.ccbi").
 pic("gameMode01_JPN.png", U.mode_button("ローグ", "どこまでも のぼる", "@orange"))
 pic("gameMode02_1_JPN.png", U.mode_button("ステージ", "レベル", "@blue"))
 pic("gameMode03_JPN.png", U.mode_button("たいせん", "2〜4にん", "@pink"))
+pic("gameModeDaily_JPN.png", U.daily_button("デイリー", "", "@teal"))
 pic("soundOn.png", U.round_switch("sound", True))
 pic("soundOff.png", U.round_switch("sound", False))
 pic("musicOn.png", U.round_switch("music", True))

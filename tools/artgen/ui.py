@@ -111,6 +111,16 @@ def mode_button(label, sub, fill):
     return doc(w, h, body)
 
 
+def daily_button(label, sub, fill):
+    """A pill under the title: the day's climb. The date is written over it by the game."""
+    w, h = 300, 112
+    body = rect(6, 12, w - 12, h - 16, "@goldDark", 44) + rect(6, 6, w - 12, h - 16, fill, 44)
+    body += rect(18, 12, w - 36, 26, "@white", 13, 0, 'opacity="0.22"')
+    body += text(w / 2, 52, label, 32)
+    body += text(w / 2, 84, sub, 19, "@cream", 3)
+    return doc(w, h, body)
+
+
 def icon_button(symbol, w=96, h=96, fill="@orange", pressed=False, clear_top=0):
     if clear_top:
         return doc(w, h + clear_top, group(inner_svg(icon_button(symbol, w, h, fill, pressed)), f"translate(0,{clear_top})"))

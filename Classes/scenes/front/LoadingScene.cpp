@@ -4,6 +4,7 @@
 #include "Animations/RoleAnimationLoader.h"
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
+#include "core/DailyClimb.h"
 #include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/NodeUtil.h"
@@ -225,6 +226,19 @@ void LoadingScene::setViews() {
     addButton("material/gameMode03.png", s, 5, "ios_test_callback_1", [this](eng::Ref* r) {
         ios_test_callback_1(r);
     })->setPosition(width / 2 + 225 * s, buttonY);
+    // The day's climb, a smaller pill over the rogue button, with the date and the day's best.
+    eng::MenuItemSprite* daily = addButton("material/gameModeDaily.png", s * 0.8f, 4, "daily_btn_callback",
+                                           [this](eng::Ref* r) { daily_btn_callback(r); });
+    daily->setPosition(width / 2, buttonY + 172 * s);
+    const int today = DailyClimb::today();
+    const int best = SavedKeys::getDailyBestFloor(today);
+    std::string line =
+        DailyClimb::dateText(today) + (best > 0 ? "   best floor " + std::to_string(best) : "");
+    LabelStyle dateStyle = GameLabel::caption(20);
+    dateStyle.maxWidth = daily->getContentSize().width - 40;
+    GameLabel* date = GameLabel::create(line, dateStyle);
+    date->setPosition(daily->getContentSize().width / 2, 32);
+    daily->addChild(date, 1);
 
     if (global->getIsDevVersion()) {
         for (int k = 1; k <= 6; ++k) {
@@ -413,6 +427,13 @@ void LoadingScene::ios_test_callback_1(eng::Ref*) {
     next(&LoadingScene::addCache);
 }
 
+void LoadingScene::daily_btn_callback(eng::Ref*) {
+    chooseMode(GlobalData::kPlayModeRogue);
+    daily_ = true;
+    DailyClimb::setNext(DailyClimb::today());
+    next(&LoadingScene::pre_addCache_2);
+}
+
 void LoadingScene::pre_addCache_2() {
     setStatus(withLoading(".."));
     GlobalData* global = GlobalData::shareGlobalData();
@@ -432,8 +453,9 @@ void LoadingScene::pre_addCache_3() {
     global->initRpgs();
     global->initTrophys();
     global->setPlayingStage(1);
-    global->setNextScene(SavedKeys::getFirstRouletteDone() ? NextSceneCode::kBirdSelect
-                                                           : NextSceneCode::kGame);
+    // The daily climb is everyone's same climb: straight into play with the bird as it is.
+    global->setNextScene(SavedKeys::getFirstRouletteDone() && !daily_ ? NextSceneCode::kBirdSelect
+                                                                      : NextSceneCode::kGame);
     global->setInGame(false);
     next(&LoadingScene::addCache);
 }

@@ -45,6 +45,8 @@ public:
     void direct_start_btn2_callback(eng::Ref* sender);
     void direct_start_btn1_callback(eng::Ref* sender);
     void ios_test_callback_1(eng::Ref* sender);
+    // The daily climb: rogue play with the day's world, straight from the title.
+    void daily_btn_callback(eng::Ref* sender);
     void sound_onoff_btn_callback(eng::Ref* sender);
     void music_onoff_btn_callback(eng::Ref* sender);
     // Boss test button k (1..6) of the developer build.
@@ -106,4 +108,5 @@ private:
     float scale_ = 1;
     bool finished_ = false;
     bool leaving_ = false;
+    bool daily_ = false;
 };

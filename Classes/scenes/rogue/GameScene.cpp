@@ -7,8 +7,11 @@
 #include "actors/Bullet.h"
 #include "actors/Stair.h"
 #include "core/AvatarDto.h"
+#include "core/DailyClimb.h"
 #include "core/GameLabel.h"
 #include "core/GlobalData.h"
+#include "core/MathUtil.h"
+#include "core/RogueBests.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
 #include "data/InstructionDto.h"
@@ -74,6 +77,15 @@ bool GameScene::init() {
     if (!BasicScene::init()) {
         return false;
     }
+    // The daily climb's world comes from the day alone: everything the run draws comes after this.
+    dailyDate_ = DailyClimb::takeNext();
+    if (dailyDate_) {
+        MathUtil::shareMathUtil()->srand48(DailyClimb::seedFor(dailyDate_));
+        eng::log("GameScene::init(): the daily climb of %s", DailyClimb::dateText(dailyDate_).c_str());
+    }
+    startFrame_ = eng::Director::getInstance()->getFrameCount();
+    const int bird = GlobalData::shareGlobalData()->getPlayerBid();
+    bestFloor_ = dailyDate_ ? SavedKeys::getDailyBestFloor(dailyDate_) : SavedKeys::getRogueBestFloor(bird);
     setViews();
     // Hints limited per run start counting again.
     InstructionLayer::clearInstructionShowCount(InstructionLayer::kShowPerRun);
@@ -237,6 +249,10 @@ void GameScene::realSetViews() {
     coinLabel_->setPosition(78, 69);
     coinLabel_->setScale(0.5f);
     gold->addChild(coinLabel_);
+
+    floorMeter_ = FloorMeter::create(bestFloor_, dailyDate_ != 0);
+    floorMeter_->setPosition(worldLayer_->getPositionX() + GlobalData::gameWidth() - 14, screenH - 14);
+    addChild(floorMeter_, 5);
 
     LabelStyle devStyle = GameLabel::tag(20, GlobalData::gameWidth());
     devStyle.onTop = false;

@@ -25,6 +25,7 @@
 #include "play/StairContact.h"
 #include "play/StairField.h"
 #include "play/WeaponField.h"
+#include "scenes/rogue/FloorMeter.h"
 #include "scenes/rogue/ItemPanel.h"
 #include "scenes/rogue/PattenCycle.h"
 #include "scenes/rogue/ShopGoods.h"
@@ -249,6 +250,15 @@ public:
     ActorList<Weapon>* getWeapons() const { return weaponField_.getWeapons(); }
     const std::vector<eng::RefPtr<Bullet>>& getBullets() const { return weaponField_.getBullets(); }
 
+    // The height to beat: the daily climb's date (YYYYMMDD, 0 for an ordinary run), the best floor
+    // to beat as the run began (the bird's, or the day's in a daily climb), and the frame the run
+    // began at.
+    int getDailyDate() const { return dailyDate_; }
+    int getBestFloor() const { return bestFloor_; }
+    uint64_t getStartFrame() const { return startFrame_; }
+    // The run ends or is left: a floor above the bests is stored, and its climb kept.
+    void recordBests();
+
     // State, read by tests and the state dump.
     int getPlayState() const { return playState_; }
     bool getIntroDone() const { return introDone_; }
@@ -401,6 +411,9 @@ private:
     int abilityStepMs_ = 0;
 
     int maxFloor_ = 0;
+    int dailyDate_ = 0;
+    int bestFloor_ = 0;
+    uint64_t startFrame_ = 0;
     int coinCount_ = 0;
     int coinsEarned_ = 0;
     int stonesBroken_ = 0;
@@ -412,6 +425,7 @@ private:
     eng::RefPtr<eng::Layer> introLayer_, hudLayer_, overlayLayer_, frameLayer_;
     eng::RefPtr<eng::Node> totalGoldBox_;
     eng::RefPtr<eng::LabelBMFont> coinLabel_;
+    eng::RefPtr<FloorMeter> floorMeter_;
     eng::RefPtr<eng::LabelTTF> devLabel_;
     eng::RefPtr<eng::Menu> returnMenu_;
     eng::RefPtr<eng::MenuItem> returnButton_;

@@ -302,6 +302,9 @@ void GameScene::updateDisplayInfo() {
     if (coinLabel_) {
         coinLabel_->setString(std::to_string(coinCount_));
     }
+    if (floorMeter_) {
+        floorMeter_->show(maxFloor_);
+    }
 }
 
 int GameScene::getHeartCount() const {

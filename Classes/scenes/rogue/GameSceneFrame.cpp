@@ -218,6 +218,7 @@ void GameScene::gameOver(bool immediate) {
     // stops in the revive-offer state.
     eng::log("GameScene::gameOver(%s)", immediate ? "true" : "false");
     playState_ = kReviveOffer;
+    recordBests();
 }
 void GameScene::kariGameOver() {
     // The death and revive code shows the results here.

@@ -5,6 +5,7 @@
 #include "actors/Bird.h"
 #include "core/CutinScene.h"
 #include "core/GlobalData.h"
+#include "core/RogueBests.h"
 #include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
 
@@ -31,6 +32,8 @@ void GameScene::instruction_ok_callback() {
     eng::NotificationCenter* centre = eng::NotificationCenter::getInstance();
     centre->removeObserver(this, "instruction_ok");
     centre->removeObserver(this, "instruction_cancel");
+    // A run left half-way has still reached its height.
+    recordBests();
     if (isTouchEnabled()) {
         bird_->stopSoundEffects();
         eng::Audio::get()->stopBackgroundMusic();
@@ -54,6 +57,10 @@ void GameScene::instruction_cancel_callback() {
 }
 
 // The instruction pop-up answers by posting "instruction_ok" or "instruction_cancel".
+void GameScene::recordBests() {
+    RogueBests::runEnded(GlobalData::shareGlobalData()->getPlayerBid(), dailyDate_, maxFloor_, startFrame_);
+}
+
 void GameScene::offerInstruction(const std::string& id) {
     eng::log("GameScene::offerInstruction(): %s", id.c_str());
     offeredInstructions_.push_back(id);

@@ -8,6 +8,7 @@
 #include "actors/Stair.h"
 #include "actors/Wall.h"
 #include "actors/Weapon.h"
+#include "core/DailyClimb.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
 #include "core/SavedKeys.h"
@@ -168,7 +169,12 @@ bool GameScene::addStairPatten(PattenDto* patten, bool fadeIn) {
         ++floorCount_;
         const float h = float(floorCount_) * kFloorHeight;
         if (floorCount_ % kReseedEvery == 0) {
-            MathUtil::shareMathUtil()->initSeed();
+            // From the clock; a daily climb's layouts stay the day's own.
+            if (dailyDate_) {
+                MathUtil::shareMathUtil()->srand48(DailyClimb::seedFor(dailyDate_) + floorCount_);
+            } else {
+                MathUtil::shareMathUtil()->initSeed();
+            }
         }
         std::string floorText = floors[size_t(i)]->getFloorPatten();
         const std::string speedText = floors[size_t(i)]->getStairSpeed();

@@ -32,6 +32,29 @@ struct WindowOptions {
     int height = 640;
     bool fullscreen = false;
     bool vsync = true;
+    // A file of extra pad mappings in the community's text format, read when it is there; SDL's
+    // own database and its environment variables are read in any case.
+    std::string padMappings;
+
+    // Watching a recorded run: nothing the player does reaches the game; keys and pads steer the
+    // playback instead. Space or P (a pad's South) pauses and goes on; Right, N or "." (the d-pad's
+    // right) runs one frame while paused; Up or + (d-pad up) doubles the speed, to 16 times at
+    // most; Down or - (d-pad down) halves it, to a quarter at least; Escape (East) closes. Losing
+    // the focus does not pause the game (nothing is told to the game that the recording did not
+    // hold). The frames before `playbackSkipTo` run as fast as they can, drawn now and then.
+    bool playback = false;
+    uint64_t playbackSkipTo = 0;
+    // Asked before each step: false once the recording has ended (the picture stays until closed).
+    std::function<bool()> playbackHasMore;
+};
+
+// How a playback stands (for what the game shows about it).
+struct PlaybackState {
+    bool paused = false;
+    // Steps per 1/60 s of real time.
+    double speed = 1;
+    // Frames before the part worth watching are still being run through.
+    bool skipping = false;
 };
 
 struct HeadlessOptions {
@@ -58,16 +81,18 @@ public:
     // and runs as many fixed steps as are due (StepClock), then draws once.
     // Input: the mouse is touch 0; fingers get ids 1-99; Space or Up holds touch 100 at the screen's
     // centre; Z, M, Q, P hold touches 101-104 on the corner pads (bottom-left, bottom-right, top-left,
-    // top-right). F11 toggles fullscreen, F12 saves a screenshot in the writable directory, Escape
-    // leaves fullscreen or else asks for a pause. Losing focus or being minimised cancels the
-    // touches down and calls applicationDidEnterBackground; coming back calls
-    // applicationWillEnterForeground. Returns the process exit status: 1 when there is no display
-    // or the start declines, else 0.
+    // top-right). Game pads plugged in (SDL's game controllers) come to the director's pad
+    // dispatcher, never as touches. F11 toggles fullscreen, F12 saves a screenshot in the writable directory,
+    // Escape leaves fullscreen or else asks for a pause. Losing focus or being minimised cancels the touches
+    // down and calls applicationDidEnterBackground; coming back calls applicationWillEnterForeground. Returns
+    // the process exit status: 1 when there is no display or the start declines, else 0.
     static int runWindow(ApplicationDelegate& app, const WindowOptions& options);
     // Runs with no window at all: a null renderer, or SDL's software renderer on an off-screen
     // surface of the options' size when screenshots are asked for (saved as DIR/frame_NNNNNN.png,
     // NNNNNN the frame number). Returns the process exit status: 1 when the start declines, else 0.
     static int runHeadless(ApplicationDelegate& app, const HeadlessOptions& options);
+    // The playback of the window that runs (WindowOptions::playback).
+    static PlaybackState playbackState();
     // Draws the running scene off-screen and saves it as a PNG. False (and a log line) on failure.
     static bool saveScreenshot(const std::string& pngPath);
     // Tells the running game of a lifecycle event, as the window does when it loses focus or gets

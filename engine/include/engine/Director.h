@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ActionManager.h"
+#include "engine/Gamepad.h"
 #include "engine/Layer.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
@@ -71,9 +72,17 @@ public:
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actions_; }
     TouchDispatcher* getTouchDispatcher() { return &touches_; }
+    PadDispatcher* getPadDispatcher() { return &pads_; }
+
+    // A node drawn over every scene, in design units, that belongs to none of them: what is added
+    // to it (a focus ring, a notice, a replay's banner) takes no touches, runs no actions and
+    // outlives scene changes. It is always there; reset empties it.
+    Node* getOverlay();
 
     // Called at the end of every step (the driver dumps state and takes screenshots here).
     void setPostStepHook(std::function<void()> hook) { postStep_ = std::move(hook); }
+    // Called at the start of every step, before anything moves (a replay feeds its input here).
+    void setPreStepHook(std::function<void()> hook) { preStep_ = std::move(hook); }
 
 private:
     Director();
@@ -82,6 +91,8 @@ private:
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;
+    PadDispatcher pads_;
+    RefPtr<Node> overlay_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     Size design_{854, 1138};
@@ -93,6 +104,7 @@ private:
     double epochMs_ = 0;
     uint64_t frames_ = 0;
     std::function<void()> postStep_;
+    std::function<void()> preStep_;
 };
 
 } // namespace eng

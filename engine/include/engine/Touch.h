@@ -81,7 +81,8 @@ public:
     void setFeedObserver(std::function<void(int kind, const std::vector<TouchPoint>&)> observer) {
         feedObserver_ = std::move(observer);
     }
-    // Ends every touch still down (the window lost focus, a scene was replaced).
+    // Ends every touch still down (the window lost focus), as cancelled touches the feed observer
+    // sees too.
     void cancelAll();
     size_t activeTouchCount() const { return active_.size(); }
 

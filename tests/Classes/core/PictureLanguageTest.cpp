@@ -42,7 +42,7 @@ TEST_F(PictureLanguageTest, EveryPictureThatCarriesWordsHasItsJapaneseVersion) {
         "material/revive_btn.png",
         "material/pay_button.png",
         "material/confirm_ok.png",
-       
+
         "material/VSscere.png",
         "material/warning.png",
         "material/byebye.png",

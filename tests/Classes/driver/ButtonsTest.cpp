@@ -56,8 +56,8 @@ TEST_F(ButtonsTest, TitleToRoguePlayByButtonsFoundByName) {
     eng::Director::getInstance()->runWithScene(LoadingScene::scene());
     step();
     EXPECT_EQ(names(), (std::set<std::string>{"direct_start_btn2_callback", "direct_start_btn1_callback",
-                                              "ios_test_callback_1", "sound_onoff_btn_callback",
-                                              "music_onoff_btn_callback"}));
+                                              "ios_test_callback_1", "daily_btn_callback",
+                                              "sound_onoff_btn_callback", "music_onoff_btn_callback"}));
 
     ASSERT_TRUE(pressWhenReady("direct_start_btn2_callback", 60));
     // Pressed once: the menu is off while the mode loads, so a second press is told apart.

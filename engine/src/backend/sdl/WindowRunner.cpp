@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "backend/StatsOverlay.h"
+#include "backend/sdl/SdlGamepads.h"
 #include "backend/sdl/SdlRenderer.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
@@ -35,6 +36,8 @@ volatile std::sig_atomic_t gStopSignal = 0;
 extern "C" void askToStop(int signal) {
     gStopSignal = signal;
 }
+
+PlaybackState gPlayback;
 
 // Keyboard stand-ins for fingers: the player's touch, and one per versus corner pad.
 struct KeyTouch {
@@ -71,8 +74,9 @@ Vec2 keyTouchPoint(int id) {
 
 class WindowLoop {
 public:
-    WindowLoop(ApplicationDelegate& app, SDL_Window* window, SDL_Renderer* sdl)
-        : app_(app), window_(window), renderer_(sdl) {
+    WindowLoop(ApplicationDelegate& app, SDL_Window* window, SDL_Renderer* sdl, SdlGamepads& pads,
+               const WindowOptions& options)
+        : app_(app), window_(window), renderer_(sdl), pads_(pads), options_(options) {
         renderer_.setPresent(true);
         renderer_.setOverlay([this](Renderer& r) { stats_.draw(r); });
     }
@@ -80,6 +84,10 @@ public:
     int run();
 
 private:
+    // Playback: steers it by a key or a pad's button; true when the event was one of those.
+    bool steerPlayback(const SDL_Event& e);
+    // The steps due now; drawing follows them.
+    int playbackSteps(double elapsed);
     void handle(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& k, bool down);
     void handleWindow(const SDL_WindowEvent& w);
@@ -92,6 +100,11 @@ private:
     SDL_Window* window_;
     SdlRenderer renderer_;
     StatsOverlay stats_;
+    SdlGamepads& pads_;
+    const WindowOptions& options_;
+    PadDispatcher playbackPads_;
+    double playbackPending_ = 0;
+    bool stepOnce_ = false;
     bool quit_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
@@ -136,6 +149,7 @@ void WindowLoop::enterBackground() {
     }
     background_ = true;
     Director::getInstance()->getTouchDispatcher()->cancelAll();
+    Director::getInstance()->getPadDispatcher()->releaseAll();
     mouseDown_ = false;
     keyDown_.clear();
     fingers_.clear();
@@ -237,8 +251,129 @@ void WindowLoop::handleKey(const SDL_KeyboardEvent& k, bool down) {
     }
 }
 
+bool WindowLoop::steerPlayback(const SDL_Event& e) {
+    enum class Ask { None, Pause, Step, Faster, Slower, Close };
+    Ask ask = Ask::None;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        switch (e.key.keysym.sym) {
+        case SDLK_SPACE:
+        case SDLK_p:
+            ask = Ask::Pause;
+            break;
+        case SDLK_RIGHT:
+        case SDLK_n:
+        case SDLK_PERIOD:
+            ask = Ask::Step;
+            break;
+        case SDLK_UP:
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            ask = Ask::Faster;
+            break;
+        case SDLK_DOWN:
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            ask = Ask::Slower;
+            break;
+        case SDLK_ESCAPE:
+            ask = Ask::Close;
+            break;
+        default:
+            break;
+        }
+    } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            ask = Ask::Pause;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            ask = Ask::Step;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            ask = Ask::Faster;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            ask = Ask::Slower;
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            ask = Ask::Close;
+            break;
+        default:
+            break;
+        }
+    }
+    switch (ask) {
+    case Ask::None:
+        return false;
+    case Ask::Pause:
+        gPlayback.paused = !gPlayback.paused;
+        break;
+    case Ask::Step:
+        if (gPlayback.paused) {
+            stepOnce_ = true;
+        }
+        break;
+    case Ask::Faster:
+        gPlayback.speed = std::min(gPlayback.speed * 2, 16.0);
+        break;
+    case Ask::Slower:
+        gPlayback.speed = std::max(gPlayback.speed / 2, 0.25);
+        break;
+    case Ask::Close:
+        quit_ = true;
+        break;
+    }
+    playbackPending_ = 0;
+    redraw_ = true;
+    return true;
+}
+
+int WindowLoop::playbackSteps(double elapsed) {
+    if (options_.playbackHasMore && !options_.playbackHasMore()) {
+        return 0;
+    }
+    gPlayback.skipping = Director::getInstance()->getFrameCount() + 1 < options_.playbackSkipTo;
+    if (gPlayback.skipping) {
+        return -1; // as many as fit in a moment
+    }
+    if (gPlayback.paused) {
+        int steps = stepOnce_ ? 1 : 0;
+        stepOnce_ = false;
+        return steps;
+    }
+    playbackPending_ += std::min(elapsed, 0.25) * gPlayback.speed;
+    int steps = int(playbackPending_ / StepClock::kStepSeconds + 1e-6);
+    playbackPending_ -= steps * StepClock::kStepSeconds;
+    return std::min(steps, 64);
+}
+
 void WindowLoop::handle(const SDL_Event& e) {
     TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    if (options_.playback) {
+        // Only the window's own events go on: the recording plays the input.
+        if (e.type == SDL_QUIT) {
+            quit_ = true;
+        } else if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                redraw_ = true;
+            }
+        } else if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 || e.key.keysym.sym == SDLK_F12)) {
+            handleKey(e.key, true);
+        } else if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED ||
+                   e.type == SDL_CONTROLLERBUTTONDOWN) {
+            // Pads are opened to steer the playback; the game never hears of them.
+            pads_.handle(e, playbackPads_);
+            steerPlayback(e);
+        } else {
+            steerPlayback(e);
+        }
+        return;
+    }
+    if (pads_.handle(e, *Director::getInstance()->getPadDispatcher())) {
+        return;
+    }
     switch (e.type) {
     case SDL_QUIT:
         quit_ = true;
@@ -338,9 +473,27 @@ int WindowLoop::run() {
             SDL_Delay(50);
             continue;
         }
-        int steps = clock.advance(elapsed);
-        for (int i = 0; i < steps && !Application::isQuitRequested(); ++i) {
-            director->step();
+        int steps = 0;
+        if (!options_.playback) {
+            steps = clock.advance(elapsed);
+            for (int i = 0; i < steps && !Application::isQuitRequested(); ++i) {
+                director->step();
+            }
+        } else if ((steps = playbackSteps(elapsed)) < 0) {
+            // Running through: steps for a twentieth of a second, then a picture to show it goes on.
+            steps = 0;
+            uint64_t until = SDL_GetPerformanceCounter() + uint64_t(freq / 20);
+            while (SDL_GetPerformanceCounter() < until && !Application::isQuitRequested() &&
+                   director->getFrameCount() + 1 < options_.playbackSkipTo &&
+                   (!options_.playbackHasMore || options_.playbackHasMore())) {
+                director->step();
+                ++steps;
+            }
+            last = SDL_GetPerformanceCounter();
+        } else {
+            for (int i = 0; i < steps && !Application::isQuitRequested(); ++i) {
+                director->step();
+            }
         }
         // Nothing moved since the last picture: no need to draw it again.
         if (steps == 0 && !redraw_) {
@@ -355,6 +508,10 @@ int WindowLoop::run() {
 }
 
 } // namespace
+
+PlaybackState Application::playbackState() {
+    return gPlayback;
+}
 
 void Application::quitWithMessage(const std::string& message, int status) {
     flushLog(); // what led here comes before it
@@ -420,12 +577,17 @@ int Application::runWindow(ApplicationDelegate& app, const WindowOptions& option
     auto previousInt = std::signal(SIGINT, askToStop);
     auto previousTerm = std::signal(SIGTERM, askToStop);
     {
-        WindowLoop loop(app, window, sdl);
+        SdlGamepads pads;
+        pads.open(options.padMappings);
+        gPlayback = PlaybackState{};
+        WindowLoop loop(app, window, sdl, pads, options);
         gWindow = window;
         setRunning(&app);
         status = loop.run();
         setRunning(nullptr);
         gWindow = nullptr;
+        // The pads go with the window; the game, ending, need not hear them leave.
+        Director::getInstance()->getPadDispatcher()->reset();
     }
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);

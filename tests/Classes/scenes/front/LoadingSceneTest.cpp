@@ -3,6 +3,7 @@
 
 #include "Layers/InstructionLayer.h"
 #include "core/CutinScene.h"
+#include "core/DailyClimb.h"
 #include "core/SavedKeys.h"
 #include "data/DataRequirements.h"
 #include "data/InstructionDto.h"
@@ -132,14 +133,23 @@ TEST_F(LoadingSceneTest, RogueLeadsToPlayBeforeTheFirstRouletteAndToBirdSelectio
     struct Case {
         bool rouletteDone;
         int code;
-    } cases[] = {{false, NextSceneCode::kGame}, {true, NextSceneCode::kBirdSelect}};
+        bool daily; // the daily climb button: straight into play, with today's date for the run
+    } cases[] = {{false, NextSceneCode::kGame, false},
+                 {true, NextSceneCode::kBirdSelect, false},
+                 {true, NextSceneCode::kGame, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rouletteDone);
+        SCOPED_TRACE(c.daily);
         GlobalData::purgeGlobalData();
         GlobalData::shareGlobalData()->setJustOpenGame(false);
         SavedKeys::setFirstRouletteDone(c.rouletteDone);
         LoadingScene* title = showTitle();
-        title->direct_start_btn2_callback(nullptr);
+        if (c.daily) {
+            title->daily_btn_callback(nullptr);
+            EXPECT_EQ(DailyClimb::getNext(), DailyClimb::today());
+        } else {
+            title->direct_start_btn2_callback(nullptr);
+        }
         // Seven loading steps of 0.1 s (the first visit preloads everything), then the transit.
         ASSERT_TRUE(stepUntilTransit(7 * 6 + 10));
         GlobalData* global = GlobalData::shareGlobalData();
@@ -155,9 +165,10 @@ TEST_F(LoadingSceneTest, RogueLeadsToPlayBeforeTheFirstRouletteAndToBirdSelectio
         EXPECT_NE(global->getRpgs(), nullptr);
         // Through the transit screen's two seconds to the chosen screen.
         step(3 * 60);
-        EXPECT_EQ(gRoguePlayBuilt, c.rouletteDone ? 0 : 1);
-        EXPECT_EQ(gBirdSelectBuilt, c.rouletteDone ? 1 : 0);
+        EXPECT_EQ(gRoguePlayBuilt, c.code == NextSceneCode::kGame ? 1 : 0);
+        EXPECT_EQ(gBirdSelectBuilt, c.code == NextSceneCode::kBirdSelect ? 1 : 0);
         gRoguePlayBuilt = gBirdSelectBuilt = 0;
+        DailyClimb::setNext(0);
         eng::Director::getInstance()->reset();
     }
 }
@@ -253,8 +264,8 @@ TEST_F(LoadingSceneTest, DeveloperBuildAddsTestButtonsAndTheAddressBox) {
     ASSERT_NE(title->getEditBox(), nullptr);
     EXPECT_EQ(title->getEditBox()->getText(), "http://");
     EXPECT_TRUE(title->getStatusLabel()->isVisible());
-    // Three modes, two switches, six boss tests and GO.
-    EXPECT_EQ(title->getMenu()->getChildrenCount(), 12u);
+    // Three modes, the daily climb, two switches, six boss tests and GO.
+    EXPECT_EQ(title->getMenu()->getChildrenCount(), 13u);
 
     title->boss_test_callback(4);
     EXPECT_EQ(GlobalData::shareGlobalData()->getBossTest(), 4);
