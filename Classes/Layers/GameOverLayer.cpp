@@ -214,8 +214,10 @@ void GameOverLayer::buildStage() {
     if (met == 3) {
         starsToShow_ = kPerfectStar;
         eng::Sprite* perfect = eng::Sprite::create("material/golden-star-perfect.png");
-        float halfWidth = perfect->getContentSize().width / 2;
-        perfect->setPosition(boardPos.x + 20 - boardSize.width / 2 + halfWidth, boardPos.y + 175);
+        // Stuck on the board's top-left corner, over its rim: clear of a title of any length.
+        const eng::Size sticker = perfect->getContentSize();
+        perfect->setPosition(boardPos.x - boardSize.width / 2 + sticker.width / 2 - 6,
+                             boardPos.y + boardSize.height / 2 - sticker.height / 4);
         perfect->setScale(0.01f);
         addChild(perfect, 12);
         perfect->runAction(eng::Sequence::create({

@@ -5,6 +5,7 @@
 #include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/NodeUtil.h"
+#include "core/PlayPause.h"
 #include "core/SavedKeys.h"
 #include "data/InstructionDto.h"
 #include "engine/Action.h"
@@ -236,7 +237,7 @@ void InstructionLayer::setData(const std::string& id, int mode) {
     menu->setTouchPriority(priority_ - 1);
 
     bool confirm = data_->getConfirm();
-    bool returnQuestion = id == "info_return_confirm";
+    bool returnQuestion = PlayPause::isPauseQuestion(id);
     float y = mode == kModeOrdinary ? 0.27f * h : 0.11f * h;
     auto makeButton = [&](const char* caption, void (InstructionLayer::*handler)(eng::Ref*),
                           const char* name) {

@@ -189,7 +189,7 @@ void Bird::initAnimation() {
 }
 
 void Bird::initAlterAnimation(int layoutId) {
-    eng::log("Bird(%d)::initAlterAnimation(%d)", bid_, layoutId);
+    eng::logDebug("Bird(%d)::initAlterAnimation(%d)", bid_, layoutId);
     destroyFigure(alterAnimation_);
     alterAnimation_ = createFigure(layoutId);
     runFigure(alterAnimation_, BirdDisplayState::STAND);

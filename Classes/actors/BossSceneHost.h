@@ -14,7 +14,7 @@ public:
 
     // The non-player bird whose agent is of that kind, or null (the last phase takes the cannon's
     // loader, kind 4, from the scene).
-    virtual Bird* getNpcBy(int agentKind) = 0;
+    virtual Bird* getNpcBy(int agentKind) const = 0;
     // Offers an instruction pop-up by its id (the boss's warning hint).
     virtual void offerInstruction(const std::string& id) = 0;
     // The node that holds what stands still on the screen above the world layer (the cannons of the

@@ -16,5 +16,6 @@ bool BasicScene::showPausePopup() {
     if (!isPlayUnderWay()) {
         return false;
     }
-    return askToQuitOrContinue(this, [this] { leavePlay(); });
+    return askToQuitOrContinue(
+        this, [this] { leavePlay(); }, pauseQuestion());
 }

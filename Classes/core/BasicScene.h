@@ -29,4 +29,6 @@ protected:
     virtual bool isPlayUnderWay() const { return false; }
     // Leaves play as the screen's return button does.
     virtual void leavePlay() {}
+    // The question the pause pop-up asks.
+    virtual const char* pauseQuestion() const { return kReturnQuestion; }
 };

@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,16 @@ float smallestFor(const LabelStyle& style) {
         return std::min(style.minSize, style.size);
     }
     return std::min(style.size, std::max(GameLabel::kSmallest, style.size * 0.5f));
+}
+
+// Japanese or Chinese in the text: lines may break inside its words.
+bool hasWideText(const std::string& text) {
+    for (uint32_t cp : eng::decodeUtf8(text)) {
+        if (cp >= 0x2E80) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -81,6 +92,24 @@ GameLabel::Fit GameLabel::fit(const std::string& text, const LabelStyle& style) 
         f = Fit{size, wrap, m.lines, m.widest, m.height, fits, room};
         return fits;
     };
+    // Japanese is made smaller before a line would end inside a word (シャドウキッ|ク): first
+    // every size with lines that end between phrases only, then the usual rules.
+    if (!boxed && style.maxLines > 1 && hasWideText(text)) {
+        for (float size = style.size;; size = std::max(smallest, size * kShrinkStep)) {
+            eng::LabelTTF::Metrics natural = eng::LabelTTF::measure(text, kFont, size);
+            if (take(size, 0, natural, natural.widest <= room)) {
+                return f;
+            }
+            eng::LabelTTF::Metrics m = eng::LabelTTF::measure(text, kFont, size, room, true);
+            if (take(size, room, m, m.widest <= room && m.lines <= std::max(style.maxLines, natural.lines))) {
+                f.phrasesOnly = true;
+                return f;
+            }
+            if (size <= smallest) {
+                break;
+            }
+        }
+    }
     for (float size = style.size;; size = std::max(smallest, size * kShrinkStep)) {
         bool last = size <= smallest;
         if (boxed) {
@@ -155,7 +184,7 @@ void GameLabel::setString(const std::string& text) {
                         double(f.room), double(f.size));
     }
     eng::Size box = style_.box.width > 0 ? style_.box : eng::Size(f.wrapWidth, 0);
-    setLayout(text, f.size, box);
+    setLayout(text, f.size, box, f.phrasesOnly);
 }
 
 void GameLabel::keepInGameArea(eng::Node* node, float inset) {

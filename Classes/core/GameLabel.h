@@ -35,10 +35,12 @@ struct LabelStyle {
 // banner and button caption is made here.
 //
 // The fit rule: a text never runs out of its room and is never cut. It stays on one line at its
-// size when that fits; else it wraps (at spaces, between Japanese characters by the usual rules,
-// never inside a word) into up to `maxLines` lines; else it is made smaller, 10% at a time, down
-// to its smallest size. keepInGameArea() then moves a placed label sideways into the 640-unit
-// game area.
+// size when that fits; else it wraps (at spaces, between Japanese phrases where it can, else
+// between Japanese characters by the usual rules, never inside a Latin word) into up to `maxLines`
+// lines; else it is made smaller, 10% at a time, down to its smallest size. Japanese outside a
+// pop-up's box is first made smaller with lines that end between phrases only (バネに / 跳ねない;
+// a katakana name stays on one line): it is broken inside a word only when even that does not fit.
+// keepInGameArea() then moves a placed label sideways into the 640-unit game area.
 class GameLabel : public eng::LabelTTF {
 public:
     static constexpr const char* kFont = "DejaVu Sans Bold";
@@ -91,6 +93,8 @@ public:
         bool fits = false;
         // The room it had on a line.
         float room = 0;
+        // The lines end between phrases only (engine/LineBreak.h).
+        bool phrasesOnly = false;
     };
     static Fit fit(const std::string& text, const LabelStyle& style);
 

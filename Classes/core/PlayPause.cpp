@@ -6,10 +6,6 @@
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 
-namespace {
-constexpr const char* kQuestion = "info_return_confirm";
-}
-
 PlayPause* PlayPause::running() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) {
@@ -23,7 +19,11 @@ PlayPause* PlayPause::running() {
     return nullptr;
 }
 
-bool PlayPause::askToQuitOrContinue(eng::Layer* screen, std::function<void()> quit) {
+bool PlayPause::isPauseQuestion(const std::string& id) {
+    return id == kReturnQuestion || id == kStageReturnQuestion;
+}
+
+bool PlayPause::askToQuitOrContinue(eng::Layer* screen, std::function<void()> quit, const char* question) {
     if (!screen || InstructionLayer::showingInstructionCount() > 0) {
         return false;
     }
@@ -41,10 +41,10 @@ bool PlayPause::askToQuitOrContinue(eng::Layer* screen, std::function<void()> qu
         "instruction_ok");
     centre->addObserver(
         screen, [stopListening](eng::Ref*) { stopListening(); }, "instruction_cancel");
-    if (!InstructionLayer::showInstructionBy(kQuestion, screen, false)) {
+    if (!InstructionLayer::showInstructionBy(question, screen, false)) {
         stopListening();
         return false;
     }
-    eng::log("PlayPause: play waits for a tap on \"%s\"", kQuestion);
+    eng::log("PlayPause: play waits for a tap on \"%s\"", question);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace eng {
 class Layer;
@@ -21,10 +22,17 @@ public:
     // The play screen of the running scene, or null on other screens.
     static PlayPause* running();
 
+    // The pause pop-ups: the return question of rogue and versus play (back to the title), and stage
+    // play's (back to the stage map). Both ask Quit or Continue.
+    static constexpr const char* kReturnQuestion = "info_return_confirm";
+    static constexpr const char* kStageReturnQuestion = "info_stage_return_confirm";
+    static bool isPauseQuestion(const std::string& id);
+
 protected:
-    // The pause pop-up the play screens share: the return question ("info_return_confirm": Quit and
-    // Continue) over `screen`, whose tree stays paused until it is answered. Quit calls `quit`
-    // (leave as the screen's return button does); Continue plays on. Not counted among the
-    // question's showings. False when a pop-up is open already or the question is missing.
-    static bool askToQuitOrContinue(eng::Layer* screen, std::function<void()> quit);
+    // The pause pop-up the play screens share: a return question (Quit and Continue) over `screen`,
+    // whose tree stays paused until it is answered. Quit calls `quit` (leave as the screen's return
+    // button does); Continue plays on. Not counted among the question's showings. False when a
+    // pop-up is open already or the question is missing.
+    static bool askToQuitOrContinue(eng::Layer* screen, std::function<void()> quit,
+                                    const char* question = kReturnQuestion);
 };

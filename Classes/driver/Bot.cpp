@@ -1,6 +1,7 @@
 #include "driver/Bot.h"
 
 #include "core/GlobalData.h"
+#include "core/PlayPause.h"
 #include "core/SceneRegistry.h"
 #include "data/InstructionDto.h"
 #include "driver/BirdArc.h"
@@ -12,10 +13,14 @@
 
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
+#include "actors/Coin.h"
+#include "actors/Fan.h"
 #include "actors/Stair.h"
+#include "actors/Wall.h"
 #include "scenes/rogue/GameScene.h"
 #define TWEEBLOOM_HAS_GAME_SCENE 1
 #endif
+#include "scenes/stage/TrainingScene.h"
 #if __has_include("scenes/versus/GameSceneTreasure.h")
 #include "scenes/versus/GameSceneTreasure.h"
 #define TWEEBLOOM_HAS_VERSUS_SCENE 1
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -37,14 +43,32 @@ constexpr int kSecondPushTo = 44;
 constexpr float kGameWidth = 640;
 // Ten seconds on the end of a run before the next one.
 constexpr int kRetryAfterFrames = 600;
+// Coins up to this many rows above the bird's are worth waiting for.
+constexpr float kCoinRowsAbove = 2.5f;
+// Eight seconds without a new best row is a climb that is stuck.
+constexpr int kStuckFrames = 480;
+// Long enough to run a stair to its end and back.
+constexpr int kRunToAndFro = 70;
+constexpr int kVisitDelay = 7;
+// A bird this many frames of running from a magma stone jumps off.
+constexpr float kMagmaEscapeFrames = 10;
+// How far ahead a monster that hits back is watched for (frames), and when a jump is made to get
+// away from it whatever the landing.
+constexpr int kDodgeLookAhead = 30;
+constexpr int kDodgeLastMoment = 6;
+// A landing is clear of a monster when the run from there meets none for this many frames.
+constexpr int kClearAfterLanding = 24;
+// A jump meets a monster from above once it has risen past the top of its arc.
+constexpr int kPounceFromFrame = 20;
 
 } // namespace
 
 void Bot::tap() {
-    if (usePads_) {
+    // A pad's press has no side of the screen: a tap that must land on one is a finger's.
+    if (usePads_ && tapX_ <= 0) {
         padTap(0);
     } else {
-        tapAt(kTapX, kTapY);
+        tapAt(tapX_ > 0 ? tapX_ : kTapX, kTapY);
     }
     ++playTaps_;
 }
@@ -134,15 +158,23 @@ bool Bot::questionIsOpen() {
     if (!all) {
         return false;
     }
-    auto it = all->find("info_return_confirm");
-    return it != all->end() && it->second->getShowing();
+    for (const char* id : {PlayPause::kReturnQuestion, PlayPause::kStageReturnQuestion}) {
+        auto it = all->find(id);
+        if (it != all->end() && it->second->getShowing()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Bot::answerPopup() {
     std::string screen = StateDump::className(StateDump::currentScreen());
     std::vector<Button> buttons = Buttons::shareButtons()->list();
-    bool open =
-        std::any_of(buttons.begin(), buttons.end(), [&screen](const Button& b) { return b.layer != screen; });
+    auto popup = [&screen](const Button& b) {
+        return b.layer != screen && std::find(std::begin(kPlayedDialogs), std::end(kPlayedDialogs),
+                                              b.layer) == std::end(kPlayedDialogs);
+    };
+    bool open = std::any_of(buttons.begin(), buttons.end(), popup);
     if (!open) {
         popupFrames_ = 0;
         return false;
@@ -157,7 +189,7 @@ bool Bot::answerPopup() {
     }
     for (const char* answer : answers) {
         for (const Button& b : buttons) {
-            if (b.layer != screen && b.name == answer && b.pressable()) {
+            if (popup(b) && b.name == answer && b.pressable()) {
                 if (usePads_) {
                     padPressButton(b);
                 } else {
@@ -209,6 +241,10 @@ void Bot::beforeStep(uint64_t frame) {
         return;
     }
     eng::Node* screen = const_cast<eng::Node*>(StateDump::currentScreen());
+    if (auto* stage = dynamic_cast<TrainingScene*>(screen)) {
+        playStage(stage);
+        return;
+    }
 #ifdef TWEEBLOOM_HAS_VERSUS_SCENE
     if (auto* versus = dynamic_cast<GameSceneTreasure*>(screen)) {
         playVersus(versus);
@@ -239,35 +275,183 @@ void Bot::beforeStep(uint64_t frame) {
 
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
 
+namespace {
+
+// How long to wait on a row for a jump that eats: as long as a coin (a prize coin) is in the rows just
+// above; no waiting otherwise.
+int coinPatience(const Bot::World& world, const Stair* current) {
+    int patience = 0;
+    const float low = current->getPositionY();
+    for (const auto& coin : *world.coins) {
+        const float y = coin->getPositionY();
+        if (!coin->isVisible() || !coin->getEatAble() || y <= low || y > low + kCoinRowsAbove * 80) {
+            continue;
+        }
+        const bool prize = world.prize && coin->getItem_Dto() == world.prize;
+        patience = std::max(patience, prize ? world.prizePatience : world.coinPatience);
+    }
+    return patience;
+}
+
+// Whether the arc is within a fan's reach: the wind from the side, over its picture's height; the lift
+// or the push of a fan in a stair's place, over the stair's width.
+bool inFanReach(const BirdArc& arc, const std::vector<eng::RefPtr<Fan>>& fans) {
+    for (const auto& fan : fans) {
+        const FanDirection direction = fan->getDirection();
+        if (const auto* carrier = dynamic_cast<const Stair*>(fan->getParent())) {
+            if (std::fabs(carrier->getPositionX() - arc.x) > carrier->getWidth() / 2) {
+                continue;
+            }
+            const float dy = arc.y - carrier->getPositionY();
+            if ((direction == FAN_UP && dy > 0 && dy < fan->getFanRangeY()) ||
+                (direction == FAN_DOWN && dy < 0 && -dy < fan->getFanRangeY())) {
+                return true;
+            }
+            continue;
+        }
+        const float half =
+            fan->getImg() ? fan->getImg()->getContentSize().height / 2 : fan->getContentSize().height / 2;
+        if (std::fabs(fan->getPositionY() - arc.y) > half) {
+            continue;
+        }
+        const float dx = arc.x - fan->getPositionX();
+        if ((direction == FAN_RIGHT && dx > 0 && dx < fan->getFanRangeX()) ||
+            (direction == FAN_LEFT && dx < 0 && -dx < fan->getFanRangeX())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A downward fan blows on the stairs of its column below it, within its reach.
+bool underDownFan(const Stair* s, const std::vector<eng::RefPtr<Fan>>& fans) {
+    for (const auto& fan : fans) {
+        const auto* carrier = dynamic_cast<const Stair*>(fan->getParent());
+        if (fan->getDirection() != FAN_DOWN || !carrier) {
+            continue;
+        }
+        const float below = carrier->getPositionY() - s->getPositionY();
+        if (std::fabs(carrier->getPositionX() - s->getPositionX()) < 1 && below > 0 &&
+            below < fan->getFanRangeY()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Frames until a bird running along its row walks off the row's end.
+int framesToRowEnd(GameScene* scene, const Bird* bird) {
+    Stair* s = bird->getCurrentStair();
+    const float dir = bird->getDirectionX() < 0 ? -1.0f : 1.0f;
+    if (!s) {
+        return 0;
+    }
+    for (int n = 0; n < 4; ++n) {
+        Stair* next = scene->checkSideOfStair(s, int(dir));
+        if (!next) {
+            break;
+        }
+        s = next;
+    }
+    const float edge = s->getPositionX() + dir * (s->getWidth() / 2 + bird->getWidth() / 2);
+    const float v = bird->getRunVX() * (bird->getRunSpeed() + 1) * scene->getSpeedBoost();
+    return v > 0 ? int((edge - bird->getPositionX()) * dir / v) : kLookAheadFrames;
+}
+
+} // namespace
+
+Bot::World Bot::worldOf(const GameScene* scene) {
+    World w;
+    w.stairs = &scene->getStairs();
+    w.scroll = scene->getScrollOffset();
+    w.speedBoost = scene->getSpeedBoost();
+    // The camera keeps climbing while the bird is in the air.
+    w.climbPerFrame = 0.5f;
+    w.deathLine = GameScene::kDeathLine;
+    return w;
+}
+
 Bot::Landing Bot::predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt) {
+    return predict(worldOf(scene), bird, jumpNow, pushAt);
+}
+
+Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, int pushAt) {
     Landing result;
     if (!jumpNow && !bird->getFlying()) {
         return result; // standing: no arc
     }
-    BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * scene->getSpeedBoost());
-    if (const ActorList<Wall>* walls = scene->getWalls()) {
-        arc.walls = &walls->items();
-    }
+    BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * world.speedBoost);
+    arc.walls = world.walls;
     if (jumpNow) {
         arc.push();
     }
-    const float scroll = scene->getScrollOffset();
-    const auto& stairs = scene->getStairs();
+    const float scroll = world.scroll;
+    const float h = arc.halfHeight;
+    const auto& stairs = *world.stairs;
+    std::vector<const Coin*> passed;
     for (int k = 1; k <= kLookAheadFrames; ++k) {
         if (k == pushAt) {
             arc.push();
         }
         arc.step();
-        if (const Stair* s = arc.meet(stairs, k)) {
-            result.lands = true;
-            result.stairId = s->getId();
-            result.stairY = s->getPositionY();
-            result.birdY = arc.y;
-            result.frames = k;
-            return result;
+        if (world.fans && !result.uncertain) {
+            result.uncertain = inFanReach(arc, *world.fans);
         }
-        // The camera keeps climbing while the bird is in the air.
-        if (arc.y + scroll - 0.5f * float(k) < GameScene::kDeathLine) {
+        if (world.coins) {
+            for (const auto& coin : *world.coins) {
+                if (!coin->isVisible() || !coin->getEatAble() ||
+                    std::find(passed.begin(), passed.end(), coin.get()) != passed.end()) {
+                    continue;
+                }
+                const float dx = coin->getPositionX() - arc.x, dy = coin->getPositionY() - arc.y;
+                const float reach = arc.halfWidth + coin->getWidth() / 2;
+                if (dx * dx + dy * dy <= reach * reach) {
+                    passed.push_back(coin.get());
+                    result.coins += 1;
+                    result.prizes += world.prize && coin->getItem_Dto() == world.prize ? 1 : 0;
+                }
+            }
+        }
+        for (const auto& ref : stairs) {
+            const Stair* s = ref.get();
+            int state = s->getState();
+            // A cloud already fading away (a monster on it melts it too) holds no one.
+            if (state == 0 || state == 8 || s->getFFan() || (state == 7 && s->getStickOpen()) ||
+                (state == STAIR_DISAPPEAR && s->isBusy())) {
+                continue;
+            }
+            if (world.fans && underDownFan(s, *world.fans)) {
+                continue;
+            }
+            float dx = std::fabs(BirdArc::stairXAfter(s, k) - arc.x);
+            float sh = s->getHeight();
+            float sy = s->getPositionY();
+            if (arc.dirY > 0) {
+                bool blocks = state == 5 || (state == 7 && !s->getStickOpen());
+                float d = sy - arc.y;
+                if (blocks && dx < s->getWidth() / 2 && -sh / 2 < d && d < h + sh / 2) {
+                    result.burns = result.burns || s->getMagma();
+                    arc.stopRise();
+                    arc.y = sy - h - sh / 2;
+                    break;
+                }
+                continue;
+            }
+            if (dx > s->getWidth() / 2) {
+                continue;
+            }
+            float d = arc.y - sy;
+            if ((h <= d && d <= h + 1.75f * sh) || (d < h && d + arc.preVy >= h)) {
+                result.lands = true;
+                result.burns = result.burns || (state == 5 && s->getMagma());
+                result.stairId = s->getId();
+                result.stairY = sy;
+                result.birdY = sy + h + sh / 2;
+                result.frames = k;
+                return result;
+            }
+        }
+        if (arc.y + scroll - world.climbPerFrame * float(k) < world.deathLine) {
             return result;
         }
     }
@@ -296,7 +480,6 @@ void Bot::play(GameScene* scene) {
     if (scene->getScreenLocked()) {
         return;
     }
-    const Stair* current = bird->getCurrentStair();
     if (state == GameScene::kReady) {
         if (!scene->isTouchEnabled()) {
             return;
@@ -305,18 +488,78 @@ void Bot::play(GameScene* scene) {
         cooldown_ = 2;
         return;
     }
+    climb(worldOf(scene), bird, scene);
+}
+
+// The bird runs toward a magma stone of its row: it jumps off before it gets there, anywhere but on
+// that stone, sooner than burn.
+bool Bot::escapeMagma(const World& world, Bird* bird, const Stair* current) {
+    const auto& stairs = *world.stairs;
+    const int next = current->getId() + (bird->getDirectionX() < 0 ? -1 : 1);
+    if (next < 0 || size_t(next) >= stairs.size()) {
+        return false;
+    }
+    const Stair* ahead = stairs[size_t(next)].get();
+    if (ahead->getLevel() != current->getLevel() || ahead->getState() != STAIR_STONE || !ahead->getMagma()) {
+        return false;
+    }
+    const float end = current->getPositionX() + bird->getDirectionX() * current->getWidth() / 2;
+    const float frames = std::fabs(end - bird->getPositionX()) / std::max(1.0f, bird->getRunVX());
+    if (frames > kMagmaEscapeFrames) {
+        return false;
+    }
+    auto safe = [&](const Landing& l) { return l.lands && !l.burns && l.stairId != ahead->getId(); };
+    Landing jump = predict(world, bird, true);
+    int plan = 0;
+    for (int k = kSecondPushFrom; !safe(jump) && bird->getCanDoubleJump() && k <= kSecondPushTo; k += 2) {
+        if (safe(predict(world, bird, true, k))) {
+            plan = k;
+            break;
+        }
+    }
+    if (!safe(jump) && plan == 0) {
+        return false; // no way over from here (yet)
+    }
+    pushPlan_ = plan;
+    tap();
+    jumped_ = true;
+    jumpedLevel_ = current->getLevel();
+    jumpFrame_ = frame_;
+    return true;
+}
+
+void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
+    const Stair* current = bird->getCurrentStair();
     if (!bird->getFlying() && current) {
         pushPlan_ = 0;
-        // In a boss area the bird goes up and down the same rows: every jump may be tried again.
-        if (current->getLevel() > bestLevel_ || scene->getBossAreaActive()) {
-            bestLevel_ = std::max(bestLevel_, current->getLevel());
+        if (current->getLevel() > bestLevel_) {
+            bestLevel_ = current->getLevel();
+            bestFrame_ = frame_;
+            coinWait_ = 0;
             failedJumps_.clear();
+            visits_.clear();
+        } else if (rogue && rogue->getBossAreaActive()) {
+            // In a boss area the bird goes up and down the same rows: every jump may be tried again.
+            failedJumps_.clear();
+            failedJumps_.clear();
+            visits_.clear();
         }
+        const bool stuck = world.explores && frame_ - bestFrame_ > uint64_t(kStuckFrames);
         if (jumped_ && current->getLevel() <= jumpedLevel_) {
             failedJumps_.insert(jumpedFrom_);
         }
         jumped_ = false;
-        switch (judgeDangers(scene, bird)) {
+        if (current->getId() != standingOn_) {
+            standingFrames_ = 0;
+            ++visits_[current->getTotalId()];
+        } else {
+            ++standingFrames_;
+        }
+        standingOn_ = current->getId();
+        if (rogue && dodge(rogue, bird)) {
+            return;
+        }
+        switch (rogue ? judgeDangers(rogue, bird) : Verdict::None) {
         case Verdict::Jump:
             tap();
             return;
@@ -325,22 +568,52 @@ void Bot::play(GameScene* scene) {
         case Verdict::None:
             break;
         }
+        if (rogue && pounce(rogue, bird)) {
+            return;
+        }
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
                         int(bird->getDirectionX())};
-        if (failedJumps_.count(spot) || stayForCoins(scene, bird, current)) {
+        if (world.avoidsMagma && escapeMagma(world, bird, current)) {
+            return;
+        }
+        if ((failedJumps_.count(spot) && !stuck) || (rogue && stayForCoins(rogue, bird, current))) {
             return;
         }
         const float here = current->getPositionY() + 1;
-        Landing jump = predict(scene, bird, true);
-        bool higher = jump.lands && jump.stairY > here;
+        Landing jump = predict(world, bird, true);
+        // An arc through a fan's wind is taken only by a climb that is stuck.
+        auto up = [&](const Landing& l) {
+            return l.lands && l.stairY > here && (!l.uncertain || stuck) && !(world.avoidsMagma && l.burns);
+        };
+        // Not up into a monster that hits back: wait until the way is clear, unless the bird is about
+        // to run off the end of its row.
+        bool higher =
+            up(jump) && (!rogue || armedContact(rogue, bird, true, jump.frames, kClearAfterLanding) == 0 ||
+                         framesToRowEnd(rogue, bird) <= kDodgeLastMoment);
+        Landing chosen = jump;
         // A row out of one jump's reach may be in reach of a second push on the way: the plan says
         // when, and the push is made in the air when it is due.
         for (int k = kSecondPushFrom; !higher && bird->getCanDoubleJump() && k <= kSecondPushTo; k += 2) {
-            Landing twice = predict(scene, bird, true, k);
-            higher = twice.lands && twice.stairY > here;
+            Landing twice = predict(world, bird, true, k);
+            higher = up(twice);
             pushPlan_ = higher ? k : 0;
+            chosen = twice;
+        }
+        if (higher && world.coins && chosen.coins == 0 && coinWait_ < coinPatience(world, current)) {
+            // A jump up from further along the row may pass a coin: run on a little first.
+            ++coinWait_;
+            pushPlan_ = 0;
+            return;
+        }
+        // Stuck: a jump to any other stair, to find another way; each visit of a stair waits a little
+        // longer before it, so that the same round is not run again and again.
+        const int delay = (visits_[current->getTotalId()] * kVisitDelay) % kRunToAndFro;
+        if (!higher && stuck && standingFrames_ >= delay && jump.lands && jump.stairId != current->getId() &&
+            !(world.avoidsMagma && jump.burns)) {
+            higher = true;
         }
         if (higher) {
+            coinWait_ = 0;
             tap();
             jumped_ = true;
             jumpedFrom_ = spot;
@@ -353,7 +626,7 @@ void Bot::play(GameScene* scene) {
         // The arc's frame k runs in the step k - 1 frames after the jump's.
         if (frame_ - jumpFrame_ + 1 >= uint64_t(pushPlan_)) {
             pushPlan_ = 0;
-            if (airJumpWorsens(scene, bird)) {
+            if (rogue && airJumpWorsens(rogue, bird)) {
                 return;
             }
             tap();
@@ -367,11 +640,44 @@ void Bot::play(GameScene* scene) {
     }
     // Falling: jump again when the arc from here misses every stair, or when a second push reaches a
     // higher row than this arc does.
-    Landing now = predict(scene, bird, false);
-    Landing again = predict(scene, bird, true);
-    if (again.lands && (!now.lands || again.stairY > now.stairY + 1) && !airJumpWorsens(scene, bird)) {
+    Landing now = predict(world, bird, false);
+    Landing again = predict(world, bird, true);
+    const bool burnsNow = world.avoidsMagma && now.burns;
+    const bool intoMonster =
+        rogue && now.lands && armedContact(rogue, bird, false, now.frames, kClearAfterLanding) > 0;
+    if (again.lands && !(world.avoidsMagma && again.burns) &&
+        (!now.lands || burnsNow || intoMonster || again.stairY > now.stairY + 1) &&
+        (!rogue || (armedContact(rogue, bird, true, again.frames, kClearAfterLanding) == 0 &&
+                    !airJumpWorsens(rogue, bird)))) {
         tap();
     }
+}
+
+bool Bot::pounce(GameScene* scene, const Bird* bird) {
+    const Stair* current = bird->getCurrentStair();
+    Landing jump = predict(scene, bird, true);
+    // Down onto it from above, landing no lower than here and clear of any that hits back.
+    const int hit = calmContact(scene, bird, true, jump.lands ? jump.frames : kLookAheadFrames);
+    if (hit == 0 || hit < kPounceFromFrame || !jump.lands || jump.stairY + 1 < current->getPositionY() ||
+        armedContact(scene, bird, true, jump.frames, kClearAfterLanding) > 0) {
+        return false;
+    }
+    tap();
+    return true;
+}
+
+bool Bot::dodge(GameScene* scene, const Bird* bird) {
+    const int contact = armedContact(scene, bird, false, kDodgeLookAhead);
+    if (contact == 0) {
+        return false;
+    }
+    // Any landing clear of it will do, even on the same row; with none, a jump at the last moment.
+    Landing jump = predict(scene, bird, true);
+    if ((jump.lands && armedContact(scene, bird, true, jump.frames, kClearAfterLanding) == 0) ||
+        contact <= kDodgeLastMoment) {
+        tap();
+    }
+    return true;
 }
 
 #else
@@ -380,5 +686,6 @@ Bot::Landing Bot::predict(const GameScene*, const Bird*, bool, int) {
     return {};
 }
 void Bot::play(GameScene*) {}
+void Bot::climb(const World&, Bird*, GameScene*) {}
 
 #endif

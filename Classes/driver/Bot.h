@@ -1,17 +1,26 @@
 #pragma once
 
 #include "driver/InputScript.h"
+#include "engine/Ref.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 struct Button;
 class Bird;
-class Stair;
+class BirdSelectScene;
+class Coin;
+class Fan;
 class GameScene;
 class GameSceneTreasure;
+class ItemDto;
+class Stair;
+class TrainingScene;
+class Wall;
 
 // A built-in player. Before each step it looks at the scene as a person would and touches it.
 // In rogue play (the stairs on screen, where the bird is heading) it taps: to start, to jump when a
@@ -30,6 +39,15 @@ public:
         float stairY = 0;
         float birdY = 0;
         int frames = 0;
+        // The coins the arc passes through on its way (when the world lists coins), and of them
+        // the prize ones.
+        int coins = 0;
+        int prizes = 0;
+        // The arc passes a fan's reach on its way (when the world lists fans): the wind may take it
+        // elsewhere.
+        bool uncertain = false;
+        // The arc bumps into or lands on a magma stone.
+        bool burns = false;
     };
 
     void beforeStep(uint64_t frame);
@@ -55,16 +73,59 @@ public:
     int playTaps() const { return playTaps_; }
     // The pop-up buttons the bot presses, in the order it looks for them: a hint's OK, the roulette's
     // roll while it can be paid for, else the hint's cancel or the roulette's way back.
-    // Whether the return question is open: the bot plays on (Continue) rather than quit.
+    // Whether a return question (a pause pop-up) is open: the bot plays on (Continue) rather than quit.
     static bool questionIsOpen();
     static constexpr const char* kAnswers[] = {"ok_btn_callback", "roll_btn_callback", "cancel_btn_callback",
                                                "back_btn_callback"};
+    // Modal layers the bot plays as part of their screen rather than answering them.
+    static constexpr const char* kPlayedDialogs[] = {"ConfirmLayer"};
     // The highest row (stair level) the bird has stood on.
     int bestLevel() const { return bestLevel_; }
 
+    // The world a climbing bird's arc passes through: the stairs, where the screen is, the play's
+    // speed factor, how fast the camera climbs on its own (per frame) and the screen height below
+    // which the bird is lost.
+    struct World {
+        const std::vector<eng::RefPtr<Stair>>* stairs = nullptr;
+        float scroll = 0;
+        float speedBoost = 1;
+        float climbPerFrame = 0;
+        float deathLine = -80;
+        // When given, the arc turns back at the walls, and a stair a downward fan blows on is no
+        // landing (the bird is pushed through it).
+        const std::vector<eng::RefPtr<Wall>>* walls = nullptr;
+        const std::vector<eng::RefPtr<Fan>>* fans = nullptr;
+        // When given, the coins a player goes for on the way up; those of the prize item most.
+        const std::vector<eng::RefPtr<Coin>>* coins = nullptr;
+        const ItemDto* prize = nullptr;
+        // How many frames the bird may wait on a row for a jump up that passes a coin (a prize coin).
+        int coinPatience = 0;
+        int prizePatience = 0;
+        // A climb that has not risen for a while tries any jump that leaves its stair.
+        bool explores = false;
+        // A bird of one hit point never takes an arc that burns it.
+        bool avoidsMagma = false;
+    };
+    static World worldOf(const GameScene* scene);
+    static World worldOf(const TrainingScene* scene);
+
     // Follows the bird's arc from its state after one more push (`jumpNow`: the speed a jump gives)
     // until it lands or falls off the screen; with `pushAt` > 0, a further push at that frame.
+    static Landing predict(const World& world, const Bird* bird, bool jumpNow, int pushAt = 0);
     static Landing predict(const GameScene* scene, const Bird* bird, bool jumpNow, int pushAt = 0);
+    // A monster that can be struck: whether it hits back, and where it is now and in each of the
+    // next frames as the bot reads its course.
+    struct Mover {
+        bool armed;
+        std::vector<std::pair<float, float>> course;
+    };
+    // The first of the next `frames` frames in which the bird, running on or flying its arc (after a
+    // push with `jumpNow`), would touch a monster that hits back; 0 for none. A flight of `frames`
+    // frames that ends on a stair may be followed by `thenRun` frames of running on from there
+    // (BotMonsters.cpp).
+    int armedContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun = 0);
+    // The same for a monster that can be beaten without harm (no running on after a landing).
+    int calmContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames);
 
     // A versus arc: the first coin it passes through or the stair it lands on, whichever comes first.
     struct VersusArc {
@@ -78,6 +139,24 @@ public:
 
 private:
     void play(GameScene* scene);
+    // The climb itself, in any mode: on a stair, jump when the arc lands on a higher row (maybe with
+    // a second push planned on the way); in the air, push again when that reaches a higher row. In
+    // rogue play (`rogue`) the bird also stays on a row for its coins and goods and keeps out of the
+    // way of the monsters that hit back.
+    void climb(const World& world, Bird* bird, GameScene* rogue = nullptr);
+    // Jumps off before the bird runs onto a magma stone of its row; true when it took the step.
+    bool escapeMagma(const World& world, Bird* bird, const Stair* current);
+    // Stage play (BotStage.cpp): start and leave the rests, climb, meet the targets.
+    void playStage(TrainingScene* scene);
+    // Standing: jumps out of the way of a monster that hits back, or onto one that does not; true
+    // when it has decided.
+    bool dodge(GameScene* scene, const Bird* bird);
+    bool pounce(GameScene* scene, const Bird* bird);
+    int contact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun, bool armed);
+    // The monsters that can be struck and their courses, as read in this frame (BotMonsters.cpp).
+    const std::vector<Mover>& movers(const GameScene* scene);
+    std::vector<Mover> movers_;
+    uint64_t moversFrame_ = UINT64_MAX;
     void playVersus(GameSceneTreasure* scene);
     void tap();
     // A one-frame touch: down now, up before the next step.
@@ -89,6 +168,10 @@ private:
     // On the stage map and the pre-play card: drags the next stage into view and presses it, then
     // the card's start button (BotMenus.cpp). True while one of them is showing.
     bool pressMenus();
+    // On the bird selection: the root bird while it can buy its next ability slot, else the first
+    // bird of the grid with the least progress against the monkey boss; in its dialog, the slot it
+    // can unlock (the first run's guide is that), else OK (BotSelect.cpp).
+    bool pressSelection(const BirdSelectScene* select);
     // Touches queued one a frame (a drag), before anything else.
     bool deliverQueued();
     // Among the weapons and in a boss fight (BotFight.cpp): for a bird standing on a stair, a jump
@@ -123,11 +206,24 @@ private:
     int retries_ = 0;
     int overFrames_ = 0;
     std::vector<Held> held_;
+    // Where a playing tap goes across the screen (0: the middle); stage play's touch control makes a
+    // side of the screen change the bird's shape.
+    float tapX_ = 0;
     int cooldown_ = 0;
     int popupFrames_ = 0;
     int taps_ = 0;
     int playTaps_ = 0;
     int bestLevel_ = -1;
+    // Frames spent on a row waiting for a jump that passes a coin, and the frame of the last new
+    // best row (a climb that has stopped rising tries any jump that leaves its row).
+    int coinWait_ = 0;
+    // The stage attempt being played (a new one starts the bot's climb afresh).
+    const void* attempt_ = nullptr;
+    int standingOn_ = -1;
+    int standingFrames_ = 0;
+    // How often the bird has come to each stair (by its running number) since its last new best row.
+    std::map<int, int> visits_;
+    uint64_t bestFrame_ = 0;
     // Rogue: jumps that came back to their row (a gate turned the bird, a wall pushed it), by stair,
     // spot on it (16-unit steps) and direction; not tried again until the bird climbs higher.
     // The jump made last, until the bird stands again.

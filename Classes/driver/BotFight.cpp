@@ -503,6 +503,10 @@ Way follow(const GameScene* s, const Bird* bird, int jumpAt, Threats threats) {
 
 Bot::Verdict Bot::judgeDangers(GameScene* scene, Bird* bird) {
     const Threats threats = readThreats(scene, bird, {bossVx_, bossVy_}, bossStillFrames_);
+    // With nothing on the field that hurts, the climb decides.
+    if (threats.empty()) {
+        return Verdict::None;
+    }
     const Way stay = follow(scene, bird, -1, threats);
     const Way jump = follow(scene, bird, 0, threats);
     const int gain = jump.worth() - stay.worth();

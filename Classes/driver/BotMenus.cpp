@@ -3,6 +3,7 @@
 #include "driver/Buttons.h"
 #include "driver/StateDump.h"
 #include "engine/Director.h"
+#include "scenes/front/BirdSelectScene.h"
 #include "scenes/stage/ChooseScene.h"
 #include "scenes/stage/PrePlayScene.h"
 
@@ -59,6 +60,9 @@ bool Bot::pressMenus() {
     const eng::Node* screen = StateDump::currentScreen();
     auto* map = dynamic_cast<const ChooseScene*>(screen);
     auto* card = dynamic_cast<const PrePlayScene*>(screen);
+    if (auto* select = dynamic_cast<const BirdSelectScene*>(screen)) {
+        return pressSelection(select);
+    }
     if (!map && !card) {
         menuFrames_ = 0;
         return false;

@@ -11,6 +11,7 @@
 #include "engine/Transition.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -142,10 +143,25 @@ std::vector<Button> Buttons::list() const {
     return walk.buttons;
 }
 
+bool Buttons::matches(const Button& button, const std::string& name) {
+    if (button.name == name) {
+        return true;
+    }
+    // "name:tag" picks one of several buttons that run the same call-back.
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos || colon + 1 >= name.size() || name.compare(0, colon, button.name) != 0 ||
+        colon != button.name.size()) {
+        return false;
+    }
+    char* end = nullptr;
+    const long tag = std::strtol(name.c_str() + colon + 1, &end, 10);
+    return *end == '\0' && tag == button.tag;
+}
+
 const Button* Buttons::find(const std::vector<Button>& buttons, const std::string& name) {
     const Button* first = nullptr;
     for (const Button& button : buttons) {
-        if (button.name != name) {
+        if (!matches(button, name)) {
             continue;
         }
         if (button.pressable()) {
@@ -228,6 +244,10 @@ std::string Buttons::describe(const std::vector<Button>& buttons) {
             text += ", ";
         }
         text += b.name.empty() ? "(unnamed)" : b.name;
+        const auto same = [&b](const Button& other) { return other.name == b.name; };
+        if (!b.name.empty() && std::count_if(buttons.begin(), buttons.end(), same) > 1) {
+            text += ":" + std::to_string(b.tag);
+        }
         if (!b.pressable()) {
             text += !b.enabled ? " (disabled)" : !b.visible ? " (hidden)" : " (covered)";
         }

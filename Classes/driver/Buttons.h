@@ -49,7 +49,9 @@ public:
     // Every button of the running scene, in drawing order (pop-ups come after what they cover).
     std::vector<Button> list() const;
     // The first button of that name that can be pressed, else the first of that name; null if none.
+    // "name:tag" (bird_btn_callback:44) asks for the one of that tag among buttons of one name.
     static const Button* find(const std::vector<Button>& buttons, const std::string& name);
+    static bool matches(const Button& button, const std::string& name);
 
     // Presses the button `name` of the running scene: a touch down and up at its centre, fed to the
     // touch dispatcher like any touch. False with the reason when there is no such button or a press

@@ -28,10 +28,14 @@ std::string PatternTrial::progress() const {
 
 namespace {
 
-// Rogue play's own pattern draw stays shut while one pattern is tried (once the scene can shut it).
+// Rogue play's own pattern draw stays shut while one pattern is tried (once the scene can shut it),
+// and no monster drops in but those the pattern places.
 template <class Scene> void keepGenerationShut(Scene* scene) {
     if constexpr (requires { scene->setGenerationOpen(false); }) {
         scene->setGenerationOpen(false);
+    }
+    if constexpr (requires { scene->setMonsterDrops(false); }) {
+        scene->setMonsterDrops(false);
     }
 }
 

@@ -115,6 +115,11 @@ bool RunFile::load(const std::string& path, std::string& error) {
                 return fail("start must be a screen code");
             }
             startCode = int(v);
+        } else if (word == "stage") {
+            if (!readNumber(value, v) || v < 1 || v > 9999) {
+                return fail("stage must be a stage number");
+            }
+            stage = int(v);
         } else if (word == "data") {
             dataHash = value;
         } else if (word == "store") {
@@ -213,6 +218,9 @@ std::string RunFile::headerText(const RunFile& header) {
     std::snprintf(line, sizeof line, "tweebloom-run %d\nseed %lld\nstart %d\n", kVersion,
                   static_cast<long long>(header.seedMs), header.startCode);
     std::string text = line;
+    if (header.stage > 0) {
+        text += "stage " + std::to_string(header.stage) + "\n";
+    }
     if (!header.daily.empty()) {
         text += "daily " + header.daily + "\n";
     }

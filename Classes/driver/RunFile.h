@@ -14,6 +14,7 @@
 //     tweebloom-run 1
 //     seed 1429980005000
 //     start 7
+//     stage 3                (a run that starts on a stage's play or card)
 //     data 5be0c2a51f0e3d11
 //     store <the store file's bytes, hex>
 //     daily 2026-03-15      (a daily climb started from the command line)
@@ -30,6 +31,8 @@ public:
     int version = kVersion;
     int64_t seedMs = 0;
     int startCode = 0;
+    // The stage a run started on (stage play or its card); 0: the game's own choice.
+    int stage = 0;
     std::string dataHash;
     std::string store; // the serialized settings store at the start
     InputScript input;

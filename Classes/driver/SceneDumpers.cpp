@@ -4,6 +4,7 @@
 #include "core/GlobalData.h"
 #include "core/SavedKeys.h"
 #include "driver/Buttons.h"
+#include "driver/FrontDumpers.h"
 #include "driver/ItemDumpers.h"
 #include "driver/StageDumpers.h"
 #include "driver/StateDump.h"
@@ -12,8 +13,10 @@
 
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
+#include "actors/BirdAgent.h"
 #include "actors/Boss.h"
 #include "actors/Stair.h"
+#include "play/NpcPool.h"
 #include "scenes/rogue/GameScene.h"
 #define TWEEBLOOM_HAS_GAME_SCENE 1
 #endif
@@ -28,6 +31,9 @@
 #define TWEEBLOOM_HAS_TITLE 1
 #endif
 
+#include "actors/Bird.h"
+#include "actors/Stair.h"
+
 #include <string>
 
 namespace {
@@ -40,30 +46,32 @@ namespace {
         out.add(name, expr);                                                                                 \
     }
 
-void dumpBird(const Bird* bird, JsonLine& out) {
-    out.beginObject("bird");
-    out.add("x", bird->getPositionX());
-    out.add("y", bird->getPositionY());
-    out.add("width", bird->getWidth());
-    out.add("height", bird->getHeight());
-    out.add("hp", bird->getHp());
-    out.add("maxHp", bird->getMaxHp());
-    out.add("fatLevel", bird->getFatLevel());
-    out.add("displayState", int(bird->getDisplayState()));
-    out.add("flying", bird->getFlying());
-    out.add("directionX", bird->getDirectionX());
-    out.add("directionY", bird->getDirectionY());
-    out.add("flyVY", bird->getFlyVY());
-    out.add("AY", bird->getAY());
-    out.add("secJump", bird->getSecJump());
-    out.add("triJump", bird->getTriJump());
-    out.add("hold", bird->getHold());
-    out.add("spring", bird->getSpring());
-    out.add("canFly", bird->getCanFly());
-    out.add("canDoubleJump", bird->getCanDoubleJump());
-    out.add("canTribleJump", bird->getCanTribleJump());
-    Stair* stair = bird->getCurrentStair();
-    out.add("currentStair", stair ? stair->getId() : -1);
+const char* npcKindName(NpcPool::Kind kind) {
+    switch (kind) {
+    case NpcPool::Kind::Monster:
+        return "monster";
+    case NpcPool::Kind::Clone:
+        return "clone";
+    case NpcPool::Kind::Friend:
+        return "friend";
+    }
+    return "";
+}
+
+void dumpNpcBird(const Bird* b, NpcPool::Kind kind, int slot, int agent, JsonLine& out, bool full) {
+    out.beginObject();
+    out.add("kind", npcKindName(kind));
+    if (full) {
+        out.add("slot", slot);
+        out.add("id", b->getBid());
+    }
+    out.add("x", b->getPositionX());
+    out.add("y", b->getPositionY());
+    out.add("hp", b->getHp());
+    if (full) {
+        out.add("agent", agent);
+        out.add("displayState", int(b->getDisplayState()));
+    }
     out.endObject();
 }
 
@@ -81,7 +89,26 @@ void dumpBoss(const Boss* boss, JsonLine& out) {
     out.endObject();
 }
 
+// The active non-player birds and friends (friends have no agent: -1).
+void dumpNpcBirds(const NpcPool& pool, JsonLine& out, bool full) {
+    out.beginArray("npcBirds");
+    for (size_t slot = 0; slot < pool.size(); ++slot) {
+        if (pool.isActive(slot)) {
+            const BirdAgent* agent = pool.agent(slot);
+            dumpNpcBird(pool.bird(slot), pool.kind(slot), int(slot), agent ? agent->getKind() : -1, out,
+                        full);
+        }
+    }
+    for (size_t i = 0; i < pool.friendCount(); ++i) {
+        if (pool.friendBird(i)->getNpcActived()) {
+            dumpNpcBird(pool.friendBird(i), NpcPool::Kind::Friend, int(i), -1, out, full);
+        }
+    }
+    out.endArray();
+}
+
 template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
+    out.add("playerBid", GlobalData::shareGlobalData()->getPlayerBid());
     DUMP_IF("playState", s->getPlayState())
     DUMP_IF("introDone", s->getIntroDone())
     DUMP_IF("scrollOffset", s->getScrollOffset())
@@ -106,14 +133,21 @@ template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
     } else if constexpr (requires { s->getCoins().size(); }) {
         out.add("coins", int(s->getCoins().size()));
     }
-    if constexpr (requires { s->getNpcBirds(); }) {
-        int active = 0;
-        for (const auto& npc : s->getNpcBirds()) {
-            if (npc && npc->getNpcActived()) {
-                ++active;
-            }
+    if constexpr (requires { s->getNpcPool(); }) {
+        dumpNpcBirds(s->getNpcPool(), out, true);
+    }
+    if constexpr (requires { s->getCastList(); }) {
+        out.beginArray("castList");
+        for (const auto& cast : s->getCastList()) {
+            out.beginObject();
+            out.add("birdId", cast->getBirdId());
+            out.add("shellId", cast->getShellId());
+            out.add("inFloor", cast->getInFloor());
+            out.add("outFloor", cast->getOutFloor());
+            out.add("leftHp", cast->getLeftHp());
+            out.endObject();
         }
-        out.add("npcBirds", active);
+        out.endArray();
     }
     if (const Bird* bird = s->getPlayerBird()) {
         dumpBird(bird, out);
@@ -158,6 +192,7 @@ void rogueFingerprint(const eng::Node* screen, JsonLine& out) {
     out.add("floorCount", s->getFloorCount());
     out.add("stairs", int(s->getStairs().size()));
     out.add("coins", s->getCoins() ? int(s->getCoins()->size()) : 0);
+    dumpNpcBirds(s->getNpcPool(), out, false);
     if (const Bird* bird = s->getPlayerBird()) {
         out.beginObject("bird");
         out.add("x", bird->getPositionX());
@@ -304,8 +339,38 @@ void dumpTitle(const eng::Node* screen, JsonLine& out) {
 
 } // namespace
 
+void dumpBird(const Bird* bird, JsonLine& out) {
+    out.beginObject("bird");
+    out.add("x", bird->getPositionX());
+    out.add("y", bird->getPositionY());
+    out.add("width", bird->getWidth());
+    out.add("height", bird->getHeight());
+    out.add("hp", bird->getHp());
+    out.add("maxHp", bird->getMaxHp());
+    out.add("fatLevel", bird->getFatLevel());
+    out.add("displayState", int(bird->getDisplayState()));
+    out.add("flying", bird->getFlying());
+    out.add("directionX", bird->getDirectionX());
+    out.add("directionY", bird->getDirectionY());
+    out.add("flyVY", bird->getFlyVY());
+    out.add("AY", bird->getAY());
+    out.add("secJump", bird->getSecJump());
+    out.add("triJump", bird->getTriJump());
+    out.add("hold", bird->getHold());
+    out.add("spring", bird->getSpring());
+    out.add("canFly", bird->getCanFly());
+    out.add("canDoubleJump", bird->getCanDoubleJump());
+    out.add("canTribleJump", bird->getCanTribleJump());
+    out.add("fanned", bird->getFanned());
+    out.add("fanThrough", bird->getFanThrough());
+    Stair* stair = bird->getCurrentStair();
+    out.add("currentStair", stair ? stair->getId() : -1);
+    out.endObject();
+}
+
 void addSceneDumpers([[maybe_unused]] StateDump& dump) {
     addStageDumpers(dump);
+    addFrontDumpers(dump);
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     dump.add("GameScene", &dumpRoguePlay);
     dump.addPlay("GameScene", &rogueFingerprint);
@@ -320,6 +385,7 @@ void addSceneDumpers([[maybe_unused]] StateDump& dump) {
 }
 
 void addSceneTouchTargets([[maybe_unused]] Buttons& buttons) {
+    addStageTouchTargets(buttons);
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     buttons.addTouchTargets("GameScene", &roguePlayTargets);
 #endif

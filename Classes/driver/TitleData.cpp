@@ -1,6 +1,7 @@
 #include "driver/TitleData.h"
 
 #include "core/GlobalData.h"
+#include "core/SavedKeys.h"
 #include "core/SceneRegistry.h"
 #include "data/DataRequirements.h"
 #include "data/XMLLoader.h"
@@ -41,4 +42,10 @@ std::string TitleData::loadFor(int code) {
         return DataRequirements::missingFor(-1);
     }
     return DataRequirements::missingFor(global->getPlayMode());
+}
+
+void TitleData::storeTitleDefaults(int code) {
+    if (code == NextSceneCode::kBirdSelect) {
+        SavedKeys::applyFirstRunDefaults();
+    }
 }

@@ -12,4 +12,8 @@ public:
     // items on the way to stage mode. Returns what the mode cannot start without, "" when nothing
     // is missing (DataRequirements).
     static std::string loadFor(int nextSceneCode);
+    // What the title stores on the way to screen `nextSceneCode`, after the data is known to be
+    // there: the first run's defaults (music and sound on, 500 crystals) before the bird selection,
+    // which a new player reaches only through the title.
+    static void storeTitleDefaults(int nextSceneCode);
 };

@@ -232,7 +232,18 @@ void PadControl::pressed(int pad, PadButton button) {
         }
         return;
     }
-    if (isDirection(button) && !held_[size_t(pad)].down && !pressableNamed(all, "ccTouchBegan")) {
+    if (isDirection(button) && !held_[size_t(pad)].down && pressableNamed(all, "ccTouchBegan")) {
+        // A play field whose halves do different things (stage play by "BOTH"): left and right
+        // touch that half once.
+        const char* half = button == PadButton::Left    ? "left_half"
+                           : button == PadButton::Right ? "right_half"
+                                                        : "";
+        if (const Button* b = pressableNamed(all, half)) {
+            tapAt(pad, {b->x, b->y});
+        }
+        return;
+    }
+    if (isDirection(button) && !held_[size_t(pad)].down) {
         float w = GlobalData::screenWidth(), h = GlobalData::screenHeight();
         focus_.move(PadFocus::focusable(all, w, h), directionOf(button), w, h);
     }
@@ -262,15 +273,19 @@ void PadControl::touchUp(int pad) {
     eng::Director::getInstance()->getTouchDispatcher()->touchesEnded({{held.id, held.at}});
 }
 
+void PadControl::tapAt(int pad, eng::Vec2 at) {
+    int id = kTouchIdBase + pad;
+    eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
+    touches->touchesBegan({{id, at}});
+    touches->touchesEnded({{id, at}});
+}
+
 void PadControl::pressBack(int pad) {
     std::vector<Button> all = runningButtons();
     // The way back of what is on top: a pop-up's cancel before the screen's return under it.
     for (const char* name : kBackButtons) {
         if (const Button* b = pressableNamed(all, name)) {
-            int id = kTouchIdBase + pad;
-            eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
-            touches->touchesBegan({{id, {b->x, b->y}}});
-            touches->touchesEnded({{id, {b->x, b->y}}});
+            tapAt(pad, {b->x, b->y});
             return;
         }
     }

@@ -16,7 +16,9 @@ class Node;
 // What the game does with game pads. Every press becomes a touch through the engine's touch
 // dispatcher, as a finger's would, so play cannot tell a pad from a finger and a recorded run holds
 // the touches. On the running screen (its buttons as the driver finds them):
-// - rogue play's field: South is the player's tap (held while it is held);
+// - a play field (rogue and stage play): South is the player's tap (held while it is held); where
+//   the halves of the field do different things (a stage played by "BOTH"), Left and Right touch the
+//   left and the right half, and South the half where a touch jumps;
 // - versus: each pad plugged in is the next free player (1 to 4), and its South presses that
 //   player's pad (joining the match at 3 and 4 while it waits);
 // - menus and pop-ups: the d-pad (or the left stick) moves a focus ring over the buttons and South
@@ -64,6 +66,8 @@ private:
     void touchDown(int pad, eng::Vec2 at);
     void touchUp(int pad);
     void pressBack(int pad);
+    // A one-frame touch (down and up) of that pad at a place.
+    void tapAt(int pad, eng::Vec2 at);
     void showNotice(int pad);
     void hideNotice();
 

@@ -23,6 +23,21 @@ BirdContact::Bump BirdContact::bump(const Bird* a, const Bird* b) {
     return aAhead ? Bump::First : Bump::Second;
 }
 
+BirdContact::Meeting BirdContact::meet(const Bird* a, const Bird* b, bool firstIsPlayer) {
+    Meeting m;
+    m.bump = bump(a, b);
+    if (m.bump == Bump::None) {
+        return m;
+    }
+    const bool firstRanIn = m.bump != Bump::Second;
+    const bool secondRanIn = m.bump != Bump::First;
+    const bool sendsAway = !b->getImmuneSkill() && (a->getShadowKick() || a->getUpperFist());
+    m.firstTurns = firstRanIn && !a->getPaused() && !(firstIsPlayer && sendsAway);
+    m.secondTurns = secondRanIn && !b->getPaused();
+    m.strike = firstIsPlayer && firstRanIn;
+    return m;
+}
+
 void BirdContact::turnBack(Bird* bird) {
     bird->setDirectionX(-bird->getDirectionX());
     if (bird->getDirectionX() < 0) {

@@ -128,7 +128,7 @@ void FloorLayer::lay(const Line& line, const StairLaid& laid, const std::functio
     const float width = GlobalData::gameWidth();
     for (size_t p = 0; p < 2 && p < text.size(); ++p) {
         if (text[p] == '1' || text[p] == '2') {
-            layFan(p == 0 ? FAN_RIGHT : FAN_LEFT, text[p] == '2', p == 0 ? 0 : width, h);
+            standSideFan(p == 0 ? FAN_RIGHT : FAN_LEFT, text[p] == '2', p == 0 ? 0 : width, h);
         }
     }
     const char rowKind = text[2];
@@ -140,10 +140,10 @@ void FloorLayer::lay(const Line& line, const StairLaid& laid, const std::functio
         const char c = text[p];
         if (p % 2 == 0) {
             if (c == 'Y' || c == 'y') {
-                layWall(c, x, h, line.level);
+                standWall(x, h, line.level, c == 'y');
             } else if (c == 'L' || c == 'R') {
                 const bool left = (c == 'L') != line.mirrored;
-                layFan(left ? FAN_LEFT : FAN_RIGHT, false, x, h);
+                standSideFan(left ? FAN_LEFT : FAN_RIGHT, false, x, h);
             }
             continue;
         }
@@ -207,18 +207,23 @@ Stair* FloorLayer::layStair(int column, char c, char rowKind, char speed, bool m
     stair->setTotalId(totalStairs_++);
     stairs_.add(stair);
     if (code.fan >= 0) {
-        Fan* fan = Fan::create();
-        fan->setDirection(FanDirection(code.fan));
-        fan->setPosition(stair->getWidth() / 2, stair->getHeight() / 2);
-        fan->setAnchorPoint({0.5f, 0.5f});
-        stair->addChild(fan);
-        stair->setFFan(fan);
-        hazards_.add(fan);
+        carryFan(stair, code.fan);
     }
     return stair;
 }
 
-void FloorLayer::layFan(int direction, bool doubled, float x, float h) {
+Fan* FloorLayer::carryFan(Stair* stair, int direction) {
+    Fan* fan = Fan::create();
+    fan->setDirection(FanDirection(direction));
+    fan->setPosition(stair->getWidth() / 2, stair->getHeight() / 2);
+    fan->setAnchorPoint({0.5f, 0.5f});
+    stair->addChild(fan);
+    stair->setFFan(fan);
+    hazards_.add(fan);
+    return fan;
+}
+
+Fan* FloorLayer::standSideFan(int direction, bool doubled, float x, float h) {
     Fan* fan = Fan::create();
     if (doubled) {
         fan->doubleFanRange();
@@ -229,13 +234,15 @@ void FloorLayer::layFan(int direction, bool doubled, float x, float h) {
     fan->setAnchorPoint({0.5f, 0.5f});
     fan->setPosition(x, h + height / 2);
     hazards_.add(fan);
+    return fan;
 }
 
-void FloorLayer::layWall(char code, float x, float h, int level) {
+Wall* FloorLayer::standWall(float x, float h, int level, bool half) {
     Wall* wall = Wall::create();
-    wall->setWallHigh(code == 'y');
+    wall->setWallHigh(half);
     wall->setAnchorPoint({0.5f, 0.5f});
     wall->setPosition(x, h + wall->getContentSize().height / 2);
     wall->setLevel(level);
     hazards_.add(wall);
+    return wall;
 }

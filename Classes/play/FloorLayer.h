@@ -3,8 +3,10 @@
 #include <functional>
 #include <string>
 
+class Fan;
 class HazardField;
 class Stair;
+class Wall;
 class StairField;
 
 // Lays the floor lines of stair patterns into a play world, for every mode that lays patterns: one
@@ -48,10 +50,15 @@ public:
     int getTotalStairs() const { return totalStairs_; }
     void setTotalStairs(int n) { totalStairs_ = n; }
 
+    // The pieces of a row, for the floors a mode builds by itself: a wall (a short one when `half`)
+    // and a fan blowing from the side, standing on height h at x; a fan that blows up or down in a
+    // stair's place, carried by the stair.
+    Wall* standWall(float x, float h, int level, bool half = false);
+    Fan* standSideFan(int direction, bool doubled, float x, float h);
+    Fan* carryFan(Stair* stair, int direction);
+
 private:
     Stair* layStair(int column, char code, char rowKind, char speed, bool mirrored, float h, int level);
-    void layFan(int direction, bool doubled, float x, float h);
-    void layWall(char code, float x, float h, int level);
 
     StairField& stairs_;
     HazardField& hazards_;

@@ -18,6 +18,8 @@ namespace {
 
 // Only a bird of normal weight is blown about.
 constexpr int kMovedByFans = 1;
+// Where downward fans need footing, a stair of this type gives none.
+constexpr int kNoFooting = 5;
 
 bool overlaps(const eng::Node* a, eng::Size sa, const eng::Node* b, eng::Size sb) {
     return std::fabs(a->getPositionX() - b->getPositionX()) <= (sa.width + sb.width) / 2 &&
@@ -95,6 +97,24 @@ void HazardField::remove(Fan* fan) {
     fan->removeFromParent();
 }
 
+Jelly* HazardField::standJelly(Stair* stair, eng::Ref* accessory) {
+    Jelly* jelly = Jelly::create();
+    jelly->setPosition(stair->getPositionX(), stair->getPositionY() + jelly->getContentSize().height / 2);
+    jelly->pinPosition();
+    jelly->setWalls(walls_.get());
+    stair->setJJelly(jelly);
+    if (accessory) {
+        jelly->setAccessory(accessory);
+    }
+    add(jelly);
+    return jelly;
+}
+
+bool HazardField::footingFor(const Bird* bird) const {
+    const Stair* under = bird->getCurrentStair();
+    return !rules_.downFansNeedFooting || (under && under->getStairType() != kNoFooting);
+}
+
 void HazardField::blow(Bird* bird) const {
     if (!bird || bird->getPaused()) {
         return;
@@ -114,7 +134,7 @@ void HazardField::blow(Bird* bird) const {
             }
             const float dy = b.y - stair->getPositionY();
             const bool inside = direction == FAN_UP ? dy > 0 && dy < fan->getFanRangeY()
-                                                    : dy < 0 && -dy < fan->getFanRangeY();
+                                                    : dy < 0 && -dy < fan->getFanRangeY() && footingFor(bird);
             if (!inside) {
                 continue;
             }
@@ -355,6 +375,24 @@ void HazardField::meltStones(const StairField& stairs) {
             remove(fan);
             stair->setFFan(nullptr);
             stair->setState(STAIR_NORMAL);
+        }
+    }
+}
+
+void HazardField::dropWallsBelow(const PlayCamera& camera, float line) {
+    for (auto& wall : walls_->snapshot()) {
+        if (camera.screenY(wall->getPositionY()) < line) {
+            walls_->remove(wall.get());
+            wall->removeFromParent();
+        }
+    }
+}
+
+void HazardField::dropSideFansBelow(const PlayCamera& camera, float line) {
+    for (auto& fan : fans_->snapshot()) {
+        const bool side = fan->getDirection() == FAN_LEFT || fan->getDirection() == FAN_RIGHT;
+        if (side && camera.screenY(fan->getPositionY()) < line) {
+            remove(fan.get());
         }
     }
 }

@@ -24,6 +24,8 @@ public:
         // A wall stops a bird as soon as their edges meet, instead of once the wall stands within
         // the bird's front half.
         bool wallsStopAtEdges = false;
+        // A downward fan blows only a bird that has a stair under its feet (not one of stair type 5).
+        bool downFansNeedFooting = false;
     };
 
     HazardField();
@@ -44,6 +46,9 @@ public:
     void add(Dropper* dropper);
     // Out of the list and out of its parent.
     void remove(Fan* fan);
+    // A question-box jelly standing on a stair (linked to it), wearing `accessory` (an item record,
+    // or none), knocked back by the field's walls.
+    Jelly* standJelly(Stair* stair, eng::Ref* accessory);
 
     // The fans acting on a bird: a bird of normal weight is lifted, pushed down or blown along; a
     // bird that has left every fan comes out of its fan state.
@@ -62,6 +67,10 @@ public:
     int heal(Bird* bird);
     // The stones turn into clouds, and the clouds that carried a downward fan lose it.
     void meltStones(const StairField& stairs);
+    // Walls, and fans that blow from the side, that have scrolled further below the screen than
+    // `line` (a screen height) leave play.
+    void dropWallsBelow(const PlayCamera& camera, float line);
+    void dropSideFansBelow(const PlayCamera& camera, float line);
     // Every actor leaves its parent and the lists empty.
     void clear();
     // Everything strictly below height y sinks away, kind by kind: the side fans, the walls, the
@@ -69,6 +78,7 @@ public:
     void release(float y);
 
 private:
+    bool footingFor(const Bird* bird) const;
     void breakJelly(Jelly* jelly, Stair* stair, CoinField& coins);
 
     Rules rules_;

@@ -27,7 +27,11 @@ bool PlayCamera::atTop() const {
 }
 
 void PlayCamera::follow() {
-    scrollBy((world_->getPositionY() - (cameraBase_ - cameraY_)) * kEase * followRate_);
+    scrollBy(easeStep());
+}
+
+float PlayCamera::easeStep() const {
+    return (world_->getPositionY() - (cameraBase_ - cameraY_)) * kEase * followRate_;
 }
 
 void PlayCamera::scrollBy(float step) {

@@ -59,6 +59,8 @@ public:
     void autoScroll(float speed) { cameraY_ += speed; }
     // The world eases toward the camera: 5 % of the way (times the follow rate) this frame.
     void follow();
+    // The step `follow` would make this frame (negative: the world is above the camera's aim).
+    float easeStep() const;
     // Moves the world layers up by `step` and the backgrounds by their part of it.
     void scrollBy(float step);
     // A bird this high raises the camera by two rows at once when it is more than two rows above

@@ -1,5 +1,7 @@
 #include "play/StairField.h"
 
+#include "play/PlayCamera.h"
+
 namespace {
 constexpr int kLandedDepth = 2;
 } // namespace
@@ -60,6 +62,24 @@ std::vector<eng::RefPtr<Stair>> StairField::release(float y) {
     }
     list_->removeIf([y](const eng::RefPtr<Stair>& stair) { return stair->getPositionY() < y; });
     return released;
+}
+
+void StairField::dropBelow(const PlayCamera& camera, float line, const std::function<void(Stair*)>& leaving) {
+    auto below = [&camera, line](const eng::RefPtr<Stair>& stair) {
+        return camera.screenY(stair->getPositionY()) < line;
+    };
+    for (auto& stair : list_->snapshot()) {
+        if (below(stair)) {
+            leaving(stair.get());
+            stair->leavePlay();
+            stair->removeFromParent();
+        }
+    }
+    list_->removeIf(below);
+    int id = 0;
+    for (const auto& stair : list_->items()) {
+        stair->setId(id++);
+    }
 }
 
 void StairField::clear() {

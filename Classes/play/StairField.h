@@ -4,7 +4,10 @@
 #include "actors/Stair.h"
 #include "engine/Node.h"
 
+#include <functional>
 #include <vector>
+
+class PlayCamera;
 
 // The stairs of a play world, in the order they were laid: a stair's id is its index in the list,
 // and the stairs of one row stand next to each other. The field owns the stairs, puts them into its
@@ -50,6 +53,10 @@ public:
     // ids renumbered): an empty stair leaves the layer at once, the others sink away one after
     // another. Returns them, so that the caller can let go of what stood on them.
     std::vector<eng::RefPtr<Stair>> release(float y);
+    // Takes every stair that has scrolled further below the screen than `line` (a screen height) out
+    // of play and out of the layer at once, the others keeping their order (and ids renumbered);
+    // `leaving` sees each one first.
+    void dropBelow(const PlayCamera& camera, float line, const std::function<void(Stair*)>& leaving);
     // Takes every stair out of play and out of the layer.
     void clear();
     // Exchanges the list places (and so the ids) of two stairs.

@@ -57,7 +57,8 @@ const char* const kLevelNames = "error, warning, info or debug";
 const char* LaunchOptions::usage() {
     return "usage: tweebloom [--headless] [--frames N] [--seed MS] [--start CODE] [--input FILE] "
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
-           "[--daily YYYY-MM-DD] [--data DIR] [--save DIR] [--bot [--pattern ID] [--bot-retry] [--bot-pads]] "
+           "[--daily YYYY-MM-DD] [--stage N [--until-cleared]] [--data DIR] [--save DIR] "
+           "[--bot [--pattern ID] [--bot-retry] [--bot-pads]] "
            "[--strict-assets] [--window WxH] [--log LEVEL] [--lang ENG|JPN] [--boss-test D] | --verify FILE "
            "| "
            "--replay FILE [--close-at-end] (--help says more)";
@@ -78,6 +79,8 @@ Options
                          it at any size (headless: the size screenshots are taken at)
   --lang ENG|JPN         the language of the texts and the pictures with words (see Language)
   --start CODE           skip the title and open the screen of that code (see Screens)
+  --stage N              with --start 6 or 9: the stage played, or shown on its card
+  --until-cleared        with --stage: end the run once that stage is cleared
   --daily YYYY-MM-DD     rogue play as the daily climb of that date (the same stairs for everyone)
   --seed MS              the clock's start in milliseconds: the same seed and the same touches
                          give the same run, frame for frame (default: the time now)
@@ -116,6 +119,7 @@ Keys (in the window)
 
 Game pads
   South (A, the cross)      in play: jump; on menus: press the button in the yellow ring
+  d-pad Left, Right         in a stage played by BOTH: the left (round) and right (slim) halves
   d-pad, left stick         on menus: move the ring
   East (B), Back, Start     the way back (cancel, return)
   versus                    each pad plugged in is the next player, 1 to 4
@@ -201,6 +205,8 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
             strictAssets = true;
         } else if (option == "--bot") {
             bot = true;
+        } else if (option == "--until-cleared") {
+            untilCleared = true;
         } else if (option == "--bot-retry") {
             botRetry = true;
         } else if (option == "--close-at-end") {
@@ -234,6 +240,16 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
                 return false;
             }
             startCode = int(code);
+        } else if (option == "--stage") {
+            uint64_t number = 0;
+            if (!value(text)) {
+                return false;
+            }
+            if (!parseUnsigned(text, number) || number == 0 || number > 9999) {
+                error = "--stage needs a stage number from 1, not '" + text + "'";
+                return false;
+            }
+            stage = int(number);
         } else if (option == "--dump-every") {
             ok = count(dumpEvery, false);
         } else if (option == "--screenshot-every") {
@@ -342,13 +358,17 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--close-at-end needs --replay FILE";
     } else if (!replayFile.empty() &&
                (headless || !verifyFile.empty() || bot || !inputFile.empty() || !recordFile.empty() ||
-                hasSeed || startCode || !screenshotDir.empty())) {
+                hasSeed || startCode || stage || !screenshotDir.empty())) {
         error = "--replay watches the run file's own seed, start and input in the window (--verify checks it "
                 "headless)";
     } else if (!headless && verifyFile.empty() && (!inputFile.empty() || !screenshotDir.empty() || bot)) {
         error = "--input, --screenshot and --bot need --headless";
+    } else if (untilCleared && !stage) {
+        error = "--until-cleared needs --stage N";
+    } else if (stage && startCode != 6 && startCode != 9) {
+        error = "--stage needs --start 6 (stage play) or --start 9 (its card)";
     } else if (!verifyFile.empty() &&
-               (bot || !inputFile.empty() || !recordFile.empty() || hasSeed || startCode)) {
+               (bot || !inputFile.empty() || !recordFile.empty() || hasSeed || startCode || stage)) {
         error = "--verify replays the run file's own seed, start and input";
     } else {
         return true;

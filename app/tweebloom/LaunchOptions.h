@@ -21,6 +21,10 @@ public:
     bool strictAssets = false;
     // The next-scene code of the screen to build right after start-up, skipping the title; 0 for none.
     int startCode = 0;
+    // The stage played (--start 6) or shown on the card (--start 9); 0 for the default.
+    int stage = 0;
+    // With `stage`: the run ends once that stage has been cleared (its results are showing).
+    bool untilCleared = false;
 
     // The daily climb of this date (YYYY-MM-DD) instead of an ordinary rogue run; implies --start 7.
     std::string daily;

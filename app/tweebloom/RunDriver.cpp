@@ -9,6 +9,7 @@
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "scenes/stage/TrainingScene.h"
 
 RunDriver::~RunDriver() {
     eng::Director::getInstance()->getTouchDispatcher()->setFeedObserver(nullptr);
@@ -41,6 +42,7 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
     RunFile header;
     header.seedMs = int64_t(eng::Director::getInstance()->getClockEpochMs());
     header.startCode = options.startCode;
+    header.stage = options.stage;
     header.daily = options.daily;
     header.dataHash = RunFile::hashDataFiles(GameSetup::resourceRoot(options));
     header.store = eng::KeyValueStore::serialize(eng::KeyValueStore::getInstance()->all());
@@ -94,6 +96,7 @@ bool RunDriver::prepare(const LaunchOptions& options, const RunFile* replay, std
             bot_->setShopping(false);
         }
     }
+    clearStage_ = options.untilCleared ? options.stage : 0;
     return true;
 }
 
@@ -134,6 +137,13 @@ void RunDriver::afterStep(uint64_t frame) {
     if (trial_) {
         trial_->afterStep(bot_ ? bot_->playTaps() : 0);
         if (trial_->done()) {
+            eng::Application::requestQuit(0);
+        }
+    }
+    if (clearStage_ && !stageCleared_) {
+        auto* play = dynamic_cast<const TrainingScene*>(StateDump::currentScreen());
+        if (play && play->getStageNumber() == clearStage_ && play->getResultOverlay()) {
+            stageCleared_ = true;
             eng::Application::requestQuit(0);
         }
     }

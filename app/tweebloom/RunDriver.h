@@ -38,6 +38,8 @@ public:
     uint64_t lastFrame() const { return lastFrame_; }
     // The pattern trial of --bot --pattern, if any.
     const PatternTrial* trial() const { return trial_.get(); }
+    // --until-cleared: the stage was cleared and the run ended there.
+    bool stageCleared() const { return stageCleared_; }
     // Why the run was stopped early (an input line that could not be played), or empty.
     const std::string& failure() const { return failure_; }
 
@@ -53,6 +55,7 @@ private:
     uint64_t matched_ = 0;
     uint64_t lastFrame_ = 0;
     uint64_t lastDumped_ = 0;
+    bool stageCleared_ = false;
     int screenWidth_ = 0, screenHeight_ = 0; // the display size last recorded
 
     FILE* dump_ = nullptr;
@@ -63,4 +66,6 @@ private:
     std::vector<std::pair<std::string, uint64_t>> keepAsked_;
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<PatternTrial> trial_;
+    // --until-cleared: the stage whose clear ends the run (0: none).
+    int clearStage_ = 0;
 };

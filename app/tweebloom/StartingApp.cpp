@@ -35,7 +35,11 @@ bool StartingApp::applicationDidFinishLaunching() {
     if (eng::Application::isQuitRequested() || startCode_ <= 0) {
         return true;
     }
+    if (stage_ > 0) {
+        GlobalData::shareGlobalData()->setPlayingStage(stage_);
+    }
     GlobalData::shareGlobalData()->setNextScene(startCode_);
+    TitleData::storeTitleDefaults(startCode_);
     eng::Scene* scene = SceneRegistry::shareSceneRegistry()->build(startCode_);
     if (!scene) {
         std::fprintf(stderr, "tweebloom: --start %d: no screen has that code\n", startCode_);

@@ -7,7 +7,7 @@
 // and a save that cannot be written is told to the player (SaveNotice).
 class StartingApp : public AppDelegate {
 public:
-    explicit StartingApp(int startCode) : startCode_(startCode) {}
+    explicit StartingApp(int startCode, int stage = 0) : startCode_(startCode), stage_(stage) {}
     // Starts on a display of this size in pixels instead of the runner's (a replay of a window run).
     void setScreen(int width, int height) {
         screenWidth_ = width;
@@ -19,6 +19,7 @@ public:
 
 private:
     int startCode_;
+    int stage_;
     int bossTest_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
 };

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
         options.hasSeed = true;
         options.seedMs = replay.seedMs;
         options.startCode = replay.startCode;
+        options.stage = replay.stage;
         options.daily = replay.daily;
         options.frames = replay.frames;
         options.saveDir = replaySave.path();
@@ -113,6 +114,14 @@ int main(int argc, char** argv) {
     }
     if (!GameSetup::apply(options, error)) {
         return fail(error, 2);
+    }
+    if (options.stage > 0) {
+        char file[32];
+        std::snprintf(file, sizeof file, "data/Stage_%04d.xml", options.stage);
+        if (!std::filesystem::is_regular_file(std::filesystem::path(GameSetup::resourceRoot(options)) /
+                                              file)) {
+            return fail("--stage " + std::to_string(options.stage) + ": there is no " + file, 2);
+        }
     }
     if (verifying) {
         std::string here = RunFile::hashDataFiles(GameSetup::resourceRoot(options));
@@ -150,7 +159,7 @@ int main(int argc, char** argv) {
     DesktopHost::install(options.language);
     // The first rogue run is that day's climb.
     DailyClimb::setNext(dailyDate);
-    StartingApp app(options.startCode);
+    StartingApp app(options.startCode, options.stage);
     app.setBossTest(options.bossTest);
     if (verifying && replay.screens.count(1)) {
         app.setScreen(replay.screens[1].first, replay.screens[1].second);

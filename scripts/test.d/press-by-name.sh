@@ -4,8 +4,10 @@
 #   first frame on which the next button can be pressed, and adds a touch at that button's centre;
 # - a versus match whose pads are pressed by name ("FRAME press padN"): every point a bird scores
 #   is a coin of that value leaving the field in that frame;
-# - stage mode from the title: the map with stage 1 alone open, a drag, stage 1's card, and back to
-#   the map and the title.
+# - rogue mode from a fresh save through the first roulette of the root bird back into rogue play;
+# - stage mode from the title: the map with stage 1 alone open, a drag, stage 1's card, its start
+#   into stage play, the first touch that starts the clock, and back by the list button to the map
+#   and the title.
 # $1: the build directory.
 set -eu
 build=$1
@@ -27,16 +29,19 @@ game() { # FRAMES START(title: -) INPUT DUMP
 }
 
 # The first frame after FRAME on SCREEN at which BUTTON can be pressed, and its centre: "F X Y".
+# A button of a pop-up ("NAME@POPUP") is looked for once that pop-up is open.
 find_button() { # DUMP SCREEN BUTTON AFTER
   python3 - "$@" <<'EOF'
 import json, sys
 dump, screen, name, after = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+name, _, popup = name.partition("@")
 for line in open(dump):
     d = json.loads(line)
-    if d["frame"] <= after or d["scene"] != screen:
+    if d["frame"] <= after or d["scene"] != screen or (popup and popup not in d["popups"]):
         continue
     for b in d["buttons"]:
-        if b["name"] == name and b["enabled"] and b["visible"] and not b["covered"]:
+        named = b["name"] == name or "%s:%d" % (b["name"], b["tag"]) == name
+        if named and b["enabled"] and b["visible"] and not b["covered"]:
             print(d["frame"] + 1, b["x"], b["y"])  # pressed before the next step
             sys.exit(0)
 sys.exit("no frame after %d on which %s of %s could be pressed" % (after, name, screen))
@@ -45,7 +50,9 @@ EOF
 
 : >"$work/title.txt"
 frame=0
-for step in LoadingScene:direct_start_btn2_callback GameScene:ok_btn_callback GameScene:ccTouchBegan; do
+# Rogue play opens with a hint, and the first monsters drop in with theirs once the intro is over.
+for step in LoadingScene:direct_start_btn2_callback GameScene:ok_btn_callback@info_battle_1 \
+  GameScene:ok_btn_callback@info_monster_1 GameScene:ccTouchBegan; do
   game $((frame + 900)) - "$work/title.txt" "$work/title.jsonl"
   set -- $(find_button "$work/title.jsonl" "${step%%:*}" "${step#*:}" "$frame")
   frame=$1
@@ -58,12 +65,54 @@ import json, sys
 d = json.loads(open(sys.argv[1]).readlines()[-1])
 if d["scene"] != "GameScene" or d["playState"] != 1:
     sys.exit("press-by-name: the title's buttons did not lead into a running climb: %s %s" % (d["scene"], d.get("playState")))
-print("press-by-name: rogue play runs from the title, by three buttons found by name")
+print("press-by-name: rogue play runs from the title, by four buttons found by name")
 EOF
+
+# Rogue mode from a fresh save into the first roulette: the title's ROGUE button, the first climb
+# (a new player goes straight into play; its battle and monster hints answered), its return button
+# and Quit, the bird selection with the root bird's dialog open at once, its first slot bought with
+# the title's 500 crystals, the roulette that gives the miner, and OK: rogue play again, with the
+# root bird.
+: >"$work/first.txt"
+frame=0
+for step in LoadingScene:direct_start_btn2_callback GameScene:ok_btn_callback@info_battle_1 \
+  GameScene:ok_btn_callback@info_monster_1 GameScene:ccTouchBegan GameScene:retry_callback \
+  GameScene:ok_btn_callback@info_return_confirm BirdSelectScene:ok_btn_callback \
+  BirdSelectScene:unlock_callback:100 BirdSelectScene:ok_btn_callback BirdSelectScene:btn_callback:300; do
+  game $((frame + 900)) - "$work/first.txt" "$work/first.jsonl"
+  set -- $(find_button "$work/first.jsonl" "${step%%:*}" "${step#*:}" "$frame")
+  frame=$1
+  printf '%s down %s %s\n%s up %s %s\n' "$1" "$2" "$3" "$(($1 + 1))" "$2" "$3" >>"$work/first.txt"
+  echo "press-by-name: first roulette: ${step#*:} of ${step%%:*} at frame $1"
+done
+game $((frame + 400)) - "$work/first.txt" "$work/first.jsonl"
+python3 - "$work/first.jsonl" <<'EOF3'
+import json, sys
+screens, rolled = [], set()
+for line in open(sys.argv[1]):
+    d = json.loads(line)
+    if not screens or screens[-1] != d["scene"]:
+        screens.append(d["scene"])
+    if "roulette" in d:
+        rolled.add(d["roulette"]["selected"])
+def fail(why):
+    sys.exit("press-by-name: first roulette: " + why)
+shown = [s for s in screens if s != "CutinScene"]
+if shown != ["LoadingScene", "GameScene", "BirdSelectScene", "GameScene"]:
+    fail("the screens went %s" % shown)
+if rolled != {34}:
+    fail("the first roulette should give the miner (34), it gave %s" % sorted(rolled))
+store = d["store"]
+if d.get("playerBid") != 100101 or store.get("FIRST_TIME_RUN_TWEEBLOOM_ROUGE") is not True \
+        or store.get("ROOTBIRD_ABLILITY_SLOT_0") != 34 or store.get("GAME_CRYSTAL_NUM") != 0:
+    fail("rogue play should run with the root bird, the miner in slot 0 and 0 crystals left: %s %s" % (
+        d.get("playerBid"), {k: store.get(k) for k in ("FIRST_TIME_RUN_TWEEBLOOM_ROUGE", "ROOTBIRD_ABLILITY_SLOT_0", "GAME_CRYSTAL_NUM")}))
+print("press-by-name: first roulette: title, a first climb, its Quit, the root bird's first roulette (the miner), OK: rogue play with bird 100101")
+EOF3
 
 # Stage mode, from a fresh save: the title's STAGE button, the map's first-visit hint, a slow drag
 # that moves the board 150 down (it does not coast), stage 1 where the drag left it, the card's
-# back button and the map's.
+# start, the play field's first touch, the list button back to the map, and the map's back button.
 : >"$work/stage.txt"
 frame=0
 stage_press() { # SCREEN BUTTON: finds it after the last press and adds a touch at its centre
@@ -81,7 +130,10 @@ awk -v f="$frame" 'BEGIN { print f, "down 427 900"; for (k = 1; k <= 15; ++k) pr
   print f + 16, "up 427 750" }' >>"$work/stage.txt"
 frame=$((frame + 40))
 stage_press ChooseScene mode_btn_callback
-stage_press PrePlayScene return_btn_callback
+stage_press PrePlayScene start_btn_callback
+stage_press TrainingScene ccTouchBegan
+frame=$((frame + 120))
+stage_press TrainingScene retry_callback
 stage_press ChooseScene return_btn_callback
 game $((frame + 400)) - "$work/stage.txt" "$work/stage.jsonl"
 python3 - "$work/stage.jsonl" <<'EOF2'
@@ -98,8 +150,11 @@ for line in open(sys.argv[1]):
 def fail(why):
     sys.exit("press-by-name: stage mode: " + why)
 shown = [s for s in screens if s != "CutinScene"]
-if shown != ["LoadingScene", "ChooseScene", "PrePlayScene", "ChooseScene", "LoadingScene"]:
+if shown != ["LoadingScene", "ChooseScene", "PrePlayScene", "TrainingScene", "ChooseScene", "LoadingScene"]:
     fail("the screens went %s" % shown)
+plays = [json.loads(l) for l in open(sys.argv[1]) if '"scene":"TrainingScene"' in l]
+if plays[0]["playState"] != 0 or not any(p["playState"] == 1 and p["leftSecond"] < plays[0]["leftSecond"] for p in plays):
+    fail("stage 1's play did not wait for the first touch and then run its clock")
 locks = [s["locked"] for s in maps[0]["stages"]]
 if len(locks) < 30 or locks[0] or not all(locks[1:]):
     fail("a fresh map should open stage 1 alone: %s" % locks)
@@ -107,7 +162,8 @@ if min(m["scroll"] for m in maps) != -150:
     fail("the drag did not move the board 150 down: %s" % sorted({m["scroll"] for m in maps}))
 if not cards or cards[0]["stage"] != 1 or len(cards[0]["targets"]) != 3:
     fail("stage 1's card did not open")
-print("press-by-name: stage mode: title, map (stage 1 of %d open, dragged 150), stage 1's card, map, title" % len(locks))
+print("press-by-name: stage mode: title, map (stage 1 of %d open, dragged 150), stage 1's card, its play"
+      " (the clock from %d seconds), map, title" % (len(locks), plays[0]["leftSecond"]))
 EOF2
 
 # Versus: the first press starts the ready count; after "GO!" two players press their pads in

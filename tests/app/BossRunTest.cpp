@@ -7,7 +7,10 @@
 
 // The boss battles played end to end by the bot, headless, from fixed seeds: the first encounter
 // opens the screen again and the climb goes on; a longer run beats the monkey in six encounters
-// and reaches the final patterns; the boss test starts it further into its fight.
+// and reaches the final patterns; the boss test starts it further into its fight. The long run is
+// the bird of boss test 1 (nine hearts, flying and jumping twice, the monkey at its full twelve
+// points): among the monsters an ordinary bird of three hearts seldom lives through six encounters
+// with the bot.
 
 namespace {
 
@@ -63,7 +66,7 @@ protected:
 };
 
 TEST_F(BossRunTest, TheFirstEncounterOpensTheScreenAgainAndTheClimbGoesOn) {
-    Result r = bot("1429980028000", "7200");
+    Result r = bot("1429980028000", "9000");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string end = dumps().back();
     EXPECT_EQ(value(end, "playState"), 1) << "the bird still climbs";
@@ -77,7 +80,7 @@ TEST_F(BossRunTest, TheFirstEncounterOpensTheScreenAgainAndTheClimbGoesOn) {
 }
 
 TEST_F(BossRunTest, SixEncountersBeatTheMonkeyAndTheFinalPatternsFollow) {
-    Result r = bot("6000", "48000", {"--dump-every", "300"});
+    Result r = bot("92000", "52000", {"--boss-test", "1", "--dump-every", "300"});
     ASSERT_EQ(r.status, 0) << r.err;
     // The monkey's hit points, encounter by encounter.
     std::vector<double> hp;

@@ -174,14 +174,72 @@ TEST_F(DriverTest, StageMapAndCardArePressedByNameAndTheBotGoesThroughThem) {
         << card;
     EXPECT_NE(card.find("{\"name\":\"start_btn_callback\",\"tag\":2002,"), std::string::npos) << card;
 
-    // The bot answers the hint, picks stage 1 and starts it; with no stage play yet that is the title.
+    // The bot answers the hint, picks stage 1 and starts it.
     r = run({"--headless", "--frames", "600", "--seed", kSeed, "--start", "8", "--bot", "--save",
              (dir / "bot-save").string(), "--strict-assets", "--dump", path("bot.jsonl"), "--dump-every",
              "10"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string all = readAll(dir / "bot.jsonl");
     EXPECT_NE(all.find("\"scene\":\"PrePlayScene\",\"nextScene\":9,"), std::string::npos);
-    EXPECT_NE(all.find("\"scene\":\"LoadingScene\",\"nextScene\":4,"), std::string::npos);
+    EXPECT_NE(all.find("\"scene\":\"TrainingScene\",\"nextScene\":6,"), std::string::npos);
+}
+
+// The bot clears the shipped stage 1 from its card, pressing start by name: the stars and the next
+// stage's lock are stored, the results show the stars, and next leads to stage 2's card.
+TEST_F(DriverTest, TheBotClearsStageOneFromItsCardAndNextLeadsToStageTwo) {
+    Result r =
+        run({"--headless", "--frames", "2300", "--seed", kSeed, "--start", "9", "--stage", "1", "--bot",
+             "--save", save(), "--strict-assets", "--dump", path("stage.jsonl"), "--dump-every", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(readAll(dir / "stage.jsonl"));
+    std::vector<std::string> screens;
+    std::string results, nextCard;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex("\"scene\":\"(\\w+)\"")) && m[1] != "CutinScene" &&
+            (screens.empty() || screens.back() != m[1])) {
+            screens.push_back(m[1]);
+        }
+        if (results.empty() && line.find("\"overlay\":{") != std::string::npos &&
+            line.find("\"menuEnabled\":true") != std::string::npos) {
+            results = line;
+        }
+        if (nextCard.empty() && line.find("\"scene\":\"PrePlayScene\"") != std::string::npos &&
+            line.find("\"stage\":2,") != std::string::npos) {
+            nextCard = line;
+        }
+    }
+    ASSERT_GE(screens.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(screens.begin(), screens.begin() + 3),
+              (std::vector<std::string>{"PrePlayScene", "TrainingScene", "PrePlayScene"}));
+    ASSERT_FALSE(results.empty()) << "no results with their buttons awake";
+    EXPECT_NE(results.find("\"stage\":1,"), std::string::npos);
+    EXPECT_NE(results.find("\"playState\":4,"), std::string::npos);
+    EXPECT_NE(results.find("\"starsToShow\":0,"), std::string::npos) << results;
+    EXPECT_EQ(results.find("\"starsShown\":0,"), std::string::npos) << "the stars are shown: " << results;
+    EXPECT_NE(results.find("\"next\":true"), std::string::npos);
+    EXPECT_NE(results.find("\"name\":\"rankingBtnCallback\""), std::string::npos);
+    EXPECT_NE(results.find("\"stage_1_stars_1\":true"), std::string::npos) << results;
+    EXPECT_NE(results.find("\"stage_2_lock\":true"), std::string::npos) << results;
+    EXPECT_FALSE(nextCard.empty()) << "next did not lead to stage 2's card";
+}
+
+// A started attempt that nobody plays on runs out of time and goes back to the card: nothing of
+// the stage is stored. The run file keeps the stage it started on, and verifies.
+TEST_F(DriverTest, AnAttemptThatRunsOutOfTimeReturnsToTheCardWithNothingStored) {
+    writeFile(dir / "start.txt", "10 press ccTouchBegan\n");
+    Result r = run({"--headless", "--frames", "4300", "--seed", kSeed, "--start", "6", "--stage", "1",
+                    "--input", path("start.txt"), "--save", save(), "--strict-assets", "--dump",
+                    path("end.json"), "--record", path("timeout.run")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string end = readAll(dir / "end.json");
+    EXPECT_EQ(end.rfind("{\"frame\":4300,\"scene\":\"PrePlayScene\",\"nextScene\":9,", 0), 0u) << end;
+    EXPECT_NE(end.find("\"stage\":1,"), std::string::npos);
+    EXPECT_EQ(end.find("\"stage_1_stars"), std::string::npos) << end;
+    EXPECT_EQ(end.find("\"stage_2_lock"), std::string::npos) << end;
+    EXPECT_NE(readAll(dir / "timeout.run").find("\nstage 1\n"), std::string::npos);
+    r = run({"--verify", path("timeout.run")});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(DriverTest, SameSeedAndInputGiveTheSameDumpsByteForByte) {
@@ -247,15 +305,15 @@ TEST_F(DriverTest, ChangedInputLineIsCaughtAtTheFirstHashAfterIt) {
     Result r = play("600", {"--input", kScript, "--record", path("run")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string file = readAll(dir / "run");
-    // The run now starts 40 frames later: the states part at frame 400, checked at 420.
-    size_t at = file.find("\n400 down ");
+    // The run now starts 40 frames later: the states part at frame 490, checked at 540.
+    size_t at = file.find("\n490 down ");
     ASSERT_NE(at, std::string::npos) << file;
-    file.replace(at, 4, "\n440");
+    file.replace(at, 4, "\n530");
     writeFile(dir / "changed.run", file);
 
     Result v = run({"--verify", path("changed.run")});
     EXPECT_EQ(v.status, 1);
-    EXPECT_NE(v.err.find("frame 420: the state differs"), std::string::npos) << v.err;
+    EXPECT_NE(v.err.find("frame 540: the state differs"), std::string::npos) << v.err;
 }
 
 TEST_F(DriverTest, DamagedRunFilesSayWhatIsWrongInOneLine) {

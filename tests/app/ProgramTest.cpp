@@ -47,6 +47,11 @@ TEST_F(ProgramTest, BadOptionsFailWithOneLine) {
         {"--headless", "--frames", "5", "--input", "PIPE", "--save", "x"},
         {"--verify", "DIR"},
         {"--verify", "PIPE"},
+        {"--stage", "2"},
+        {"--start", "7", "--stage", "2"},
+        {"--start", "6", "--stage", "0"},
+        {"--start", "6", "--until-cleared"},
+        {"--headless", "--start", "6", "--stage", "99", "--save", "x"},
     };
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (auto args : cases) {

@@ -69,6 +69,20 @@ TEST(LineBreakTest, JapaneseBreaksBetweenCharactersByTheUsualRulesAndLatinWordsS
         {"an opening bracket ends no line", "あいう「え」", 8, {"あいう", "「え」"}},
         {"a Latin word inside Japanese stays whole", "コインをDoubleに", 10, {"コインを", "Doubleに"}},
         {"a Latin stop after Japanese is not put on a line of its own", "とり!", 4, {"と", "り!"}},
+        {"a Japanese line ends between phrases: after the particle, not inside the verb",
+         "バネに跳ねない",
+         10,
+         {"バネに", "跳ねない"}},
+        {"where the script changes", "自動スクロール停止", 16, {"自動スクロール", "停止"}},
+        {"before a number, never between it and its counter", "クリスタル2倍", 11, {"クリスタル", "2倍"}},
+        {"a phrase break that would leave the line less than half full is not taken",
+         "石をすり抜けるまでずっと",
+         18,
+         {"石をすり抜けるまで", "ずっと"}},
+        {"a katakana word with no phrase break in it breaks by the usual rules only when it must",
+         "シャドウキック",
+         12,
+         {"シャドウキッ", "ク"}},
         {"an empty text is one empty line", "", 5, {""}},
         {"a text that fits is one line", "Jump +1", 20, {"Jump +1"}},
     };
@@ -87,4 +101,30 @@ TEST(LineBreakTest, BreakPointsFollowTheScriptOfBothNeighbours) {
     EXPECT_FALSE(mayBreakBefore(cps, 6));
     EXPECT_FALSE(mayBreakBefore(cps, 0));
     EXPECT_FALSE(mayBreakBefore(cps, cps.size()));
+}
+
+TEST(LineBreakTest, PhraseBreaksAreWhereJapaneseChangesScript) {
+    struct Break {
+        const char* text;
+        size_t at;
+        bool phrase;
+    };
+    const Break breaks[] = {
+        {"バネに跳ねない", 3, true},      // a particle, then a verb
+        {"バネに跳ねない", 2, false},     // before the particle
+        {"バネに跳ねない", 4, false},     // before the verb's kana ending
+        {"シャドウキック", 4, false},     // inside a katakana word
+        {"自動スクロール停止", 2, true},  // kanji to katakana
+        {"自動スクロール停止", 7, true},  // katakana to kanji
+        {"自動スクロール停止", 1, false}, // inside a kanji word
+        {"クリスタル2倍", 5, true},       // before a number
+        {"クリスタル2倍", 6, false},      // between the number and its counter
+        {"HPを1回復", 3, true},           // after the particle, before the number
+        {"はい、そう", 3, true},          // after a comma
+        {"あいう「え」", 3, true},        // before an opening bracket
+        {"ab cd", 3, true},               // after a space
+    };
+    for (const Break& b : breaks) {
+        EXPECT_EQ(isPhraseBreak(decodeUtf8(b.text), b.at), b.phrase) << b.text << " at " << b.at;
+    }
 }

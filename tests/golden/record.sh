@@ -5,7 +5,7 @@
 #     tests/golden/record.sh BUILD --touches [NAME...] from the touches already in the run files
 #
 # --touches keeps every touch as it was and only writes new state hashes: for a change of what the
-# state hash covers (a screen's play values) rather than of play. Without names, all three runs.
+# state hash covers (a screen's play values) rather than of play. Without names, every run.
 set -eu
 cd "$(dirname "$0")/../.."
 build=$1
@@ -15,7 +15,7 @@ if [ "${1:-}" = --touches ]; then
   touches=true
   shift
 fi
-names=${*:-rogue-climb rogue-rescue versus-match}
+names=${*:-rogue-climb rogue-rescue versus-match stage-clear}
 . tests/golden/root.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,23 +23,37 @@ golden_root "$build" "$work/root"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for name in $names; do
   case $name in
-  # The bot climbs through springs, stones, moving and wrapping clouds, melting clouds, jellies, walls,
-  # side and vertical fans, turning and trap gates and both shops (the second one's goods shown by its
-  # television), and falls once into the bubble rescue.
-  rogue-climb) set -- --frames 7000 --seed 1429980005000 --start 7 --bot ;;
-  # The mini store, then three falls: two bubble rescues, then the end of the run.
-  rogue-rescue) set -- --frames 5400 --seed 1429980009000 --start 7 --bot ;;
+  # The bot climbs among monsters through the second shop, a fall into the bubble rescue and the
+  # first shop, fights the first boss encounter through (the lock, the monkey's attacks, three hits
+  # from below, the pass) and climbs on to the second shop beyond.
+  rogue-climb) set -- --frames 12000 --seed 1429980107000 --start 7 --bot ;;
+  # The second shop, then three falls: two bubble rescues, then the end of the run.
+  rogue-rescue) set -- --frames 7400 --seed 1429980001000 --start 7 --bot ;;
   # Three players and a whole match, shuffles and the podium included.
   versus-match) set -- --frames 4500 --seed 1429980005000 --start 2 --input tests/golden/versus-match.input ;;
+  # The bot clears stage 1 from its first touch: the clock, the floors, the stars, the results and
+  # next to stage 2's card and into its play.
+  stage-clear) set -- --frames 2700 --seed 1429980005000 --start 6 --stage 1 --bot ;;
   *)
     echo "record.sh: no golden run named $name" >&2
     exit 2
     ;;
   esac
   if $touches; then
-    # The same frames, seed and start, with the run file's touches in place of the bot or script.
+    # The same frames, seed, start and stage, with the run file's touches in place of the bot or
+    # script.
     grep -E '^[0-9]+ (down|move|up) ' "tests/golden/$name.run" >"$work/touches"
-    set -- "$1" "$2" "$3" "$4" "$5" "$6" --input "$work/touches"
+    kept=""
+    while [ $# -gt 0 ]; do
+      case $1 in
+      --bot) ;;
+      --input) shift ;;
+      *) kept="$kept $1" ;;
+      esac
+      shift
+    done
+    # shellcheck disable=SC2086
+    set -- $kept --input "$work/touches"
   fi
   rm -rf "$work/save"
   "$build/tweebloom" --headless "$@" --strict-assets --data "$work/root" --save "$work/save" \

@@ -18,6 +18,7 @@ import ui as U
 import world as W
 import sounds
 import stagemap as M
+import selection as SEL
 from svg import doc, rect, circle, ellipse, path, poly, text, star, gem, coin, heart, puffs, group, f
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -109,7 +110,7 @@ pic("b100001_track.png", W.track_spark())
 # Cards of every bird look: the bird selection and the ending's cast list (shells are monster looks).
 for rid in birds.LOOKS:
     pic(f"mods/mod{rid}.png", U.mod_card(rid))
-pic("mods/mod000000.png", doc(160, 160, rect(4, 4, 152, 152, "@skyLight", 28) + rect(14, 14, 132, 132, "@white", 20, 2, 'opacity="0.5"')))
+pic("mods/mod000000.png", SEL.plate())
 
 # --- scenery -----------------------------------------------------------------------------
 TW, TH = 640, 1024
@@ -120,7 +121,7 @@ pic("trees_w1.png", S.tile(TW, TH, "@sky", "@skyLight", 4, S.side_trees(TW, TH, 
 pic("trees_w2.png", S.tile(TW, TH, "@sky", "@skyLight", 5, S.side_trees(TW, TH, 5)))
 pic("trees_w2_a.png", S.tile(TW, TH, "@skyDeep", "@skyLight", 6, S.side_trees(TW, TH, 6, "@hillFar", "@cloudMint")))
 pic("trees_w2_b.png", S.transparent_tile(TW, TH, S.side_trees(TW, TH, 7)))
-pic("trees_w3.png", S.title_bg())
+pic("trees_w3.png", SEL.grove())
 pic("hills_w1.png", S.tile(TW, TH, "@sky", "@cloudMint", 8, S.hills(TW, TH, 8)))
 pic("hills_w2.png", S.tile(TW, TH, "@skyDeep", "@cloudMint", 9, S.hills(TW, TH, 9)))
 pic("hills_w3.png", S.tile(TW, TH, "@dusk", "@cloudMint", 10, S.hills(TW, TH, 10)))
@@ -189,35 +190,36 @@ pic("confirm_ok_JPN.png", U.button(240, 96, "けってい", "@grass", size=34))
 pic("confirm_board_cancel.png", doc(80, 80, circle(40, 40, 34, "@red") + path("M26,26 L54,54 M54,26 L26,54", "none", 7, 'stroke="@white"').replace('stroke="@line" ', "", 1)))
 pic("instructions/i_cancel_btn.png", U.button(220, 90, "", "@orange"))
 pic("instructions/i_default_bg.png", U.board(560, 640))
-pic("confirm_board.png", U.board(600, 860))
+pic("confirm_board.png", SEL.board())
 pic("messagebox.png", U.board(560, 520))
 # Behind the pre-play card: the open sky of the stage map, covering the screen.
 pic("messagebox_bg.png", M.card_backdrop())
-pic("messagebox_bg2.png", U.plain(640, 1138, "@white", 0.6))
+# The veil over play behind the results.
+pic("messagebox_bg2.png", U.plain(640, 1138, "@night", 0.5))
 pic("revival_bg.png", U.board(560, 480, "@cream", "@red"))
-pic("payed_bg.png", U.board(440, 130, "@cloudLemon", "@gold"))
-pic("firstblood_reward.png", U.board(280, 130, "@cloudPink", "@pink"))
+pic("payed_bg.png", SEL.ok_tray())
+pic("firstblood_reward.png", SEL.first_clear_panel())
 pic("crystal_num_plus_bg.png", U.board(320, 90, "@skyLight", "@blue"))
-pic("gold_bg.png", U.board(300, 90, "@cloudLemon", "@gold"))
+pic("gold_bg.png", U.hud_tab("coins"))
 pic("starsbox.png", U.board(260, 90, "@cloudLemon", "@gold"))
 pic("countdown_bg.png", U.timer(True))
-pic("bird_exp_bg.png", U.bar(420, 70, None, True))
-pic("bird_exp_progress.png", U.bar(420, 70, "@grass"))
+pic("bird_exp_bg.png", SEL.slot_track())
+pic("bird_exp_progress.png", SEL.slot_fill())
 pic("processbar.png", U.bar(300, 30, "@orange"))
 # A versus score bar, tinted in the slot's colour and filled upward: drawn light so the tint shows.
 pic("scoreBar.png", doc(60, 420, rect(4, 4, 52, 412, "@white", 20, 3) + rect(12, 12, 14, 396, "@cloudShade", 7, 0)))
-pic("skill_btn_mask.png", doc(300, 80, rect(3, 3, 294, 74, "@white", 20, 3, 'fill-opacity="0.6"')))
-pic("bird_exp_unlock.png", U.button(300, 84, "", "@gold"))
-pic("bird_skill_nazo.png", doc(72, 72, circle(36, 36, 32, "@stone") + text(36, 50, "?", 40)))
+pic("skill_btn_mask.png", SEL.slot_mask())
+pic("bird_exp_unlock.png", SEL.unlock_button())
+pic("bird_skill_nazo.png", SEL.mystery())
 pic("bird_star.png", U.star_pic(24))
 pic("golden-star.png", U.star_pic(80))
 pic("golden-star_shadow.png", U.star_pic(80, shadow=True))
 pic("golden-star-perfect.png", U.star_pic(80, perfect=True))
 pic("golden-star-perfect_JPN.png", U.star_pic(80, perfect=True, word="パーフェクト"))
-pic("red_dot.png", U.dot())
-pic("bottom_0.png", U.frame_cell(0))
-pic("bottom_1.png", U.frame_cell(1))
-pic("bottom_2.png", U.frame_cell(2))
+pic("red_dot.png", SEL.reward_dot())
+pic("bottom_0.png", SEL.cell_card())
+pic("bottom_1.png", SEL.cell_inner())
+pic("bottom_2.png", SEL.cell_ring())
 pic("Crown.png", U.crown())
 pic("totalGold.png", U.counter_box("gold"))
 pic("totalCrystal.png", U.counter_box("crystal"))

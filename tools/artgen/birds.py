@@ -3,8 +3,9 @@ frame with the feet 16 pixels above the bottom edge (the bird's 64 x 64 body box
 
 import math
 from svg import doc, circle, ellipse, path, poly, group, f, LINE
+import monsters
 
-# id: (body, belly, wing, crest, extra) - extra: "monster" (brows, horns), "crown", "scarf", ""
+# id: (body, belly, wing, crest, extra) - extra: "crown", "scarf", ""
 LOOKS = {
     100100: ("@sun", "@cream", "@gold", None, ""),
     100101: ("@sun", "@cream", "@gold", "@red", ""),
@@ -29,16 +30,16 @@ LOOKS = {
     100084: ("@gold", "@cream", "@goldDark", "@purple", "crown"),
     109999: ("@grey", "@white", "@greyDark", None, ""),
 }
-for i, rid in enumerate(range(100300, 100310)):
-    body = ["@purple", "@redDark", "@purpleDark", "@greyDark", "@magmaDark"][i % 5]
-    wing = ["@purpleDark", "@magmaDark", "@night", "@black", "@redDark"][i % 5]
-    LOOKS[rid] = (body, "@cloudLilac" if i % 2 == 0 else "@stoneLight", wing, "@lava" if i >= 5 else "@red", "monster")
+# The monster birds are drawn by monsters.py; they are listed here so that every look is made.
+for rid in range(100300, 100310):
+    LOOKS[rid] = None
 
 POSES = ["stand1", "stand2", "run1", "run2", "run3", "jump1", "jump2", "fly1", "fly2", "drop", "hit"]
 
 
-def bird_svg(rid, pose):
-    body, belly, wing, crest, extra = LOOKS[rid]
+def pose_shape(pose):
+    """Where a pose puts the body: centre, radii, tilt, wing angle, legs, eye and whether the feet
+    are tucked in. Every bird figure, monsters included, shares these poses."""
     cx, cy = 48, 45
     rx, ry = 27, 24
     tilt = 0
@@ -80,6 +81,14 @@ def bird_svg(rid, pose):
         tilt = -10
     elif pose == "stand2":
         eye = "closed"
+    return cx, cy, rx, ry, tilt, wing_angle, legs, eye, tuck
+
+
+def bird_svg(rid, pose):
+    if rid in monsters.MONSTERS:
+        return monsters.monster_svg(rid, pose)
+    body, belly, wing, crest, extra = LOOKS[rid]
+    cx, cy, rx, ry, tilt, wing_angle, legs, eye, tuck = pose_shape(pose)
     out = []
     # legs and feet below the body
     foot_y = 80
@@ -100,9 +109,6 @@ def bird_svg(rid, pose):
         out.append(path(f"M{f(cx - 4)},{f(cy - ry + 4)} C{f(cx - 10)},{f(cy - ry - 14)} {f(cx + 2)},{f(cy - ry - 16)} "
                         f"{f(cx + 2)},{f(cy - ry - 4)} C{f(cx + 6)},{f(cy - ry - 14)} {f(cx + 16)},{f(cy - ry - 8)} "
                         f"{f(cx + 8)},{f(cy - ry + 4)} Z", crest))
-    if extra == "monster":
-        out.append(poly([(cx - 14, cy - ry + 6), (cx - 20, cy - ry - 10), (cx - 6, cy - ry + 2)], "@stoneLight", 2))
-        out.append(poly([(cx + 8, cy - ry + 2), (cx + 16, cy - ry - 12), (cx + 18, cy - ry + 8)], "@stoneLight", 2))
     # body and belly
     out.append(ellipse(cx, cy, rx, ry, body))
     out.append(ellipse(cx + 6, cy + 8, rx * 0.6, ry * 0.55, belly, 0))
@@ -113,7 +119,7 @@ def bird_svg(rid, pose):
     if eye == "open" or eye == "wide":
         r = 7.5 if eye == "wide" else 6.5
         out.append(circle(ex, ey, r, "@white", 2))
-        out.append(circle(ex + 2, ey, r * 0.55, "@redDark" if extra == "monster" else "@black", 0))
+        out.append(circle(ex + 2, ey, r * 0.55, "@black", 0))
         out.append(circle(ex + 3.5, ey - 2, 1.6, "@white", 0))
     elif eye == "closed":
         out.append(path(f"M{f(ex - 6)},{f(ey)} Q{f(ex)},{f(ey + 5)} {f(ex + 6)},{f(ey)}", "none", 3))
@@ -122,9 +128,6 @@ def bird_svg(rid, pose):
     else:
         out.append(path(f"M{f(ex - 5)},{f(ey - 5)} L{f(ex + 5)},{f(ey + 5)} M{f(ex + 5)},{f(ey - 5)} L{f(ex - 5)},{f(ey + 5)}",
                         "none", 3))
-    if extra == "monster":
-        # A frown over the eye: these birds are out to knock you down.
-        out.append(path(f"M{f(ex - 8)},{f(ey - 11)} L{f(ex + 8)},{f(ey - 5)}", "none", 5))
     # beak
     bx = cx + rx - 3
     if eye == "x" or eye == "wide":

@@ -46,7 +46,8 @@ def fx_pictures():
     p["fx_speed"] = doc(640, 400, "".join(rect(x, (x * 37) % 200, 4, 160 + (x * 13) % 120, "@white", 2, 0, 'opacity="0.55"')
                                           for x in range(20, 640, 46)))
     p["fx_aura"] = doc(160, 160, circle(80, 80, 70, "@cloudLemon", 0, 'opacity="0.35"') + circle(80, 80, 46, "@sun", 0, 'opacity="0.3"'))
-    p["fx_focus"] = doc(140, 140, circle(70, 70, 62, "none", 6, 'stroke="@sun" stroke-dasharray="14 10"').replace('stroke="@line" ', "", 1))
+    # Squeezed round a slot of the confirm dialog (x 1.3, y 0.6): a ring just outside its 260 x 80.
+    p["fx_focus"] = doc(210, 150, ellipse(105, 75, 99, 69, "none", 7, 'stroke="@sun" stroke-dasharray="16 10"').replace('stroke="@line" ', "", 1))
     p["fx_ball"] = doc(40, 40, circle(20, 20, 16, "@magma", 2.5) + circle(16, 16, 6, "@lava", 0))
     p["fx_smoke"] = doc(48, 48, circle(24, 24, 18, "@stoneLight", 2.5, 'opacity="0.8"'))
     p["fx_flash"] = doc(96, 96, poly([(48 + (46 if i % 2 == 0 else 20) * math.cos(math.radians(i * 30)),
@@ -152,6 +153,8 @@ EFFECTS = {
     "vampire": (0.8, [("fx_bat", "fly", 4, "0,0"), ("fx_heart", "rise", 1, "0,0")]),
     "spliter": (0.5, [("fx_shard", "fly", 6, "0,0"), ("fx_flash", "burst", 1, "0,0")]),
     "goldenFist": (0.5, [("fx_fist", "punch", 1, "0,0"), ("fx_ring_gold", "burst", 1, "20,0")]),
+    "NPCdie_1": (0.4, [("fx_ring", "burst", 1, "0,0"), ("fx_star", "fly", 3, "0,0")]),
+    "NPCdie_2": (0.45, [("fx_ring_red", "burst", 1, "0,0"), ("fx_spark", "fly", 5, "0,0")]),
     "NPCdie_3": (0.6, [("fx_puff", "burst", 1, "0,0"), ("fx_star", "fly", 4, "0,0")]),
     "timeUp": (1.6, [("fx_txt_timeup", "pop", 1, "0,0")]),
     "slash": (0.35, [("fx_slash", "swing", 1, "0,0")]),

@@ -175,9 +175,22 @@ def crown(w=80, h=60):
     return doc(w, h, body)
 
 
+def hud_tab(kind, w=190, h=74):
+    """The stage play boxes of the clock and of the coins eaten: a rounded tab whose left end, with
+    its icon, sits over the side of the play frame; the count is centred near (95, 37)."""
+    if kind == "clock":
+        body = rect(3, 3, w - 6, h - 6, "@purpleDark", 30, 3) + rect(10, 9, w - 20, 18, "@white", 9, 0, 'opacity="0.18"')
+        body += circle(30, h / 2, 20, "@white", 3) + path(f"M30,{h / 2} L30,{h / 2 - 12} M30,{h / 2} L39,{h / 2 + 5}", "none", 3)
+        body += rect(24, h / 2 - 27, 12, 6, "@red", 2, 2)
+    else:
+        body = rect(3, 3, w - 6, h - 6, "@gold", 30, 3) + rect(11, 11, w - 22, h - 22, "@cloudLemon", 22, 2)
+        body += coin(30, h / 2, 19)
+    return doc(w, h, body)
+
+
 def timer(bg=False):
     if bg:
-        return doc(200, 80, rect(4, 4, 192, 72, "@purpleDark", 30, 3, 'opacity="0.85"'))
+        return hud_tab("clock")
     body = circle(40, 44, 30, "@white") + path("M40,44 L40,24 M40,44 L54,50", "none", 4)
     body += rect(32, 6, 16, 8, "@red", 3, 2)
     return doc(80, 80, body)
@@ -196,8 +209,10 @@ def star_pic(w, shadow=False, perfect=False, word="PERFECT"):
     body = star(w / 2, w / 2 + 2, w * 0.45, "@gold", 3)
     body += star(w / 2, w / 2 + 2, w * 0.22, "@sun", 0)
     if perfect:
-        body = doc(200, 90, rect(4, 14, 192, 62, "@red", 30) + text(100, 58, word, 30 if word.isascii() else 26))
-        return body
+        # A small sticker, tilted, that sits on the corner of a board beside its title.
+        badge = rect(8, 16, 124, 44, "@red", 22) + star(22, 38, 13, "@sun", 2)
+        badge += text(78, 47, word, 20 if word.isascii() else 15)
+        return doc(140, 76, group(badge, "rotate(-10 70 38)"))
     return doc(w, w, body)
 
 
@@ -210,18 +225,6 @@ def label_banner(w, h, label, fill="@red", size=None):
 
 def board(w, h, fill="@cream", border="@orange"):
     return doc(w, h, panel(w, h, fill, border))
-
-
-def dot(col="@red"):
-    return doc(28, 28, circle(14, 14, 11, col, 2.5) + circle(10, 10, 3, "@white", 0, 'opacity="0.7"'))
-
-
-def frame_cell(kind):
-    if kind == 0:
-        return doc(200, 240, rect(4, 4, 192, 232, "@skyDeep", 30) + rect(14, 14, 172, 212, "@skyLight", 22, 2))
-    if kind == 1:
-        return doc(200, 240, rect(14, 14, 172, 212, "none", 22, 4, 'stroke="@white"').replace('stroke="@line" ', "", 1))
-    return doc(180, 180, circle(90, 90, 84, "none", 10, 'stroke="@gold"').replace('stroke="@line" ', "", 1))
 
 
 def mod_card(rid):

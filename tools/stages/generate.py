@@ -129,6 +129,10 @@ SET_PIECES = {
 }
 
 
+# Every stage starts on a whole row of clouds: the bird waits just above floor 1 for the first touch.
+START_PIECE = piece("st_start", "the first floor: a whole row of clouds to land on", [row("0000")])
+
+
 def boss_arena(pid, comment, middle, items, lock=-1, colour=False):
     """One screen of the fight: it starts on the first row; the boss aims at the clouds of its
     attack groups (floor index counted from the top, column 0-3)."""
@@ -202,7 +206,7 @@ STAGES = [
          floors=36, rest=7, targets=["speed", "coins", "clean"]),
     dict(title=("Moon Drops", "月のしずく"),
          comment=("Collect the moon drops hidden in the clouds to clear the stage.", "雲にかくれた月のしずくを集めればクリア。"),
-         floors=40, finish=("item", "coin_type_moon", 5), moon=0.08, targets=["speed", "coins", "jumps"]),
+         floors=40, finish=("item", "coin_type_moon", 5), moon=0.16, targets=["speed", "coins", "jumps"]),
     # Woods: fans, moving clouds, walls, rivals and the monkey's machine.
     dict(piece="st_fan_lift", title=("Breezy Woods", "そよ風の森"),
          comment=("Fans blow you up and sideways. Let the wind help you.", "扇風機の風が上へ横へ。風にのろう。"),
@@ -253,7 +257,7 @@ STAGES = [
          floors=48, skills=["ROGUE_ITME_BREAK_STONES"], targets=["speed", "coins", "clean"]),
     dict(title=("Sun Stones", "太陽の石"),
          comment=("Find the sun drops hidden among the peaks.", "山のあいだにかくれた太陽のしずくをさがそう。"),
-         floors=56, finish=("item", "coin_type_sun", 4), sun=0.07, targets=["speed", "coins", "jumps"]),
+         floors=56, finish=("item", "coin_type_sun", 4), sun=0.14, targets=["speed", "coins", "jumps"]),
     dict(title=("Peak Rivals", "山頂のライバル"),
          comment=("These rivals hit back. Knock them out with your upper fist!", "このライバルはやり返してくる。アッパーでやっつけよう！"),
          floors=48, npc=(4, 2, 1, 100303), skills=["ROGUE_ITME_UPPER_FIST"], targets=["birds", "speed", "coins"]),
@@ -335,8 +339,9 @@ class Stage:
         if "time" in s:
             r["time"] = s["time"]
         else:
-            # Seconds a floor: generous at first, tight at the end; a boss fight adds its own.
-            r["time"] = int(math.ceil(r["floors"] * (2.6 - 0.9 * d) * pace / 5.0) * 5)
+            # Seconds a floor: generous at first, tighter at the end (but with room for a detour
+            # around a dead end); a boss fight adds its own.
+            r["time"] = int(math.ceil(r["floors"] * (2.6 - 0.7 * d) * pace / 5.0) * 5)
             if s.get("boss"):
                 r["time"] += 60
         hazard = 0.02 + 0.05 * d
@@ -542,6 +547,8 @@ class Stage:
             L += ["    <Item>", "        <ItemUrl>%s</ItemUrl>" % url, "        <Rate>%s</Rate>" % rate,
                   "        <ItemID>%s</ItemID>" % iid, "    </Item>"]
 
+        L += ["    <Patten>", "        <AppearFloor>0</AppearFloor>",
+              "        <Candidate>%s</Candidate>" % START_PIECE.pid, "    </Patten>"]
         for floor, candidates in self.placements(r):
             if boss and floor >= locks[0][0] - 8:
                 continue
@@ -607,7 +614,8 @@ def main():
     if not check_global(args.out, len(STAGES), groups):
         raise SystemExit(1)
 
-    pieces = [p for group in SET_PIECES.values() for p in group] + [a for arenas in ARENAS.values() for a in arenas]
+    pieces = [START_PIECE] + [p for group in SET_PIECES.values() for p in group] + \
+        [a for arenas in ARENAS.values() for a in arenas]
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              "<!-- Stage set pieces and boss arenas. Written by tools/stages/generate.py; edit the script, not this file. -->",
              "<Patterns>"] + [xml_of(p) for p in pieces] + ["</Patterns>"]

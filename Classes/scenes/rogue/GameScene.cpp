@@ -340,12 +340,6 @@ void GameScene::initBird() {
     global->setCurrentBird(bird_.get());
 }
 
-void GameScene::initNpcBird() {
-    // The slots are filled by the non-player bird code.
-    npcBirds_.assign(kNpcSlots, nullptr);
-    friendBirds_.assign(kFriendSlots, nullptr);
-}
-
 void GameScene::initButtons() {
     // The revive panel belongs to the death and revive code; the return button lives here.
     returnButton_ = eng::MenuItemImage::create("material/btn_pause_0.png", "material/btn_pause_1.png",
@@ -358,9 +352,4 @@ void GameScene::initButtons() {
     returnMenu_ = eng::Menu::createWithItem(returnButton_.get());
     returnMenu_->setPosition(0, 0);
     addChild(returnMenu_, 6);
-}
-
-void GameScene::addNPC(eng::Vec2 point, int level) {
-    // Non-player birds are activated by their own code.
-    eng::log("GameScene::addNPC(): (%.0f, %.0f) level %d not placed yet", point.x, point.y, level);
 }

@@ -17,10 +17,12 @@
 #include "data/PattenDto.h"
 #include "play/Backdrop.h"
 #include "play/BirdMotion.h"
+#include "play/BirdStrike.h"
 #include "play/CoinField.h"
 #include "play/DepthSort.h"
 #include "play/FloorLayer.h"
 #include "play/HazardField.h"
+#include "play/NpcPool.h"
 #include "play/PlayCamera.h"
 #include "play/StairContact.h"
 #include "play/StairField.h"
@@ -40,6 +42,7 @@
 
 class Bird;
 class Bullet;
+class CastDto;
 class MonsterDto;
 class RougeItemDto;
 class Stair;
@@ -62,12 +65,14 @@ class GameScene : public BasicScene,
                   public RougeDefDisplay,
                   public StairContact::Listener,
                   public BossSceneHost,
-                  public WeaponField::Listener {
+                  public WeaponField::Listener,
+                  public BirdStrike::Listener {
 public:
     static constexpr float kFloorHeight = 80.0f;
     static constexpr float kDeathLine = -80.0f;
     static constexpr float kFirstFollowRate = 0.5f;
     static constexpr int kRowLimit = 50;
+    static constexpr int kMonsterSlots = 30;
     static constexpr int kNpcSlots = 36;
     static constexpr int kFriendSlots = 6;
 
@@ -205,10 +210,8 @@ public:
     bool addStairPatten(PattenDto* patten, bool fadeIn);
     // True when the shop being laid or visited is the second shop.
     bool getSecondShop() const { return secondShop_; }
-    // Steps of the non-player birds and the bosses that the generator calls.
-    void trick_npc(float height, int count);
+    // Steps of the bosses that the generator calls (the non-player birds' are below).
     int randomExchangeBird();
-    void set_npc(MonsterDto* monster, Stair* stair, bool switcher);
     const PattenCycle& getPattenCycle() const { return pattenCycle_; }
     PattenDto* getPendingPattern() const { return pendingPattern_.get(); }
     int getFloorCount() const { return floorCount_; }
@@ -220,6 +223,11 @@ public:
     void setLandPhase(int v) { landPhase_ = v; }
     void setScrollOffset(float v) { camera_.setScrollOffset(v); }
     void setRowBudget(int v) { rowBudget_ = v; }
+    // A pattern chosen to be laid next (its monster drops counted from none).
+    void setPendingPattern(PattenDto* patten) {
+        pendingPattern_ = patten;
+        npcDropCount_ = 0;
+    }
 
     // Coins and counters (GameSceneCoins.cpp).
     bool checkAddCoin(Stair* stair, bool force, int revival);
@@ -280,8 +288,24 @@ public:
     int getMagmaHits() const { return magmaHits_; }
     long getPlayedMs() const { return playedMs_; }
     Bird* getPlayerBird() const { return bird_.get(); }
-    // The non-player bird slots (null where none is placed).
-    const std::vector<eng::RefPtr<Bird>>& getNpcBirds() const { return npcBirds_; }
+    // The non-player birds (GameSceneNpc.cpp): monsters in slots 0-29 (kind = slot mod 10),
+    // clones in 30-35, and six friends.
+    const NpcPool& getNpcPool() const { return npcs_; }
+    NpcPool& npcPool() { return npcs_; }
+    // Drops up to `count` monsters at a height, within the pending pattern's limit.
+    void trick_npc(float height, int count);
+    // A monster of the catalogue at a point (its body class names the monster kind), or none.
+    Bird* set_npc(MonsterDto* monster, float x, float y);
+    void trick_friend(Bird* npc);
+    // The monster of the first slot whose agent is of that kind; whether an active one has a
+    // spawning (BA4) agent.
+    Bird* getNpcBy(int agentKind) const override;
+    bool hasBirdAgent4() const;
+    // Monsters dropped into the pattern being laid. Drops can be held off (a pattern tried alone).
+    int getNpcDropCount() const { return npcDropCount_; }
+    void setMonsterDrops(bool on) { monsterDrops_ = on; }
+    // Every bird that left the run, in the order they left (the ending roll's cast).
+    const std::vector<eng::RefPtr<CastDto>>& getCastList() const { return npcs_.getCastList(); }
     int getBossStage() const { return bossStage_; }
     int getDifficultyLevel() const { return difficultyLevel_; }
     // The run's difficulty step: normal patterns drawn so far (the level table is read at it).
@@ -303,8 +327,9 @@ public:
         speedBoostSeconds_ = seconds;
     }
 
-    // How rogue play's stairs treat its birds.
+    // How rogue play's stairs treat its birds, and what its strikes on birds do.
     static StairContact::Rules contactRules();
+    static BirdStrike::Rules strikeRules();
 
     // The boss battles (GameSceneBoss.cpp): the one monkey of the run, fought at every boss pattern.
     void initBoss();
@@ -317,8 +342,7 @@ public:
     bool getFirstBlood() const { return firstBlood_; }
     bool getMonkeyShown() const { return monkeyShown_; }
     eng::Node* getMonkeyPeek() const { return monkeyPeek_.get(); }
-    // BossSceneHost.
-    Bird* getNpcBy(int agentKind) override;
+    // BossSceneHost (getNpcBy above).
     eng::Node* getBossOverlay() override;
 
 private:
@@ -358,6 +382,15 @@ private:
     // The item panel's icons with their items (the rogue item draw lists them).
     std::vector<std::pair<eng::Node*, const RougeItemDto*>> itemPanelIcons() const;
 
+    // BirdStrike::Listener: what beating and being hit by birds means in rogue play
+    // (GameSceneNpc.cpp).
+    void coinsEarned(int n, eng::Vec2 at, float scale) override;
+    void npcBeaten(Bird* npc) override;
+    void heartDropped(eng::Vec2 at) override;
+    void playerHpChanged(Bird* player) override;
+    void activateMonster(size_t slot, eng::Vec2 at, float scale, int maxHp, int startLevel);
+    void freezeNearbyNpcs();
+
     bool isPlayer(const Bird* bird) const { return bird == bird_.get(); }
     void playWorldEffect(const std::string& name, eng::Vec2 at, bool flipY);
 
@@ -369,6 +402,10 @@ private:
     HazardField hazards_;
     FloorLayer floors_{stairs_, hazards_};
     StairContact contact_{stairs_, contactRules(), this};
+    NpcPool npcs_;
+    BirdStrike strike_{npcs_, strikeRules(), this};
+    // The non-player birds fly at their plain speed.
+    BirdMotion npcMotion_;
     DepthSort depth_;
     Backdrop nearTiles_, farTiles_;
 
@@ -433,8 +470,8 @@ private:
 
     // Actors.
     eng::RefPtr<Bird> bird_;
-    std::vector<eng::RefPtr<Bird>> npcBirds_;
-    std::vector<eng::RefPtr<Bird>> friendBirds_;
+    int npcDropCount_ = 0;
+    bool monsterDrops_ = true;
     std::vector<eng::RefPtr<Bird>> playerBirds_;
 
     std::vector<std::string> offeredInstructions_;
@@ -472,7 +509,7 @@ private:
     int adCoinMs_ = 0;
     std::vector<eng::RefPtr<ItemDto>> items_;
     std::vector<eng::RefPtr<eng::Sprite>> hpFrames_;
-    void floatUpLabel(eng::Vec2 at, const std::string& text);
+    void floatUpLabel(eng::Vec2 at, const std::string& text, float scale = 1);
 
     // The birds a bomb on a stair hurts: the player.
     eng::RefPtr<ActorList<eng::Node>> bombTargets_;

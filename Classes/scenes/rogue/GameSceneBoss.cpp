@@ -386,11 +386,6 @@ void GameScene::bulletHit(Bird* bird) {
 
 // ---- BossSceneHost ----
 
-Bird* GameScene::getNpcBy(int) {
-    // The non-player birds answer by their agents' kinds.
-    return nullptr;
-}
-
 eng::Node* GameScene::getBossOverlay() {
     if (!bossOverlay_) {
         bossOverlay_ = makeLayer(kBossOverlayZ);

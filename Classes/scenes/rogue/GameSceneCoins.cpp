@@ -87,12 +87,13 @@ void GameScene::eatCoin() {
 }
 
 // The star coin with its label rises and fades.
-void GameScene::floatUpLabel(eng::Vec2 at, const std::string& text) {
+void GameScene::floatUpLabel(eng::Vec2 at, const std::string& text, float scale) {
     eng::Node* coin = createEffect("gold01", EffectPlay::Repeat);
     if (!coin) {
         coin = eng::Node::create();
     }
     coin->setPosition(at);
+    coin->setScale(scale);
     eng::LabelBMFont* label = eng::LabelBMFont::create(text, "material/Font/BC_txt_01.fnt");
     label->setScale(0.55f);
     label->setAnchorPoint({0, 0.5f});

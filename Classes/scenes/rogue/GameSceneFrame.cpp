@@ -2,6 +2,7 @@
 
 #include "Animations/RoleAnimationLayer.h"
 #include "actors/Bird.h"
+#include "actors/BirdAgent.h"
 #include "actors/Stair.h"
 #include "core/GlobalData.h"
 
@@ -65,33 +66,34 @@ void GameScene::tick(float dt) {
     tick_drop();
     tick_bird();
 
-    for (auto& friendBird : friendBirds_) {
-        if (friendBird && friendBird->getNpcActived()) {
-            tick_friendbird(friendBird.get());
+    for (size_t i = 0; i < npcs_.friendCount(); ++i) {
+        if (npcs_.friendBird(i)->getNpcActived()) {
+            tick_friendbird(npcs_.friendBird(i));
         }
     }
-    for (auto& npc : npcBirds_) {
-        if (!npc) {
-            continue;
-        }
-        if (npc->getFreeze()) {
-            npc->unfreezee(true);
+    for (size_t slot = 0; slot < npcs_.size(); ++slot) {
+        Bird* npc = npcs_.bird(slot);
+        // A bird frozen in a bubble counts its freeze down.
+        if (npc->getPaused()) {
+            npc->unfreezee(false);
         }
         if (npc->getNpcActived()) {
-            checkBirdHitBird(bird_.get(), npc.get());
-            tick_npcbird(npc.get());
-            // Each bird's agent takes its draw here once the non-player bird code gives them agents.
+            checkBirdHitBird(bird_.get(), npc);
+            tick_npcbird(npc);
+            // The monster that never moves (bird 100300) has no use for its agent.
             if (npc->getNpcActived() && npc->getHp() > 0 && npc->getBid() != 100300) {
-                tick_fan(npc.get());
+                if (BirdAgent* agent = npcs_.agent(slot)) {
+                    agent->tick(random());
+                }
+                tick_fan(npc);
             }
         }
     }
     abilityStep();
-    for (size_t i = 0; i < npcBirds_.size(); ++i) {
-        for (size_t j = i + 1; j < npcBirds_.size(); ++j) {
-            if (npcBirds_[i] && npcBirds_[j] && npcBirds_[i]->getNpcActived() &&
-                npcBirds_[j]->getNpcActived()) {
-                checkBirdHitBird(npcBirds_[i].get(), npcBirds_[j].get());
+    for (size_t i = 0; i < npcs_.size(); ++i) {
+        for (size_t j = i + 1; j < npcs_.size(); ++j) {
+            if (npcs_.isActive(i) && npcs_.isActive(j)) {
+                checkBirdHitBird(npcs_.bird(i), npcs_.bird(j));
             }
         }
     }
@@ -163,7 +165,8 @@ void GameScene::abilityStep() {
     if (now - abilityStepMs_ <= 100) {
         return;
     }
-    // Pulling coins in and freezing nearby birds come with the coin and non-player bird code.
+    // Pulling coins in comes with the coin code.
+    freezeNearbyNpcs();
     abilityStepMs_ = now;
 }
 
@@ -203,16 +206,7 @@ void GameScene::pause() {
     }
 }
 
-// Steps that the coin, hazard, boss, item, death and non-player bird code fill.
-void GameScene::tick_friendbird(Bird*) {
-    // The friend birds move here.
-}
-void GameScene::tick_npcbird(Bird*) {
-    // The non-player birds move here, through the same stair test as the player.
-}
-void GameScene::checkBirdHitBird(Bird*, Bird*) {
-    // Birds bumping into birds belong to the non-player bird code.
-}
+// The run's end, which the death and revive code completes.
 void GameScene::gameOver(bool immediate) {
     // The revive offer and the results belong to the death and revive code; until then the run
     // stops in the revive-offer state.
@@ -237,7 +231,4 @@ void GameScene::story010_end_loop() {
     if (auto* effect = dynamic_cast<RoleAnimationLayer*>(avatarEffect_.get())) {
         effect->run(23);
     }
-}
-void GameScene::kill_all_npcbird() {
-    // The non-player bird code sends every bird away here.
 }

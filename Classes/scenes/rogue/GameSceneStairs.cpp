@@ -4,7 +4,6 @@
 #include "actors/Coin.h"
 #include "actors/Dropper.h"
 #include "actors/Fan.h"
-#include "actors/Jelly.h"
 #include "actors/Stair.h"
 #include "actors/Wall.h"
 #include "actors/Weapon.h"
@@ -17,6 +16,7 @@
 #include "data/ItemDto.h"
 #include "data/MonsterDto.h"
 #include "data/PattenDto.h"
+#include "play/StairItems.h"
 #include "scenes/rogue/FloorMirror.h"
 
 #include "platform/HostBridge.h"
@@ -34,8 +34,6 @@ namespace {
 constexpr float kReleaseBelowScreen = -800;
 constexpr int kReseedEvery = 50;
 constexpr int kRootBird = 100101;
-constexpr int kBombTag = 1002;
-constexpr int kBananaTag = 1001;
 
 const char* kindName(PattenCycle::Kind kind) {
     switch (kind) {
@@ -137,6 +135,7 @@ void GameScene::chooseNextPatten() {
     }
     eng::log("tick_stair(): patten #%d is %s [%s]", count + 1, kindName(kind), choice.id.c_str());
     pendingPattern_ = choice.patten;
+    npcDropCount_ = 0;
     bossStage_ = pattenCycle_.getBossStage();
     camera_.setFollowRate(pattenCycle_.getFollowRate());
     difficultyLevel_ = pattenCycle_.getDifficultyLevel();
@@ -267,18 +266,9 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
     case '1':
         checkAddCoin(stair, true, value);
         break;
-    case '2': {
-        Jelly* jelly = Jelly::create();
-        jelly->setPosition(stair->getPositionX(), stair->getPositionY() + jelly->getContentSize().height / 2);
-        jelly->pinPosition();
-        jelly->setWalls(hazards_.getWalls());
-        stair->setJJelly(jelly);
-        if (value == 1) {
-            jelly->setAccessory(getItemById("coin_type_star"));
-        }
-        hazards_.add(jelly);
+    case '2':
+        hazards_.standJelly(stair, value == 1 ? getItemById("coin_type_star") : nullptr);
         break;
-    }
     case '5':
         typedCoin(CRYSTAL, 0);
         break;
@@ -303,39 +293,25 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         typedCoin(GAME_WIN, 0);
         stageWinTop_ = stair->getPositionY();
         break;
-    case 'B': {
-        Weapon* bomb = Weapon::create();
-        bomb->initBomb("material/bomb0.png");
-        bomb->setPosition(stair->getPositionX(),
-                          stair->getPositionY() + bomb->getContentSize().height / 2 + stair->getHeight() / 2);
-        bomb->setStairs(stairs_.getList());
-        bomb->setWalls(hazards_.getWalls());
-        bomb->setWeapons(weaponField_.getWeapons());
-        bomb->setTargets(bombTargets_.get());
-        bomb->setTag(kBombTag);
-        bomb->setNoCountDown(true);
-        bomb->setActived(true);
-        stair->setWWeapon(bomb);
-        weaponField_.add(bomb);
+    case 'B':
+        StairItems::standBomb(stair, worldLayer_, weaponField_.getWeapons(), hazards_.getWalls(),
+                              bombTargets_.get())
+            ->setStairs(stairs_.getList());
         offerInstruction("info_bomb_1");
         break;
-    }
-    case 'b': {
-        Weapon* banana = Weapon::create();
-        banana->initBomb("material/banana0.png");
-        banana->setPosition(stair->getPositionX(), stair->getPositionY() +
-                                                       banana->getContentSize().height / 2 +
-                                                       stair->getHeight() / 2);
-        banana->setTag(kBananaTag);
-        stair->setWWeapon(banana);
-        weaponField_.add(banana);
+    case 'b':
+        StairItems::standBanana(stair, worldLayer_, weaponField_.getWeapons());
         break;
-    }
     case 'Z':
     case 'z': {
         const std::string id(1, char('0' + value));
         if (MonsterDto* monster = g->getMonsterById(id)) {
-            set_npc(monster, stair, code == 'Z');
+            const float top = stair->getPositionY() + stair->getHeight() / 2;
+            if (Bird* npc = set_npc(monster, stair->getPositionX(), top)) {
+                // Standing on the stair; "Z" switches uniforms, "z" keeps its own.
+                npc->setPositionY(top + npc->getHeight() / 2);
+                npc->setSwitcher(code == 'Z');
+            }
         }
         break;
     }
@@ -346,16 +322,10 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
 
 // Non-player birds come in just above the screen when the world runs short of them.
 void GameScene::topUpNpcBirds(bool finished) {
-    if (GlobalData::shareGlobalData()->getInShop() || bossAreaActive_) {
+    if (hasBirdAgent4() || GlobalData::shareGlobalData()->getInShop() || bossAreaActive_) {
         return;
     }
-    auto active = [this](int from, int to) {
-        int n = 0;
-        for (int s = from; s < to && s < int(npcBirds_.size()); ++s) {
-            n += npcBirds_[size_t(s)] && npcBirds_[size_t(s)]->getNpcActived() ? 1 : 0;
-        }
-        return n;
-    };
+    auto active = [this](int from, int to) { return npcs_.countActive(size_t(from), size_t(to)); };
     const float height = -camera_.getScrollOffset() + GlobalData::screenHeight() + 160;
     MathUtil* m = MathUtil::shareMathUtil();
     if (finished) {
@@ -383,18 +353,6 @@ void GameScene::topUpNpcBirds(bool finished) {
         eng::log("[FALSE][n1=%d][n2=%d] trick_npc_count = %d, will spawn %d.", n1, n2, a, spawn);
         trick_npc(height, spawn);
     }
-}
-
-void GameScene::trick_npc(float height, int count) {
-    // The non-player birds fill their slots here.
-    eng::log("GameScene::trick_npc(): %d bird(s) at %.0f wait for the non-player birds", count,
-             double(height));
-}
-
-void GameScene::set_npc(MonsterDto* monster, Stair* stair, bool switcher) {
-    // The non-player birds place the monster on its stair here.
-    eng::log("GameScene::set_npc(): monster %s on stair %d (switcher %d) waits for the non-player birds",
-             monster->getId(), stair->getId(), switcher ? 1 : 0);
 }
 
 // A bird of the ability sets to exchange the root bird for: any but the root bird itself and the

@@ -3,6 +3,7 @@
 #include "actors/Bird.h"
 #include "actors/Stair.h"
 #include "core/GlobalData.h"
+#include "play/WorldZoom.h"
 
 #include "engine/Action.h"
 
@@ -131,27 +132,11 @@ void GameScene::endBubbleRescue() {
     scheduleTick();
 }
 
-// A bird that grows fatter gets a short close-up: the world zooms in on it and back out.
+// A bird that grows fatter gets a short close-up (play/WorldZoom).
 void GameScene::zoom_actions() {
     zooming_ = true;
     unscheduleTick();
-    std::vector<eng::RefPtr<eng::Node>> paused(worldLayer_->getChildren().begin(),
-                                               worldLayer_->getChildren().end());
-    for (auto& child : paused) {
-        child->pauseSchedulerAndActions();
-    }
-    const eng::Vec2 at = bird_->getPosition();
-    worldLayer_->runAction(eng::Sequence::create({
-        eng::Spawn::create({eng::ScaleTo::create(0.3f, 2.0f), eng::MoveBy::create(0.3f, {-at.x, -at.y})}),
-        eng::DelayTime::create(0.3f),
-        eng::Spawn::create({eng::ScaleTo::create(0.2f, 1.0f), eng::MoveBy::create(0.2f, at)}),
-        eng::CallFunc::create([this, paused] {
-            for (auto& child : paused) {
-                child->resumeSchedulerAndActions();
-            }
-            zoomFinished();
-        }),
-    }));
+    WorldZoom::closeUp(worldLayer_, bird_->getPosition(), [this] { zoomFinished(); });
 }
 
 void GameScene::zoomFinished() {

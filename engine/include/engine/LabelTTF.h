@@ -25,9 +25,9 @@ public:
         float height = 0;
     };
     // Lays `text` out as a label of that font and size would (wrapping at `wrapWidth` when it is
-    // positive) without making a picture.
+    // positive, between phrases only with `phrasesOnly`) without making a picture.
     static Metrics measure(const std::string& text, const std::string& fontName, float fontSize,
-                           float wrapWidth = 0);
+                           float wrapWidth = 0, bool phrasesOnly = false);
 
     static LabelTTF* create();
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
@@ -39,8 +39,10 @@ public:
               TextHAlignment hAlign, TextVAlignment vAlign);
 
     virtual void setString(const std::string& text);
-    // Text, size and box at once: the picture is made once.
-    void setLayout(const std::string& text, float fontSize, Size dimensions);
+    // Text, size, box and line-break rule at once: the picture is made once. With `phrasesOnly`
+    // wrapped lines end between phrases only (engine/LineBreak.h).
+    void setLayout(const std::string& text, float fontSize, Size dimensions, bool phrasesOnly = false);
+    bool getPhrasesOnly() const { return phrasesOnly_; }
     const std::string& getString() const { return text_; }
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return fontName_; }
@@ -77,6 +79,7 @@ private:
     std::string fontName_ = "Helvetica";
     float fontSize_ = 12;
     Size dimensions_;
+    bool phrasesOnly_ = false;
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     unsigned renders_ = 0;

@@ -190,7 +190,7 @@ int spanWidth(const Fonts& fonts, const std::vector<uint32_t>& cps, size_t from,
 // Lines as [from, to) ranges of code points, wrapped at `limit` pixels when it is positive (see
 // engine/LineBreak.h for where a line may end).
 std::vector<std::pair<size_t, size_t>> breakLines(const Fonts& fonts, const std::vector<uint32_t>& cps,
-                                                  int limit) {
+                                                  int limit, bool phrasesOnly) {
     std::vector<std::pair<size_t, size_t>> lines;
     auto width = [&](size_t a, size_t b) { return float(spanWidth(fonts, cps, a, b)); };
     size_t start = 0;
@@ -201,7 +201,7 @@ std::vector<std::pair<size_t, size_t>> breakLines(const Fonts& fonts, const std:
         if (limit <= 0) {
             lines.emplace_back(start, i);
         } else {
-            for (const LineRange& line : breakParagraph(cps, start, i, float(limit), width)) {
+            for (const LineRange& line : breakParagraph(cps, start, i, float(limit), width, phrasesOnly)) {
                 lines.emplace_back(line.from, line.to);
             }
         }
@@ -221,7 +221,7 @@ Layout layOut(const Fonts& fonts, const std::string& text, const TextStyle& styl
     Layout l;
     l.cps = decodeUtf8(text);
     int limit = style.dimensions.width > 0 ? int(std::floor(style.dimensions.width)) : 0;
-    l.lines = breakLines(fonts, l.cps, limit);
+    l.lines = breakLines(fonts, l.cps, limit, style.phrasesOnly);
     l.lineSkip = fonts.lineSkip();
     int widest = 0;
     for (auto& [a, b] : l.lines) {

@@ -16,6 +16,8 @@ struct TextStyle {
     Size dimensions; // 0 width: no wrapping; 0 height: as tall as the text
     TextHAlignment hAlign = TextHAlignment::Left;
     TextVAlignment vAlign = TextVAlignment::Top;
+    // Wrapped lines end between phrases only (engine/LineBreak.h).
+    bool phrasesOnly = false;
 };
 
 // White text with coverage in alpha, rows from the top.

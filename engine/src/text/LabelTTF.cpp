@@ -21,9 +21,10 @@ AffineTransform shifted(const AffineTransform& toWorld, float dx, float dy) {
 } // namespace
 
 LabelTTF::Metrics LabelTTF::measure(const std::string& text, const std::string& fontName, float fontSize,
-                                    float wrapWidth) {
-    TextStyle style{fontName, fontSize, Size(std::max(wrapWidth, 0.0f), 0), TextHAlignment::Left,
-                    TextVAlignment::Top};
+                                    float wrapWidth, bool phrasesOnly) {
+    TextStyle style{
+        fontName,   fontSize, Size(std::max(wrapWidth, 0.0f), 0), TextHAlignment::Left, TextVAlignment::Top,
+        phrasesOnly};
     TextMetrics m = FontLibrary::measure(text, style);
     return {m.lines, m.widest, m.height};
 }
@@ -65,11 +66,13 @@ void LabelTTF::setString(const std::string& text) {
     }
 }
 
-void LabelTTF::setLayout(const std::string& text, float fontSize, Size dimensions) {
-    if (text != text_ || fontSize != fontSize_ || !(dimensions == dimensions_)) {
+void LabelTTF::setLayout(const std::string& text, float fontSize, Size dimensions, bool phrasesOnly) {
+    if (text != text_ || fontSize != fontSize_ || !(dimensions == dimensions_) ||
+        phrasesOnly != phrasesOnly_) {
         text_ = text;
         fontSize_ = fontSize;
         dimensions_ = dimensions;
+        phrasesOnly_ = phrasesOnly;
         refresh();
     }
 }
@@ -196,7 +199,7 @@ void LabelTTF::refreshEdge(const std::vector<uint8_t>& face, int width, int heig
 }
 
 void LabelTTF::refresh() {
-    TextStyle style{fontName_, fontSize_, dimensions_, hAlign_, vAlign_};
+    TextStyle style{fontName_, fontSize_, dimensions_, hAlign_, vAlign_, phrasesOnly_};
     TextBitmap bitmap = FontLibrary::render(text_, style);
     ++renders_;
     if (bitmap.width <= 0 || bitmap.height <= 0) {

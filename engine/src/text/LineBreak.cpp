@@ -1,6 +1,7 @@
 #include "engine/LineBreak.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace eng {
 
@@ -40,7 +41,52 @@ bool isWide(uint32_t cp) {
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
+// What a character is written in, as far as phrases go.
+enum class Script { Latin, Digit, Hiragana, Katakana, Kanji, Mark };
+
+Script scriptOf(uint32_t cp) {
+    if ((cp >= '0' && cp <= '9') || (cp >= 0xFF10 && cp <= 0xFF19)) {
+        return Script::Digit;
+    }
+    if (cp >= 0x3041 && cp <= 0x309F) {
+        return Script::Hiragana;
+    }
+    // The long-vowel and middle-dot marks and the half-width forms belong to katakana words.
+    if ((cp >= 0x30A0 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0xFF66 && cp <= 0xFF9F)) {
+        return Script::Katakana;
+    }
+    if (cp == 0x3005 || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+        (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0x20000 && cp <= 0x3FFFF)) {
+        return Script::Kanji;
+    }
+    bool wideLetter = (cp >= 0xFF21 && cp <= 0xFF3A) || (cp >= 0xFF41 && cp <= 0xFF5A);
+    bool wideMark = (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFF65 && !wideLetter);
+    if (cp < 0x80 ? !std::isalnum(int(cp)) : wideMark) {
+        return Script::Mark;
+    }
+    return Script::Latin;
+}
+
 } // namespace
+
+bool isPhraseBreak(const std::vector<uint32_t>& cps, size_t i) {
+    if (!mayBreakBefore(cps, i)) {
+        return false;
+    }
+    uint32_t prev = cps[i - 1], cur = cps[i];
+    if (isSpace(prev) || isIn(kNoLineEnd, cur)) {
+        return true;
+    }
+    Script a = scriptOf(prev), b = scriptOf(cur);
+    if (a == Script::Mark) {
+        // After a stop, a comma or a closing bracket.
+        return true;
+    }
+    // Inside a run of one script; before a particle or the kana ending of a word; between a number
+    // and its counter (2倍, 100枚).
+    return a != b && b != Script::Hiragana && b != Script::Mark &&
+           !(a == Script::Digit && b == Script::Kanji);
+}
 
 bool mayBreakBefore(const std::vector<uint32_t>& cps, size_t i) {
     if (i == 0 || i >= cps.size()) {
@@ -54,7 +100,7 @@ bool mayBreakBefore(const std::vector<uint32_t>& cps, size_t i) {
 }
 
 std::vector<LineRange> breakParagraph(const std::vector<uint32_t>& cps, size_t from, size_t to, float limit,
-                                      const std::function<float(size_t, size_t)>& width) {
+                                      const std::function<float(size_t, size_t)>& width, bool phrasesOnly) {
     std::vector<LineRange> lines;
     auto trimmedEnd = [&](size_t a, size_t b) {
         while (b > a && isSpace(cps[b - 1])) {
@@ -70,10 +116,12 @@ std::vector<LineRange> breakParagraph(const std::vector<uint32_t>& cps, size_t f
     };
     size_t start = from;
     while (true) {
-        // The furthest break (or the paragraph's end) whose line still fits.
+        // The furthest break (or the paragraph's end) whose line still fits, and the furthest
+        // phrase break among them.
         size_t fitted = start;
+        size_t phrase = start;
         for (size_t k = start + 1; k <= to; ++k) {
-            if (k < to && !mayBreakBefore(cps, k)) {
+            if (k < to && !(phrasesOnly ? isPhraseBreak(cps, k) : mayBreakBefore(cps, k))) {
                 continue;
             }
             bool fits = width(start, trimmedEnd(start, k)) <= limit;
@@ -81,9 +129,16 @@ std::vector<LineRange> breakParagraph(const std::vector<uint32_t>& cps, size_t f
                 // The first piece goes on the line even when it alone is too wide.
                 fitted = k;
             }
+            if (fits && (k == to || isPhraseBreak(cps, k))) {
+                phrase = k;
+            }
             if (!fits) {
                 break;
             }
+        }
+        // A line ends between phrases rather than inside a word, when that still fills half of it.
+        if (phrase > start && phrase != fitted && width(start, trimmedEnd(start, phrase)) >= limit / 2) {
+            fitted = phrase;
         }
         lines.push_back({start, trimmedEnd(start, fitted)});
         if (fitted >= to) {

@@ -20,7 +20,7 @@ constexpr int kFps = 60;
 // The scene's side of a fight, as the boss sees it.
 class FakeFight : public BossSceneHost {
 public:
-    Bird* getNpcBy(int) override { return npc; }
+    Bird* getNpcBy(int) const override { return npc; }
     void offerInstruction(const std::string& id) override { offered.push_back(id); }
     eng::Node* getBossOverlay() override { return overlay; }
 

@@ -76,6 +76,40 @@ TEST_F(GameLabelTest, ALongTextWrapsThenShrinksToItsRoomAndIsNeverCut) {
     EXPECT_LT(tip->getFontSize(), 30);
 }
 
+TEST_F(GameLabelTest, JapaneseIsMadeSmallerBeforeItIsBrokenInsideAWord) {
+    // The number of lines a label lays its text out in, by its own break rule.
+    auto linesOf = [](GameLabel* label) {
+        return eng::LabelTTF::measure(label->getString(), GameLabel::kFont, label->getFontSize(),
+                                      label->getDimensions().width, label->getPhrasesOnly())
+            .lines;
+    };
+    struct Case {
+        const char* why;
+        const char* text;
+        float width;
+        int lines;
+        bool phrasesOnly;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {"a katakana name a little too wide stays on one line, a little smaller", "シャドウキック", 146, 1,
+         false, true},
+        {"a text of two phrases wraps between them at its size", "バネに跳ねない", 146, 2, true, false},
+        {"a katakana word and its number wrap before the number", "クリスタル2倍", 146, 2, true, false},
+        {"a text that fits keeps its size and its line", "採掘", 146, 1, false, false},
+        {"a katakana run too long even at the smallest size is broken by the usual rules",
+         "ウルトラグレートデリシャスキック", 146, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        LabelStyle style = GameLabel::tag(25, c.width);
+        GameLabel* label = GameLabel::create(c.text, style);
+        EXPECT_EQ(linesOf(label), c.lines) << c.why;
+        EXPECT_EQ(label->getPhrasesOnly(), c.phrasesOnly) << c.why;
+        EXPECT_EQ(label->getFontSize() < 25, c.smaller) << c.why << ": size " << label->getFontSize();
+        EXPECT_GE(label->getFontSize(), GameLabel::kSmallest) << c.why;
+    }
+}
+
 TEST_F(GameLabelTest, PlacedLabelsAreMovedIntoTheGameArea) {
     const float left = (GlobalData::screenWidth() - GlobalData::gameWidth()) / 2;
     const float right = left + GlobalData::gameWidth();

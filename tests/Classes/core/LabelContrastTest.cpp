@@ -179,6 +179,8 @@ TEST_F(LabelContrastTest, LabelsReadWhereTheScreensOfTheGamePutThem) {
         eng::Director::getInstance()->runWithScene(scene);
         auto* game = dynamic_cast<GameScene*>(scene->getChildByTag(100));
         ASSERT_NE(game, nullptr);
+        // No monster drops in (with its hint over everything) while the labels are measured.
+        game->setMonsterDrops(false);
         // The opening hint holds the intro until its OK.
         step(30);
         InstructionLayer* hint = nullptr;

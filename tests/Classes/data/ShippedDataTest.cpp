@@ -73,10 +73,23 @@ TEST_F(ShippedDataTest, EveryItemAndExperienceRecordHasItsOwnJapaneseText) {
 TEST_F(ShippedDataTest, EveryPopUpTheGameAsksForIsThere) {
     loadAll("ENG");
     std::set<std::string> wanted = {
-        "info_battle_1",   "info_return_confirm", "info_bubble_rise_1",    "info_break_stone_1",
-        "info_magma_1",    "info_bomb_1",         "info_lost_and_found",   "info_training_new_reward",
-        "info_training_1", "info_boss_1",         "info_boss_firstblood",  "info_monster_1",
-        "info_select_1",   "info_select_3",       "info_unlocked_ability", "info_adshop_1",
+        "info_battle_1",
+        "info_return_confirm",
+        "info_bubble_rise_1",
+        "info_break_stone_1",
+        "info_magma_1",
+        "info_bomb_1",
+        "info_lost_and_found",
+        "info_training_new_reward",
+        "info_training_1",
+        "info_boss_1",
+        "info_boss_firstblood",
+        "info_monster_1",
+        "info_select_1",
+        "info_select_3",
+        "info_unlocked_ability",
+        "info_adshop_1",
+        "info_stage_return_confirm",
     };
     for (const auto& item : *g()->getRougeItems()) {
         if (item->getRid() != 0) {
@@ -92,8 +105,9 @@ TEST_F(ShippedDataTest, EveryPopUpTheGameAsksForIsThere) {
     for (const std::string& id : wanted) {
         EXPECT_EQ(instructions.count(id), 1u) << id;
     }
-    // The return question has two buttons.
+    // The return questions have two buttons.
     EXPECT_TRUE(instructions.at("info_return_confirm")->getConfirm());
+    EXPECT_TRUE(instructions.at("info_stage_return_confirm")->getConfirm());
 }
 
 TEST_F(ShippedDataTest, TheWaveTableRisesThroughARunAndWithTheBirdsAbilities) {

@@ -86,10 +86,22 @@ TEST_F(ButtonsTest, TitleToRoguePlayByButtonsFoundByName) {
     EXPECT_EQ(why, "button 'ccTouchBegan' is disabled, covered by a pop-up");
 
     ASSERT_TRUE(pressWhenReady("ok_btn_callback", 60));
-    // The intro goes on once the hint has closed; its end lets the first touch start the run.
+    // The intro goes on once the hint has closed. The first monsters drop in with the first
+    // pattern, and their hint covers the field in its turn; once it is answered, the first touch
+    // starts the run.
     auto* play = dynamic_cast<const GameScene*>(StateDump::currentScreen());
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(pressWhenReady("ccTouchBegan", 10 * 60));
+    bool answered = false;
+    for (int i = 0; i < 10 * 60 && !button("ccTouchBegan").pressable(); ++i) {
+        if (button("ok_btn_callback").pressable()) {
+            EXPECT_EQ(StateDump::currentScreen(), play) << "the hint is over rogue play";
+            ASSERT_TRUE(Buttons::press("ok_btn_callback", why)) << why;
+            answered = true;
+        }
+        step();
+    }
+    EXPECT_TRUE(answered) << "the monsters' hint";
+    ASSERT_TRUE(pressWhenReady("ccTouchBegan", 60));
     EXPECT_EQ(play->getPlayState(), GameScene::kRunning);
     // The return button has shown since the bird first landed.
     EXPECT_TRUE(button("retry_callback").pressable());
@@ -144,7 +156,20 @@ void startRogueClimb(const std::function<bool(const std::string&, int)>& pressWh
     TitleData::loadFor(NextSceneCode::kGame);
     eng::Director::getInstance()->runWithScene(GameScene::scene());
     ASSERT_TRUE(pressWhenReady("ok_btn_callback", 120));
-    ASSERT_TRUE(pressWhenReady("ccTouchBegan", 10 * 60));
+    // The first monsters drop in with the first pattern once the intro is over, with their hint.
+    auto pressable = [](const char* name) {
+        std::vector<Button> all = Buttons::shareButtons()->list();
+        const Button* b = Buttons::find(all, name);
+        return b && b->pressable();
+    };
+    std::string why;
+    for (int i = 0; i < 10 * 60 && !pressable("ccTouchBegan"); ++i) {
+        if (pressable("ok_btn_callback")) {
+            ASSERT_TRUE(Buttons::press("ok_btn_callback", why)) << why;
+        }
+        eng::Director::getInstance()->step();
+    }
+    ASSERT_TRUE(pressWhenReady("ccTouchBegan", 60));
     auto* play = dynamic_cast<const GameScene*>(StateDump::currentScreen());
     ASSERT_NE(play, nullptr);
     ASSERT_EQ(play->getPlayState(), GameScene::kRunning);

@@ -162,7 +162,8 @@ TEST_F(HazardInPlayTest, TwoHundredBrokenStonesGiveHeartsThatAllFallAndAreReleas
 
     game->releaseStairs(startRow->getPositionY() + 1000);
     EXPECT_TRUE(game->getDrops()->empty());
-    step(120);
+    // One after another, 0.1 s apart, each sinking for 0.5 s.
+    step(int(hearts) * 6 + 40);
     for (const auto& [drop, from] : fallen) {
         EXPECT_EQ(drop->getParent(), nullptr) << "released: it sank away and left the world";
     }

@@ -210,6 +210,8 @@ TEST_F(StairGenerationTest, EveryShippedPatternLays) {
 
 // A player who taps whenever the bird stands, except on a row whose marker is still to be eaten.
 TEST_F(StairGenerationTest, ATappingPlayerClimbsThroughTheFirstEightPatterns) {
+    // This player taps blindly and would run into every monster: none drop in.
+    game->setMonsterDrops(false);
     playIntro();
     size_t mostStairs = 0;
     int frames = 0;

@@ -11,6 +11,7 @@
 #include "engine/Transition.h"
 #include "scenes/stage/ChooseScene.h"
 #include "scenes/stage/PrePlayScene.h"
+#include "scenes/stage/TrainingScene.h"
 
 #include <cmath>
 #include <string>
@@ -246,14 +247,15 @@ TEST_F(StageScreensTest, TheCardShowsTheTargetsWithTheirStarsAndStartLeadsOnToPl
     }
     EXPECT_TRUE(card->getStartButton()->isEnabled());
 
-    // There is no stage play yet: the transit screen goes back to the title rather than hang.
-    eng::LogCapture log;
+    const StageDto* shown = card->getStage();
     press("start_btn_callback");
     EXPECT_EQ(GlobalData::shareGlobalData()->getPlayingStage(), 3);
     EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), NextSceneCode::kTraining);
     throughTransit();
-    EXPECT_EQ(running()->getTag(), 4004);
-    EXPECT_TRUE(log.contains("no screen for code 6; back to the title"));
+    auto* play = showing<TrainingScene>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getStageNumber(), 3);
+    EXPECT_EQ(play->getStage(), shown);
 }
 
 } // namespace
