@@ -274,7 +274,12 @@ void GameOverLayer::checkShowInstruction() {
     RecordList<StarAwardDto>* awards = GlobalData::shareGlobalData()->getStarAwards();
     int step = SavedKeys::getStarAwardStep();
     if (awards && step >= 0 && step < int(awards->size()) && stars >= (*awards)[size_t(step)]->getStarNum()) {
-        InstructionLayer::showInstructionBy("info_training_new_reward", this, true);
+        // Laid out on the whole screen: the board lies at the game area's edge (stage play places
+        // it there), the pop-up at the screen's origin.
+        if (InstructionLayer* hint =
+                InstructionLayer::showInstructionBy("info_training_new_reward", this, true)) {
+            hint->setPosition(-getPosition());
+        }
     }
 }
 

@@ -17,7 +17,10 @@
 #include "actors/Fan.h"
 #include "actors/Stair.h"
 #include "actors/Wall.h"
+#include "engine/MenuItem.h"
+#include "engine/ScrollView.h"
 #include "scenes/rogue/GameScene.h"
+#include "scenes/rogue/RogueResults.h"
 #define TWEEBLOOM_HAS_GAME_SCENE 1
 #endif
 #include "scenes/stage/TrainingScene.h"
@@ -40,9 +43,10 @@ constexpr int kLookAheadFrames = 240;
 // about 20 frames) and on the way down.
 constexpr int kSecondPushFrom = 10;
 constexpr int kSecondPushTo = 44;
-constexpr float kGameWidth = 640;
-// Ten seconds on the end of a run before the next one.
-constexpr int kRetryAfterFrames = 600;
+// About how long a person looks at the results before pressing on.
+constexpr int kResultsLookFrames = 90;
+// The revive is taken a second after it is offered.
+constexpr int kReviveAfterFrames = 60;
 // Coins up to this many rows above the bird's are worth waiting for.
 constexpr float kCoinRowsAbove = 2.5f;
 // Eight seconds without a new best row is a climb that is stuck.
@@ -253,17 +257,11 @@ void Bot::beforeStep(uint64_t frame) {
 #endif
 #ifdef TWEEBLOOM_HAS_GAME_SCENE
     auto* scene = dynamic_cast<GameScene*>(screen);
-    if (retryRuns_) {
-        overFrames_ = scene && scene->getPlayState() >= GameScene::kReviveOffer ? overFrames_ + 1 : 0;
-        if (overFrames_ > kRetryAfterFrames && !eng::Director::getInstance()->getNextScene()) {
-            overFrames_ = 0;
-            ++retries_;
-            GlobalData::shareGlobalData()->setNextScene(NextSceneCode::kGame);
-            if (eng::Scene* next = SceneRegistry::shareSceneRegistry()->build(NextSceneCode::kGame)) {
-                eng::Director::getInstance()->replaceScene(next);
-            }
-            return;
-        }
+    if (scene && endOfRun(scene)) {
+        return;
+    }
+    if (retryRuns_ && pressTitle()) {
+        return;
     }
     if (scene) {
         play(scene);
@@ -653,6 +651,82 @@ void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
     }
 }
 
+namespace {
+
+InputScript::Event dragEvent(InputScript::Phase phase, float x, float y) {
+    InputScript::Event e;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+} // namespace
+
+// The end of a run: the revive is taken when offered; on the results every crystal is collected,
+// the run's first, then each reward (the list is scrolled to a button it hides); then, retrying,
+// the list button leaves for the next run.
+bool Bot::endOfRun(GameScene* scene) {
+    const int state = scene->getPlayState();
+    if (state == GameScene::kReviveOffer) {
+        if (++endFrames_ >= kReviveAfterFrames && tapButton("cancelGameOver")) {
+            endFrames_ = 0;
+        }
+        return true;
+    }
+    const RogueResults* results = scene->getResults();
+    if (state != GameScene::kOver || !results) {
+        endFrames_ = 0;
+        return state == GameScene::kOver;
+    }
+    if (results->isCollecting() || ++endFrames_ < kResultsLookFrames) {
+        return true;
+    }
+    endFrames_ = kResultsLookFrames / 2;
+    if (tapButton("collect_callback")) {
+        return true;
+    }
+    for (const RogueResults::Line& line : results->getLines()) {
+        if (!line.button || !line.button->isVisible()) {
+            continue;
+        }
+        std::vector<Button> buttons = Buttons::shareButtons()->list();
+        auto shown = std::find_if(buttons.begin(), buttons.end(), [&line](const Button& b) {
+            return b.name == "displayFinalInfo_callback" && b.tag == line.button->getTag() && b.pressable();
+        });
+        if (shown != buttons.end()) {
+            if (usePads_) {
+                padPressButton(*shown);
+            } else {
+                tapAt(shown->x, shown->y);
+            }
+            return true;
+        }
+        // Hidden below the window of the list: drag the list up by the distance, a window at most.
+        const eng::ScrollView* view = results->getScrollView();
+        const float viewTop = view->getPositionY() + view->getViewSize().height;
+        const float viewMid = view->getPositionY() + view->getViewSize().height / 2;
+        const eng::Vec2 at = line.button->convertToWorldSpace({0, 0});
+        const float dy = std::clamp(viewMid - at.y, -view->getViewSize().height, view->getViewSize().height);
+        const float x = view->getViewSize().width / 2;
+        const float y = dy > 0 ? view->getPositionY() + 100 : viewTop - 100;
+        const int steps = 1 + int(std::fabs(dy) / 10);
+        queued_.push_back(dragEvent(InputScript::Phase::Down, x, y));
+        for (int k = 1; k <= steps; ++k) {
+            queued_.push_back(dragEvent(InputScript::Phase::Move, x, y + dy * float(k) / float(steps)));
+        }
+        // Held still before the release, so that the list does not glide on.
+        queued_.push_back(dragEvent(InputScript::Phase::Move, x, y + dy));
+        queued_.push_back(dragEvent(InputScript::Phase::Up, x, y + dy));
+        return true;
+    }
+    if (retryRuns_ && tapButton("playBtnCallback")) {
+        ++retries_;
+        endFrames_ = 0;
+    }
+    return true;
+}
+
 bool Bot::pounce(GameScene* scene, const Bird* bird) {
     const Stair* current = bird->getCurrentStair();
     Landing jump = predict(scene, bird, true);
@@ -686,6 +760,9 @@ Bot::Landing Bot::predict(const GameScene*, const Bird*, bool, int) {
     return {};
 }
 void Bot::play(GameScene*) {}
+bool Bot::endOfRun(GameScene*) {
+    return false;
+}
 void Bot::climb(const World&, Bird*, GameScene*) {}
 
 #endif

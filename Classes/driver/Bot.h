@@ -51,8 +51,9 @@ public:
     };
 
     void beforeStep(uint64_t frame);
-    // When a run has been over for a while, start a new one (long unattended play: soaks,
-    // benchmarks). The new run does not come from a touch, so a run file cannot hold it.
+    // When a run is over and its results collected, start a new one through the buttons: the
+    // results' list button, the bird selection (or the title's rogue button) (long unattended
+    // play: soaks, benchmarks).
     void setRetryRuns(bool on) { retryRuns_ = on; }
     int retries() const { return retries_; }
 
@@ -192,6 +193,10 @@ private:
     // that shows hidden goods (BotShop.cpp); for a while only, and ordinary coins only while the
     // bird is high on the screen.
     bool stayForCoins(const GameScene* scene, const Bird* bird, const Stair* current);
+    // Rogue: the revive offer and the results (true while the bot is busy with them).
+    bool endOfRun(GameScene* scene);
+    // Retrying: the title's rogue button (BotMenus.cpp). True while the title shows.
+    bool pressTitle();
 
     struct Held {
         int id;
@@ -204,7 +209,7 @@ private:
     bool holdPlay_ = false;
     bool shopping_ = true;
     int retries_ = 0;
-    int overFrames_ = 0;
+    int endFrames_ = 0;
     std::vector<Held> held_;
     // Where a playing tap goes across the screen (0: the middle); stage play's touch control makes a
     // side of the screen change the bird's shape.

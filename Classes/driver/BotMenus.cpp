@@ -4,6 +4,7 @@
 #include "driver/StateDump.h"
 #include "engine/Director.h"
 #include "scenes/front/BirdSelectScene.h"
+#include "scenes/front/LoadingScene.h"
 #include "scenes/stage/ChooseScene.h"
 #include "scenes/stage/PrePlayScene.h"
 
@@ -101,6 +102,17 @@ bool Bot::pressMenus() {
         }
         queued_.push_back(touch(InputScript::Phase::Up, b.x, y + dy));
         return true;
+    }
+    return true;
+}
+
+bool Bot::pressTitle() {
+    auto* title = dynamic_cast<const LoadingScene*>(StateDump::currentScreen());
+    if (!title || eng::Director::getInstance()->getNextScene()) {
+        return false;
+    }
+    if (++menuFrames_ >= kLookFrames && tapButton("direct_start_btn2_callback")) {
+        menuFrames_ = 0;
     }
     return true;
 }

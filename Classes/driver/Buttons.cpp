@@ -8,6 +8,7 @@
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/ScrollView.h"
 #include "engine/Transition.h"
 
 #include <algorithm>
@@ -30,6 +31,20 @@ bool shownWithParents(const eng::Node* node) {
         }
     }
     return true;
+}
+
+// A menu in a scroll view takes touches only inside the view's window: a button scrolled out of it
+// is not shown.
+bool insideItsScrollView(const eng::Menu* menu, const Button& b) {
+    const eng::ScrollView* view = nullptr;
+    for (const eng::Node* p = menu->getParent(); p && !view; p = p->getParent()) {
+        view = dynamic_cast<const eng::ScrollView*>(p);
+    }
+    if (!view) {
+        return true;
+    }
+    const eng::Size size = view->getViewSize();
+    return eng::Rect(0, 0, size.width, size.height).containsPoint(view->convertToNodeSpace({b.x, b.y}));
 }
 
 // The box around the node's content on screen.
@@ -67,7 +82,7 @@ struct Walk {
                 b.tag = item->getTag();
                 placeOver(item, b);
                 b.enabled = item->isEnabled() && menu->isEnabled() && Buttons::takesTouches(menu);
-                b.visible = shownWithParents(item);
+                b.visible = shownWithParents(item) && insideItsScrollView(menu, b);
                 b.layer = layer;
                 b.handler = menu;
                 if (b.enabled || b.visible) {

@@ -16,8 +16,10 @@
 #include "actors/BirdAgent.h"
 #include "actors/Boss.h"
 #include "actors/Stair.h"
+#include "core/InfoListDto.h"
 #include "play/NpcPool.h"
 #include "scenes/rogue/GameScene.h"
+#include "scenes/rogue/RogueResults.h"
 #define TWEEBLOOM_HAS_GAME_SCENE 1
 #endif
 #if __has_include("scenes/versus/GameSceneTreasure.h")
@@ -164,6 +166,43 @@ template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
     }
 }
 
+// The end of a run: the death, the revive offer, and once the run is over its results.
+void dumpRogueEnd(const GameScene* scene, JsonLine& out) {
+    out.add("dying", scene->getDying());
+    out.add("reviveAvailable", scene->getReviveAvailable());
+    out.add("reviveSeconds", scene->getReviveSeconds());
+    out.add("resultsPending", scene->getResultsPending());
+    out.add("endingRoll", scene->getEndingRoll());
+    out.add("crystalGain", scene->getCrystalGain());
+    const RogueResults* results = scene->getResults();
+    if (!results) {
+        return;
+    }
+    out.beginObject("results");
+    out.add("storedCrystals", results->getStoredCrystals());
+    out.add("crystalGain", results->getCrystalGain());
+    out.add("collecting", results->isCollecting());
+    out.add("bossPassed", results->getPassedBossStage());
+    out.add("floor", results->getRun().floor);
+    out.add("newBest", results->getRun().newBest);
+    out.add("newDailyBest", results->getRun().newDailyBest);
+    out.beginArray("lines");
+    for (const RogueResults::Line& line : results->getLines()) {
+        const InfoListDto* info = line.info.get();
+        out.beginObject();
+        out.add("id", line.id);
+        out.add("type", line.type);
+        out.add("level", line.level);
+        out.add("value", info->getValue());
+        out.add("percent", info->getPercent());
+        out.add("reward", info->getReward());
+        out.add("collected", SavedKeys::getAchieveCollected(info->getCollectedKey()));
+        out.endObject();
+    }
+    out.endArray();
+    out.endObject();
+}
+
 void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
     if (auto* scene = dynamic_cast<const GameScene*>(screen)) {
         dumpGameScene(scene, out);
@@ -176,6 +215,7 @@ void dumpRoguePlay(const eng::Node* screen, JsonLine& out) {
             out.add("dailyBestFloor", SavedKeys::getDailyBestFloor(date));
         }
         dumpRogueItems(scene, out);
+        dumpRogueEnd(scene, out);
     }
 }
 
@@ -192,6 +232,14 @@ void rogueFingerprint(const eng::Node* screen, JsonLine& out) {
     out.add("floorCount", s->getFloorCount());
     out.add("stairs", int(s->getStairs().size()));
     out.add("coins", s->getCoins() ? int(s->getCoins()->size()) : 0);
+    out.add("dying", s->getDying());
+    out.add("reviveAvailable", s->getReviveAvailable());
+    out.add("resultsPending", s->getResultsPending());
+    out.add("crystalGain", s->getCrystalGain());
+    if (const RogueResults* results = s->getResults()) {
+        out.add("storedCrystals", results->getStoredCrystals());
+        out.add("resultsGain", results->getCrystalGain());
+    }
     dumpNpcBirds(s->getNpcPool(), out, false);
     if (const Bird* bird = s->getPlayerBird()) {
         out.beginObject("bird");

@@ -80,7 +80,7 @@ TEST_F(BossRunTest, TheFirstEncounterOpensTheScreenAgainAndTheClimbGoesOn) {
 }
 
 TEST_F(BossRunTest, SixEncountersBeatTheMonkeyAndTheFinalPatternsFollow) {
-    Result r = bot("92000", "52000", {"--boss-test", "1", "--dump-every", "300"});
+    Result r = bot("10000", "51000", {"--boss-test", "1", "--dump-every", "300"});
     ASSERT_EQ(r.status, 0) << r.err;
     // The monkey's hit points, encounter by encounter.
     std::vector<double> hp;
@@ -96,7 +96,7 @@ TEST_F(BossRunTest, SixEncountersBeatTheMonkeyAndTheFinalPatternsFollow) {
     EXPECT_EQ(value(end, "bossStage"), 6);
     EXPECT_GT(value(end, "patternCount"), 54) << "a final pattern was chosen after the sixth boss";
     EXPECT_EQ(value(end, "bossAreaActive"), 0);
-    EXPECT_EQ(value(end, "playState"), 3) << "the game-win coin of a final pattern ended the run";
+    EXPECT_EQ(value(end, "playState"), 4) << "the game-win coin of a final pattern ended the run";
 }
 
 TEST_F(BossRunTest, BossTestFourStartsTheMonkeyWithSixHitPointsInPhaseThree) {

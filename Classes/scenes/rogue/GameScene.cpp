@@ -341,7 +341,7 @@ void GameScene::initBird() {
 }
 
 void GameScene::initButtons() {
-    // The revive panel belongs to the death and revive code; the return button lives here.
+    // The return button, and the revive panel with its two buttons in the same menu.
     returnButton_ = eng::MenuItemImage::create("material/btn_pause_0.png", "material/btn_pause_1.png",
                                                [this](eng::Ref*) { retry_callback(); });
     returnButton_->setCallbackName("retry_callback");
@@ -352,4 +352,5 @@ void GameScene::initButtons() {
     returnMenu_ = eng::Menu::createWithItem(returnButton_.get());
     returnMenu_->setPosition(0, 0);
     addChild(returnMenu_, 6);
+    initRevivePanel();
 }

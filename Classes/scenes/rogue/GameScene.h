@@ -42,6 +42,8 @@
 
 class Bird;
 class Bullet;
+class GameOverLayer;
+class RogueResults;
 class CastDto;
 class MonsterDto;
 class RougeItemDto;
@@ -175,14 +177,51 @@ public:
     void checkBirdAndDrops(Bird* bird);
     void monkeyShowIn();
     void monkeyShowOut();
-    void gameOver(bool immediate);
-    void kariGameOver();
-    void realGameOver();
-    void died_actions();
     void boss_over_callback();
     void switch_cannon();
     void story010_end_loop();
     void kill_all_npcbird();
+
+    // Death, revive and the end of a run (GameSceneDeath.cpp). A killing blow zooms on the bird and
+    // throws it off the screen (`died_actions`, for the player when `bird` is null); then
+    // `gameOver` offers the run's one revive for 8 seconds, or closes the run (`kariGameOver`:
+    // experience saved), plays the game-over picture or, after the final boss, the ending roll,
+    // and `realGameOver` opens the result overlay and the results screen (RogueResults).
+    void died_actions(Bird* bird = nullptr);
+    void died_actions_callback(Bird* bird);
+    void moveWithParabola(Bird* bird, eng::Vec2 from, eng::Vec2 to, float seconds);
+    void moveWithParabola_over(Bird* bird);
+    void die_hard();
+    void gameOver(bool win);
+    // The revive button.
+    void cancelGameOver(eng::Ref* sender = nullptr);
+    // The sender is the give-up button, or null when the scene itself closes the run.
+    void kariGameOver(eng::Ref* sender = nullptr);
+    void realGameOver();
+    void showGameOver();
+    void showShadow();
+    void die_gameover_play();
+    void die_gameover_play_over();
+    void ending_roll_play();
+    void ending_roll_play_over();
+    // Adds this run's counts to the stored experience counters of `birdId` (0: all birds).
+    void saveBirdExp(int birdId);
+    // This run's count for an achievement id (0 for an id no run counts).
+    int getNumByAchievementId(const std::string& id) const;
+    void displayFinalInfo();
+
+    bool getDying() const { return dying_; }
+    bool getReviveAvailable() const { return reviveAvailable_; }
+    float getReviveSeconds() const { return reviveSeconds_; }
+    bool getResultsPending() const { return resultsPending_; }
+    bool getEndingRoll() const { return endingRoll_; }
+    eng::Node* getRevivePanel() const { return revivePanel_.get(); }
+    eng::MenuItem* getReviveButton() const { return reviveButton_.get(); }
+    eng::Node* getEndPicture() const { return endPicture_.get(); }
+    GameOverLayer* getResultOverlay() const;
+    RogueResults* getResults() const;
+    // What the run beat, once it has ended.
+    bool getBestsRecorded() const { return bestsRecorded_; }
 
     // BirdSceneHost.
     void addNPC(eng::Vec2 point, int level) override;
@@ -237,6 +276,7 @@ public:
     void countItemEaten(eng::Ref* item) override;
     int getCoinsEarned() const { return coinsEarned_; }
     int getCrystalGain() const { return crystalGain_; }
+    void setCrystalGain(int v) { crystalGain_ = v; }
     int getItemBuyCount(int type) const { return goods_.count(type); }
     void setCoinCount(int v) { coinCount_ = v; }
     Coin* getTvCoin() const { return tvCoin_.get(); }
@@ -441,6 +481,23 @@ private:
     bool immediateResults_ = false;
     bool adCoinPending_ = false;
     bool endingRoll_ = false;
+    bool dying_ = false;
+    int resultsRequestMs_ = 0;
+    bool bestsRecorded_ = false;
+    bool bestBird_ = false, bestDay_ = false;
+    int passedBossStage_ = 0;
+    void initRevivePanel();
+    void showReviveCount();
+    void pausePlayLayers(bool paused);
+    eng::RefPtr<eng::Node> revivePanel_;
+    eng::RefPtr<eng::MenuItem> reviveButton_, giveUpButton_;
+    std::vector<eng::RefPtr<eng::LabelBMFont>> reviveCounts_;
+    eng::RefPtr<eng::Sprite> endPicture_;
+    eng::RefPtr<eng::Node> castHolder_;
+    eng::RefPtr<eng::Node> resultsHolder_;
+    eng::RefPtr<eng::Node> shadow_;
+    eng::RefPtr<eng::Node> resultOverlay_;
+    eng::RefPtr<eng::Node> results_;
 
     int segmentStartMs_ = 0;
     long playedMs_ = 0;

@@ -109,7 +109,7 @@ void GameScene::hurtByBoss(Bird* b) {
         b->damaged();
     } else {
         playSound("material/sounds/punch.wav");
-        died_actions();
+        died_actions(b);
         if (boss_) {
             boss_->setScaleX(1);
         }
@@ -376,8 +376,8 @@ void GameScene::bananaSlipped(Bird*) {
     ++bananaSlipCount_;
 }
 
-void GameScene::deadlyTouch(Bird*) {
-    died_actions();
+void GameScene::deadlyTouch(Bird* bird) {
+    died_actions(bird);
 }
 
 void GameScene::bulletHit(Bird* bird) {

@@ -16,6 +16,7 @@
 void GameScene::tick(float dt) {
     if (playState_ == kReviveOffer || playState_ == kOver) {
         if (reviveSeconds_ > 0) {
+            showReviveCount();
             reviveSeconds_ -= dt;
             if (reviveSeconds_ <= 0) {
                 reviveSeconds_ = 0;
@@ -206,27 +207,6 @@ void GameScene::pause() {
     }
 }
 
-// The run's end, which the death and revive code completes.
-void GameScene::gameOver(bool immediate) {
-    // The revive offer and the results belong to the death and revive code; until then the run
-    // stops in the revive-offer state.
-    eng::log("GameScene::gameOver(%s)", immediate ? "true" : "false");
-    playState_ = kReviveOffer;
-    recordBests();
-}
-void GameScene::kariGameOver() {
-    // The death and revive code shows the results here.
-    playState_ = kOver;
-}
-void GameScene::realGameOver() {
-    // The death and revive code saves the run here.
-}
-void GameScene::died_actions() {
-    // A blast that kills the bird: the death and revive code fills it.
-    if (playState_ == kRunning || playState_ == kReady) {
-        gameOver(false);
-    }
-}
 void GameScene::story010_end_loop() {
     if (auto* effect = dynamic_cast<RoleAnimationLayer*>(avatarEffect_.get())) {
         effect->run(23);

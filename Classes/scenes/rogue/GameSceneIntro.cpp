@@ -7,6 +7,8 @@
 #include "engine/Action.h"
 #include "engine/LabelTTF.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kSkyPictures = 7;
 }
@@ -88,7 +90,12 @@ void GameScene::displayNotification(const std::string& text, float heightFractio
     band->setScaleY(0.6f);
     band->setOpacity(0);
     band->setPosition(at);
-    GameLabel* label = GameLabel::create(text, GameLabel::banner(40, {220, 120, 180}));
+    // A "|" in a text of the data file starts a new line; a long text wraps within the game area.
+    std::string lines = text;
+    std::replace(lines.begin(), lines.end(), '|', '\n');
+    LabelStyle style = GameLabel::banner(40, {220, 120, 180});
+    style.maxLines = 3;
+    GameLabel* label = GameLabel::create(lines, style);
     label->setOpacity(0);
     label->setPosition(at);
     for (eng::Node* node : {static_cast<eng::Node*>(band), static_cast<eng::Node*>(label)}) {

@@ -58,7 +58,14 @@ void GameScene::instruction_cancel_callback() {
 
 // The instruction pop-up answers by posting "instruction_ok" or "instruction_cancel".
 void GameScene::recordBests() {
-    RogueBests::runEnded(GlobalData::shareGlobalData()->getPlayerBid(), dailyDate_, maxFloor_, startFrame_);
+    const RogueBests::Beaten beaten = RogueBests::runEnded(GlobalData::shareGlobalData()->getPlayerBid(),
+                                                           dailyDate_, maxFloor_, startFrame_);
+    // The first call is the run's end; a later one (leaving the results) beats nothing new.
+    if (!bestsRecorded_) {
+        bestsRecorded_ = true;
+        bestBird_ = beaten.bird;
+        bestDay_ = beaten.day;
+    }
 }
 
 void GameScene::offerInstruction(const std::string& id) {

@@ -4,11 +4,16 @@
 #include "core/GameLabel.h"
 #include "core/GlobalData.h"
 #include "core/MathUtil.h"
+#include "data/BackgroundDto.h"
+#include "data/StageDto.h"
 #include "driver/TitleData.h"
+#include "engine/Director.h"
 #include "engine/OffscreenCanvas.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/Touch.h"
 #include "scenes/rogue/GameScene.h"
+#include "scenes/stage/TrainingScene.h"
 #include "scenes/versus/GameSceneTreasure.h"
 
 #include <algorithm>
@@ -220,6 +225,69 @@ TEST_F(LabelContrastTest, LabelsReadWhereTheScreensOfTheGamePutThem) {
         checkScreen("versus, theme " + std::to_string(versus->getTheme()));
     }
     EXPECT_EQ(themes.size(), 5u);
+}
+
+// Stage play: the clock's and the coins' counts on their boxes, its return question, and the result
+// board over the dimmed play, over the background of each kind the shipped stages start on.
+TEST_F(LabelContrastTest, StagePlaysLabelsReadOnEveryBackgroundTheStagesStartOn) {
+    TitleData::loadFor(NextSceneCode::kTraining);
+    GlobalData* global = GlobalData::shareGlobalData();
+    std::set<std::string> backgrounds;
+    int boards = 0;
+    for (int n = 1; n <= int(global->getStages()->size()); ++n) {
+        const StageDto* stage = (*global->getStages())[size_t(n - 1)].get();
+        if (stage->getBackGrounds().empty() ||
+            !backgrounds.insert(stage->getBackGrounds()[0]->getBgUrl()).second) {
+            continue;
+        }
+        const std::string name =
+            "stage " + std::to_string(n) + " on " + stage->getBackGrounds()[0]->getBgUrl();
+        eng::Director::getInstance()->reset();
+        global->setPlayingStage(n);
+        eng::Scene* scene = TrainingScene::scene();
+        eng::Director::getInstance()->runWithScene(scene);
+        auto* play = dynamic_cast<TrainingScene*>(scene->getChildByTag(TrainingScene::kPlayLayerTag));
+        ASSERT_NE(play, nullptr) << name;
+        step(2);
+        eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
+        touches->touchesBegan({{0, {600, 400}}});
+        touches->touchesEnded({{0, {600, 400}}});
+        // The clock's box has moved into its place above the coins.
+        step(60);
+        ASSERT_EQ(play->getPlayState(), TrainingScene::kRunning) << name;
+        checkScreen("stage play, " + name);
+        ASSERT_TRUE(play->showPausePopup()) << name;
+        InstructionLayer* question = nullptr;
+        for (eng::Node* child : play->getChildren()) {
+            question = question ? question : dynamic_cast<InstructionLayer*>(child);
+        }
+        ASSERT_NE(question, nullptr) << name;
+        step(30);
+        checkScreen("the stage's return question, " + name, question);
+        question->cancel_btn_callback(nullptr);
+        step(30);
+        // A finish at once: a stage that gives a star for it (a time target) shows its results; the
+        // others go back to the card.
+        play->gameOver(true);
+        if (!play->getResultOverlay()) {
+            continue;
+        }
+        ++boards;
+        step(300);
+        // Enough stars for a new reward on the map: its hint comes up over the board first.
+        for (eng::Node* child : play->getResultOverlay()->getChildren()) {
+            if (auto* hint = dynamic_cast<InstructionLayer*>(child)) {
+                step(30);
+                checkScreen("the new reward's hint, " + name, hint);
+                hint->ok_btn_callback(nullptr);
+                step(30);
+                break;
+            }
+        }
+        checkScreen("stage results, " + name, play->getResultOverlay());
+    }
+    EXPECT_GE(backgrounds.size(), 4u);
+    EXPECT_GE(boards, 2);
 }
 
 } // namespace

@@ -504,6 +504,8 @@ int WindowLoop::run() {
         director->drawScene(renderer_);
         stats_.frameTook(double(SDL_GetPerformanceCounter() - now) / freq);
     }
+    // The statistics of the last picture may have made a texture after the frame's pool was drained.
+    AutoreleasePool::current().drain();
     return 0;
 }
 

@@ -137,7 +137,7 @@ TEST_F(BossInPlayTest, TheBossHurtsOnTheBackSwingOrWhenItIsNotWeak) {
     boss->setPosition(bird->getPosition());
     game->tick_boss();
     EXPECT_EQ(bird->getHp(), 0);
-    EXPECT_EQ(game->getPlayState(), GameScene::kReviveOffer) << "the last heart ends the run";
+    EXPECT_TRUE(game->getDying()) << "the last heart ends the run: the killing blow's throw begins";
 }
 
 TEST_F(BossInPlayTest, AHitFromBelowIsCountedForTheRun) {
@@ -215,7 +215,7 @@ TEST_F(BossInPlayTest, AScaledPropIsDeadlyOnlyBetweenOnePointThreeAndOnePointEig
         Weapon* prop = weaponAt(WEAPON_SCALED, bird->getPosition());
         prop->setScale(c.scale);
         game->checkBirdAndWeapons(bird);
-        EXPECT_EQ(game->getPlayState() == GameScene::kReviveOffer, c.deadly) << "scale " << c.scale;
+        EXPECT_EQ(game->getDying(), c.deadly) << "scale " << c.scale;
     }
 }
 

@@ -232,6 +232,32 @@ TEST_F(TrainingSceneTest, AClearStoresTheStarsAndNextLeadsToTheNextCard) {
     EXPECT_EQ(card->getStageNumber(), 2);
 }
 
+// The results' other buttons: retry plays the same stage again from its card, the list leads back
+// to the stage map.
+TEST_F(TrainingSceneTest, TheResultsRetryLeadsToTheSameCardAndTheListToTheMap) {
+    struct Case {
+        const char* button;
+        int nextScene;
+    };
+    for (const Case& c : {Case{"shareBtnCallback", NextSceneCode::kPrePlay},
+                          Case{"playBtnCallback", NextSceneCode::kChoose}}) {
+        ASSERT_NE(open(1), nullptr) << c.button;
+        startOnFloorOne();
+        dropOnto(13);
+        ASSERT_NE(play->getResultOverlay(), nullptr) << c.button;
+        step(150);
+        press(c.button);
+        if (c.nextScene == NextSceneCode::kPrePlay) {
+            PrePlayScene* card = until<PrePlayScene>();
+            ASSERT_NE(card, nullptr) << c.button;
+            EXPECT_EQ(card->getStageNumber(), 1);
+        } else {
+            EXPECT_NE(until<ChooseScene>(), nullptr) << c.button;
+        }
+        EXPECT_EQ(GlobalData::shareGlobalData()->getNextScene(), c.nextScene) << c.button;
+    }
+}
+
 // A second clear with fewer stars keeps the stars stored before; all three stars store "_all"; the
 // last stage unlocks nothing, sets GameClear and has no next button.
 TEST_F(TrainingSceneTest, StarsAreKeptAndTheLastStageClearsTheGame) {

@@ -1,0 +1,494 @@
+#include "scenes/rogue/GameScene.h"
+
+#include "Animations/AnimationUtil.h"
+#include "Layers/GameOverLayer.h"
+#include "actors/Bird.h"
+#include "core/GameLabel.h"
+#include "core/GlobalData.h"
+#include "core/SavedKeys.h"
+#include "platform/HostBridge.h"
+#include "scenes/rogue/RogueResults.h"
+
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/LabelBMFont.h"
+#include "engine/Log.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float kReviveSeconds = 8;
+// The world zooms on the bird (0.3 s in, 0.3 s held, 0.2 s out), then throws it off the screen.
+constexpr float kThrowSeconds = 1;
+constexpr int kPanelZ = 5;
+constexpr int kResultsZ = 9;
+constexpr int kOverlayZ = 11;
+const eng::Color3B kReviveTitle{247, 160, 219};
+
+// A button picture (its word is drawn on it, in the player's language); the pressed face sits 5
+// points lower. The revive button carries its countdown under the picture.
+eng::Node* buttonFace(const char* picture, float drop, eng::LabelBMFont** count) {
+    eng::Sprite* sprite = eng::Sprite::create(picture);
+    const eng::Size size = sprite->getContentSize();
+    eng::Node* face = eng::Node::create();
+    face->setContentSize(size);
+    sprite->setPosition(size.width / 2, size.height / 2 - drop);
+    face->addChild(sprite);
+    if (count) {
+        *count = eng::LabelBMFont::create("0", "material/Font/BC_txt_01.fnt");
+        (*count)->setPosition(size.width / 2, -55);
+        sprite->addChild(*count, 2);
+    }
+    return face;
+}
+
+std::string withLineBreaks(std::string text) {
+    for (char& c : text) {
+        if (c == '|') {
+            c = '\n';
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+// The revive panel: built once, hidden until a death offers the revive.
+void GameScene::initRevivePanel() {
+    GlobalData* g = GlobalData::shareGlobalData();
+    const float screenW = GlobalData::screenWidth();
+    const float screenH = GlobalData::screenHeight();
+
+    eng::Sprite* panel = eng::Sprite::create("material/revival_bg.png");
+    panel->setPosition(screenW / 2, screenH / 2);
+    panel->setVisible(false);
+    addChild(panel, kPanelZ);
+    revivePanel_ = panel;
+    const eng::Size size = panel->getContentSize();
+    LabelStyle titleStyle = GameLabel::banner(26, kReviveTitle);
+    titleStyle.maxWidth = size.width * 0.85f;
+    titleStyle.maxLines = 3;
+    GameLabel* title = GameLabel::create(withLineBreaks(g->getLocalReviveTitle()), titleStyle);
+    title->setAnchorPoint({0.5f, 1});
+    title->setPosition(size.width / 2, size.height - 80);
+    panel->addChild(title);
+
+    eng::LabelBMFont* normalCount = nullptr;
+    eng::LabelBMFont* pressedCount = nullptr;
+    eng::Node* normal = buttonFace("material/revive_btn.png", 0, &normalCount);
+    eng::Node* pressed = buttonFace("material/revive_btn.png", 5, &pressedCount);
+    auto* revive = eng::MenuItemSprite::create(normal, pressed, [this](eng::Ref* s) { cancelGameOver(s); });
+    revive->setCallbackName("cancelGameOver");
+    revive->setAnchorPoint({0.5f, 0.5f});
+    revive->setPosition(screenW / 2, screenH / 2);
+    revive->setVisible(false);
+    reviveButton_ = revive;
+    reviveCounts_ = {normalCount, pressedCount};
+
+    eng::Node* giveUpNormal = buttonFace("material/giveup_btn.png", 0, nullptr);
+    eng::Node* giveUpPressed = buttonFace("material/giveup_btn.png", 5, nullptr);
+    auto* giveUp =
+        eng::MenuItemSprite::create(giveUpNormal, giveUpPressed, [this](eng::Ref* s) { kariGameOver(s); });
+    giveUp->setCallbackName("kariGameOver");
+    giveUp->setPosition(screenW / 2 + 0.18f * size.width, screenH / 2 - 25);
+    giveUp->setVisible(false);
+    giveUpButton_ = giveUp;
+    returnMenu_->addChild(revive);
+    returnMenu_->addChild(giveUp);
+}
+
+void GameScene::showReviveCount() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f", double(reviveSeconds_));
+    for (auto& label : reviveCounts_) {
+        if (label) {
+            label->setString(text);
+        }
+    }
+}
+
+void GameScene::pausePlayLayers(bool paused) {
+    for (eng::Layer* layer :
+         {frameLayer_.get(), worldLayer_.get(), effectLayer_.get(), nearLayer_.get(), farLayer_.get()}) {
+        if (paused) {
+            layer->pauseSchedulerAndActions();
+        } else {
+            layer->resumeSchedulerAndActions();
+        }
+    }
+}
+
+// A killing blow: the world zooms in on the bird and out again, then the bird is thrown off the
+// bottom of the screen; only then does the run end (die_hard).
+void GameScene::died_actions(Bird* bird) {
+    if (!bird) {
+        bird = bird_.get();
+    }
+    if (dying_ || playState_ >= kReviveOffer) {
+        return;
+    }
+    dying_ = true;
+    zooming_ = true;
+    updateHpBox();
+    unscheduleTick();
+    std::vector<eng::RefPtr<eng::Node>> paused(worldLayer_->getChildren().begin(),
+                                               worldLayer_->getChildren().end());
+    for (auto& child : paused) {
+        child->pauseSchedulerAndActions();
+    }
+    eng::RefPtr<Bird> held(bird);
+    const eng::Vec2 at = bird->getPosition();
+    worldLayer_->runAction(eng::Sequence::create({
+        eng::Spawn::create({eng::ScaleTo::create(0.3f, 2.0f), eng::MoveBy::create(0.3f, {-at.x, -at.y})}),
+        eng::DelayTime::create(0.3f),
+        eng::Spawn::create({eng::ScaleTo::create(0.2f, 1.0f), eng::MoveBy::create(0.2f, at)}),
+        // The world stays still (die_hard resumes it) while the bird is thrown.
+        eng::CallFunc::create([this, held] { died_actions_callback(held.get()); }),
+    }));
+}
+
+void GameScene::died_actions_callback(Bird* bird) {
+    bird->resumeSchedulerAndActions();
+    bird->stopAllActions();
+    bird->drop(true);
+    const eng::Vec2 from = bird->getPosition();
+    moveWithParabola(bird, from, {from.x, -800 - camera_.getScrollOffset()}, kThrowSeconds);
+}
+
+void GameScene::moveWithParabola(Bird* bird, eng::Vec2 from, eng::Vec2 to, float seconds) {
+    eng::BezierConfig curve;
+    curve.controlPoint1 = from;
+    curve.controlPoint2 = {from.x, from.y + 400};
+    curve.endPosition = to;
+    eng::RefPtr<Bird> held(bird);
+    bird->runAction(eng::Sequence::create({
+        eng::BezierTo::create(seconds, curve),
+        eng::CallFunc::create([this, held] { moveWithParabola_over(held.get()); }),
+    }));
+}
+
+void GameScene::moveWithParabola_over(Bird* bird) {
+    if (isPlayer(bird)) {
+        die_hard();
+    }
+}
+
+void GameScene::die_hard() {
+    for (const auto& child : worldLayer_->getChildren()) {
+        child->resumeSchedulerAndActions();
+    }
+    scheduleTick();
+    zooming_ = false;
+    gameOver(false);
+    playSound("material/sounds/die.wav");
+}
+
+void GameScene::gameOver(bool win) {
+    if (playState_ == kReviveOffer || playState_ == kOver) {
+        return;
+    }
+    eng::log("GameScene::gameOver(%s)", win ? "true" : "false");
+    playState_ = kReviveOffer;
+    if (GlobalData::shareGlobalData()->getIsBgm()) {
+        eng::Audio::get()->pauseBackgroundMusic();
+    }
+    if (!finalBossBeaten()) {
+        playSound("material/sounds/die.wav");
+    }
+    SavedKeys::setCanResumeBgm(false);
+    returnButton_->setVisible(false);
+    pausePlayLayers(true);
+    if (win || !reviveAvailable_) {
+        kariGameOver();
+        return;
+    }
+    setTouchEnabled(false);
+    revivePanel_->setVisible(true);
+    reviveButton_->setVisible(true);
+    HostBridge::shareHostBridge()->showAdScene(HostBridge::kPlacementRevive);
+    reviveSeconds_ = kReviveSeconds;
+    showReviveCount();
+}
+
+// The revive: the bird comes back at the bottom of the screen with full hearts and floats up in
+// the bubble.
+void GameScene::cancelGameOver(eng::Ref*) {
+    if (playState_ != kReviveOffer || !reviveAvailable_) {
+        return;
+    }
+    playSound("material/sounds/tap.wav");
+    reviveAvailable_ = false;
+    reviveSeconds_ = 0;
+    revivePanel_->setVisible(false);
+    reviveButton_->setVisible(false);
+    giveUpButton_->setVisible(false);
+    Bird* b = bird_.get();
+    b->stopAllActions();
+    b->resumeSchedulerAndActions();
+    b->undamaged(true);
+    b->setHp(b->getMaxHp());
+    b->setPositionY(-camera_.getScrollOffset());
+    dying_ = false;
+    setTouchEnabled(true);
+    returnButton_->setVisible(true);
+    pausePlayLayers(false);
+    playState_ = kRunning;
+    if (GlobalData::shareGlobalData()->getIsBgm()) {
+        eng::Audio::get()->resumeBackgroundMusic();
+    }
+    SavedKeys::setCanResumeBgm(true);
+    // A revive in a shop whose way out is still in the world, or beside a boss, must not lay the
+    // next pattern early.
+    bool exitInWorld = false;
+    for (Coin* coin : *getCoins()) {
+        const CoinsType type = coin->getCoinType();
+        exitInWorld = exitInWorld || type == STAGE_WIN || type == GAME_WIN || type == BUSINESSMAN;
+    }
+    if (!bossAreaActive_ && !exitInWorld) {
+        generationOpen_ = true;
+    }
+    displayNotification(GlobalData::shareGlobalData()->getLocalReviveNotification(), 0.34f);
+    if (bubbleRescue_) {
+        endBubbleRescue();
+    }
+    finalAnswer();
+    updateHpBox();
+}
+
+// The run is over: what it counted is saved, then the game-over picture or the ending roll plays.
+void GameScene::kariGameOver(eng::Ref* sender) {
+    if (playState_ == kOver) {
+        return;
+    }
+    GlobalData* g = GlobalData::shareGlobalData();
+    if (sender && sender != this) {
+        HostBridge::shareHostBridge()->reportAdRejected(HostBridge::kPlacementRevive);
+    }
+    reviveSeconds_ = 0;
+    itemPanel_.setShown(false);
+    for (auto& frame : hpFrames_) {
+        frame->setVisible(false);
+    }
+    for (size_t i = 0; i < npcs_.friendCount(); ++i) {
+        npcs_.friendBird(i)->stopSoundEffects();
+    }
+    for (size_t i = 0; i < npcs_.size(); ++i) {
+        npcs_.bird(i)->stopSoundEffects();
+    }
+    bird_->stopSoundEffects();
+    g->setGameOver(true);
+    playState_ = kOver;
+    if (pendingPattern_) {
+        pendingPattern_->setCurId(0);
+    }
+    eng::Audio::get()->stopBackgroundMusic();
+    updateDisplayInfo();
+    bird_->finalCountTime();
+    {
+        // The run's experience for the bird and for all birds, and the crystals it won (paid at the
+        // next start should the results never be collected), in one flush.
+        SavedKeys::Group group;
+        SavedKeys::setCanResumeBgm(true);
+        saveBirdExp(bird_->getBid());
+        saveBirdExp(0);
+        SavedKeys::setPendingCrystals(crystalGain_);
+    }
+    if (finalBossBeaten()) {
+        ending_roll_play();
+    } else {
+        die_gameover_play();
+    }
+}
+
+void GameScene::saveBirdExp(int birdId) {
+    const Bird* b = bird_.get();
+    SavedKeys::Group group;
+    auto add = [birdId](const char* saveId, double amount) { SavedKeys::addExp(birdId, saveId, amount); };
+    add("RPG_EXP_GO_LEVELS", maxFloor_);
+    add("RPG_EXP_EAT_COIN", coinsEarned_);
+    add("RPG_EXP_SPENT_COIN", b->getDefaultCoins() + coinsEarned_ - coinCount_);
+    add("RPG_EXP_JUMP", b->getJumpCount());
+    add("RPG_EXP_DOUBLE_JUMP", b->getSecJumpCount());
+    add("RPG_EXP_FLY_TIME", double(b->getFlyTime()) / 1000);
+    add("RPG_EXP_SPRING", b->getSpringJumpCount());
+    add("RPG_EXP_HIT_STONE", b->getHitStoneCount());
+    add("RPG_EXP_RUN_MILES",
+        double(b->getRunVX()) * (b->getRunSpeed() + 1) * double(b->getRunTime()) / 10000);
+    add("RPG_EXP_KILL_NPC", b->getKillNpc());
+    add("RPG_EXP_BLOW_BOMB", b->getBombBlowCount());
+    add("RPG_EXP_HIT_BOSS", getNumByAchievementId("HIT_BOSS"));
+    add("RPG_EXP_STEP_BANANA", getNumByAchievementId("STEP_BANANA"));
+    add("RPG_EXP_EAT_HP", b->getEatHpRecoverAll());
+    add("RPG_EXP_BREAK_STONE", stonesBroken_);
+    add("RPG_EXP_COOK_BY_FIRE", magmaHits_);
+}
+
+int GameScene::getNumByAchievementId(const std::string& id) const {
+    const Bird* b = bird_.get();
+    if (id == "KILL_NPC") {
+        return b->getKillNpc();
+    }
+    if (id == "GO_LEVELS") {
+        return maxFloor_;
+    }
+    if (id == "SPENT_COIN") {
+        return b->getDefaultCoins() + coinsEarned_ - coinCount_;
+    }
+    if (id == "DOUBLE_JUMP") {
+        return b->getSecJumpCount();
+    }
+    if (id == "FLY_TIME") {
+        return int(std::lround(double(b->getFlyTime()) / 1000));
+    }
+    if (id == "BREAK_STONE") {
+        return stonesBroken_;
+    }
+    if (id == "BLOW_BOMB") {
+        return b->getBombBlowCount();
+    }
+    if (id == "COOK_BY_FIRE") {
+        return magmaHits_;
+    }
+    return 0;
+}
+
+void GameScene::die_gameover_play() {
+    revivePanel_->setVisible(false);
+    reviveButton_->setVisible(false);
+    giveUpButton_->setVisible(false);
+    endPicture_ = eng::Sprite::create("material/endingroll_bg.png");
+    endPicture_->setAnchorPoint({0, 0});
+    // Over the play area (the overlay layer spans the whole screen).
+    endPicture_->setPosition(leftMargin_, 0);
+    endPicture_->setOpacity(0);
+    overlayLayer_->addChild(endPicture_);
+    const eng::Size size = endPicture_->getContentSize();
+    eng::Node* holder = eng::Node::create();
+    holder->setPosition(size.width / 2, size.height / 2);
+    endPicture_->addChild(holder);
+    if (eng::Node* effect = createEffect("gameOver", EffectPlay::StopAtEnd)) {
+        effect->setScale(1.25f);
+        holder->addChild(effect);
+    }
+    endPicture_->runAction(eng::Sequence::create({
+        eng::FadeIn::create(1.5f),
+        eng::CallFunc::create([this] { die_gameover_play_over(); }),
+    }));
+}
+
+void GameScene::die_gameover_play_over() {
+    resultsPending_ = true;
+    resultsRequestMs_ = millisecondNow();
+    immediateResults_ = false;
+}
+
+// The result overlay and the results of the run.
+void GameScene::realGameOver() {
+    if (resultOverlay_) {
+        return;
+    }
+    setTouchEnabled(false);
+    revivePanel_->setVisible(false);
+    recordBests();
+    showGameOver();
+}
+
+void GameScene::showGameOver() {
+    resultsHolder_ = eng::Node::create();
+    addChild(resultsHolder_, kResultsZ);
+    showShadow();
+    if (endPicture_) {
+        endPicture_->removeAllChildren();
+        endPicture_->stopAllActions();
+        endPicture_->runAction(eng::FadeOut::create(1.0f));
+    }
+    if (GlobalData::shareGlobalData()->getIsBgm()) {
+        eng::Audio::get()->playBackgroundMusic("material/sounds/stageWin.mp3", false);
+    }
+    frameLayer_->removeAllChildren();
+    eng::Node* overlay = AnimationUtil::shareAnimationUtil()->createLayer("GameOverLayer");
+    auto* layer = dynamic_cast<GameOverLayer*>(overlay);
+    if (!layer) {
+        eng::logWarning("GameScene::showGameOver(): the layout \"GameOverLayer\" gives no result overlay");
+    } else {
+        layer->setPosition(worldLayer_->getPositionX(), 0);
+        addChild(layer, kOverlayZ);
+        resultOverlay_ = layer;
+        setUserObject(bird_.get());
+        layer->initDatas();
+        layer->showMenu();
+    }
+    GlobalData::shareGlobalData()->setInGame(false);
+    displayFinalInfo();
+}
+
+void GameScene::showShadow() {
+    if (shadow_) {
+        return;
+    }
+    eng::Sprite* sky = eng::Sprite::create("material/sky_w3.png");
+    const float screenW = GlobalData::screenWidth();
+    const float screenH = GlobalData::screenHeight();
+    const eng::Size size = sky->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        const bool wider = size.width / size.height > screenW / screenH;
+        sky->setScale(wider ? screenH / size.height : screenW / size.width);
+    }
+    sky->setOpacity(0);
+    sky->setAnchorPoint({0.5f, 0});
+    sky->setPosition(screenW / 2, 0);
+    resultsHolder_->addChild(sky);
+    sky->runAction(eng::FadeIn::create(0.6f));
+    shadow_ = sky;
+}
+
+void GameScene::displayFinalInfo() {
+    RogueResults::Run run;
+    run.birdId = bird_->getBid();
+    run.storedCrystals = storedCrystals_;
+    run.crystalGain = crystalGain_;
+    run.passedBossStage = passedBossStage_;
+    run.floor = maxFloor_;
+    run.newBest = bestBird_;
+    run.newDailyBest = bestDay_;
+    run.daily = dailyDate_ != 0;
+    run.leftMargin = leftMargin_;
+    run.countOf = [this](const std::string& id) { return getNumByAchievementId(id); };
+    RogueResults* results = RogueResults::create(run, getResultOverlay());
+    if (results) {
+        addChild(results, kResultsZ + 1);
+        results_ = results;
+    }
+}
+
+GameOverLayer* GameScene::getResultOverlay() const {
+    return dynamic_cast<GameOverLayer*>(resultOverlay_.get());
+}
+
+RogueResults* GameScene::getResults() const {
+    return dynamic_cast<RogueResults*>(results_.get());
+}
+
+// The ending roll and its cast are put up by the final boss's end (after the non-player birds have
+// left the run); until the boss battles close a run the picture of a lost run stands in.
+void GameScene::ending_roll_play() {
+    die_gameover_play();
+}
+
+void GameScene::ending_roll_play_over() {
+    endingRoll_ = false;
+    if (castHolder_) {
+        castHolder_->removeFromParent();
+        castHolder_ = nullptr;
+    }
+    if (endPicture_) {
+        endPicture_->stopAllActions();
+    }
+    resultsPending_ = true;
+    resultsRequestMs_ = millisecondNow();
+    immediateResults_ = false;
+}
