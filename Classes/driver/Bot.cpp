@@ -337,22 +337,28 @@ bool underDownFan(const Stair* s, const std::vector<eng::RefPtr<Fan>>& fans) {
     return false;
 }
 
-// Frames until a bird running along its row walks off the row's end.
-int framesToRowEnd(GameScene* scene, const Bird* bird) {
-    Stair* s = bird->getCurrentStair();
+// Frames until a bird running along its row walks off the row's end (the clouds of a row stand next
+// to each other in the list).
+int framesToRowEnd(const Bot::World& world, const Bird* bird) {
+    const Stair* s = bird->getCurrentStair();
     const float dir = bird->getDirectionX() < 0 ? -1.0f : 1.0f;
-    if (!s) {
+    if (!s || !world.stairs) {
         return 0;
     }
+    const auto& stairs = *world.stairs;
     for (int n = 0; n < 4; ++n) {
-        Stair* next = scene->checkSideOfStair(s, int(dir));
-        if (!next) {
+        const int next = s->getId() + int(dir);
+        if (next < 0 || next >= int(stairs.size())) {
             break;
         }
-        s = next;
+        const Stair* side = stairs[size_t(next)].get();
+        if (side->getState() == STAIR_EMPTY || side->getLevel() != s->getLevel()) {
+            break;
+        }
+        s = side;
     }
     const float edge = s->getPositionX() + dir * (s->getWidth() / 2 + bird->getWidth() / 2);
-    const float v = bird->getRunVX() * (bird->getRunSpeed() + 1) * scene->getSpeedBoost();
+    const float v = bird->getRunVX() * (bird->getRunSpeed() + 1) * world.speedBoost;
     return v > 0 ? int((edge - bird->getPositionX()) * dir / v) : kLookAheadFrames;
 }
 
@@ -366,6 +372,7 @@ Bot::World Bot::worldOf(const GameScene* scene) {
     // The camera keeps climbing while the bird is in the air.
     w.climbPerFrame = 0.5f;
     w.deathLine = GameScene::kDeathLine;
+    w.npcs = &scene->getNpcPool();
     return w;
 }
 
@@ -554,7 +561,7 @@ void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
             ++standingFrames_;
         }
         standingOn_ = current->getId();
-        if (rogue && dodge(rogue, bird)) {
+        if (world.npcs && dodge(world, bird)) {
             return;
         }
         switch (rogue ? judgeDangers(rogue, bird) : Verdict::None) {
@@ -566,7 +573,7 @@ void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
         case Verdict::None:
             break;
         }
-        if (rogue && pounce(rogue, bird)) {
+        if (world.npcs && pounce(world, bird)) {
             return;
         }
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
@@ -585,9 +592,9 @@ void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
         };
         // Not up into a monster that hits back: wait until the way is clear, unless the bird is about
         // to run off the end of its row.
-        bool higher =
-            up(jump) && (!rogue || armedContact(rogue, bird, true, jump.frames, kClearAfterLanding) == 0 ||
-                         framesToRowEnd(rogue, bird) <= kDodgeLastMoment);
+        bool higher = up(jump) &&
+                      (!world.npcs || armedContact(world, bird, true, jump.frames, kClearAfterLanding) == 0 ||
+                       framesToRowEnd(world, bird) <= kDodgeLastMoment);
         Landing chosen = jump;
         // A row out of one jump's reach may be in reach of a second push on the way: the plan says
         // when, and the push is made in the air when it is due.
@@ -642,11 +649,11 @@ void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
     Landing again = predict(world, bird, true);
     const bool burnsNow = world.avoidsMagma && now.burns;
     const bool intoMonster =
-        rogue && now.lands && armedContact(rogue, bird, false, now.frames, kClearAfterLanding) > 0;
+        world.npcs && now.lands && armedContact(world, bird, false, now.frames, kClearAfterLanding) > 0;
     if (again.lands && !(world.avoidsMagma && again.burns) &&
         (!now.lands || burnsNow || intoMonster || again.stairY > now.stairY + 1) &&
-        (!rogue || (armedContact(rogue, bird, true, again.frames, kClearAfterLanding) == 0 &&
-                    !airJumpWorsens(rogue, bird)))) {
+        (!world.npcs || armedContact(world, bird, true, again.frames, kClearAfterLanding) == 0) &&
+        !(rogue && airJumpWorsens(rogue, bird))) {
         tap();
     }
 }
@@ -727,27 +734,27 @@ bool Bot::endOfRun(GameScene* scene) {
     return true;
 }
 
-bool Bot::pounce(GameScene* scene, const Bird* bird) {
+bool Bot::pounce(const World& world, const Bird* bird) {
     const Stair* current = bird->getCurrentStair();
-    Landing jump = predict(scene, bird, true);
+    Landing jump = predict(world, bird, true);
     // Down onto it from above, landing no lower than here and clear of any that hits back.
-    const int hit = calmContact(scene, bird, true, jump.lands ? jump.frames : kLookAheadFrames);
+    const int hit = calmContact(world, bird, true, jump.lands ? jump.frames : kLookAheadFrames);
     if (hit == 0 || hit < kPounceFromFrame || !jump.lands || jump.stairY + 1 < current->getPositionY() ||
-        armedContact(scene, bird, true, jump.frames, kClearAfterLanding) > 0) {
+        armedContact(world, bird, true, jump.frames, kClearAfterLanding) > 0) {
         return false;
     }
     tap();
     return true;
 }
 
-bool Bot::dodge(GameScene* scene, const Bird* bird) {
-    const int contact = armedContact(scene, bird, false, kDodgeLookAhead);
+bool Bot::dodge(const World& world, const Bird* bird) {
+    const int contact = armedContact(world, bird, false, kDodgeLookAhead);
     if (contact == 0) {
         return false;
     }
     // Any landing clear of it will do, even on the same row; with none, a jump at the last moment.
-    Landing jump = predict(scene, bird, true);
-    if ((jump.lands && armedContact(scene, bird, true, jump.frames, kClearAfterLanding) == 0) ||
+    Landing jump = predict(world, bird, true);
+    if ((jump.lands && armedContact(world, bird, true, jump.frames, kClearAfterLanding) == 0) ||
         contact <= kDodgeLastMoment) {
         tap();
     }

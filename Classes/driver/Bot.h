@@ -13,6 +13,7 @@
 struct Button;
 class Bird;
 class BirdSelectScene;
+class NpcPool;
 class Coin;
 class Fan;
 class GameScene;
@@ -106,6 +107,9 @@ public:
         bool explores = false;
         // A bird of one hit point never takes an arc that burns it.
         bool avoidsMagma = false;
+        // When given, the non-player birds: the bot keeps out of the way of those that hit back and
+        // jumps on those that do not.
+        const NpcPool* npcs = nullptr;
     };
     static World worldOf(const GameScene* scene);
     static World worldOf(const TrainingScene* scene);
@@ -124,9 +128,9 @@ public:
     // push with `jumpNow`), would touch a monster that hits back; 0 for none. A flight of `frames`
     // frames that ends on a stair may be followed by `thenRun` frames of running on from there
     // (BotMonsters.cpp).
-    int armedContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun = 0);
+    int armedContact(const World& world, const Bird* bird, bool jumpNow, int frames, int thenRun = 0);
     // The same for a monster that can be beaten without harm (no running on after a landing).
-    int calmContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames);
+    int calmContact(const World& world, const Bird* bird, bool jumpNow, int frames);
 
     // A versus arc: the first coin it passes through or the stair it lands on, whichever comes first.
     struct VersusArc {
@@ -151,11 +155,11 @@ private:
     void playStage(TrainingScene* scene);
     // Standing: jumps out of the way of a monster that hits back, or onto one that does not; true
     // when it has decided.
-    bool dodge(GameScene* scene, const Bird* bird);
-    bool pounce(GameScene* scene, const Bird* bird);
-    int contact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun, bool armed);
+    bool dodge(const World& world, const Bird* bird);
+    bool pounce(const World& world, const Bird* bird);
+    int contact(const World& world, const Bird* bird, bool jumpNow, int frames, int thenRun, bool armed);
     // The monsters that can be struck and their courses, as read in this frame (BotMonsters.cpp).
-    const std::vector<Mover>& movers(const GameScene* scene);
+    const std::vector<Mover>& movers(const World& world);
     std::vector<Mover> movers_;
     uint64_t moversFrame_ = UINT64_MAX;
     void playVersus(GameSceneTreasure* scene);

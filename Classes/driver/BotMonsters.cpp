@@ -3,7 +3,6 @@
 #include "actors/Bird.h"
 #include "driver/BirdArc.h"
 #include "play/NpcPool.h"
-#include "scenes/rogue/GameScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,16 +31,16 @@ bool dangerous(const Bird* m) {
     return m->getSwitcher() && m->getAlterAnimation() && m->getSwitchTicks() >= kChangeShows;
 }
 
-std::vector<std::pair<float, float>> courseOf(const GameScene* scene, const Bird* m) {
+std::vector<std::pair<float, float>> courseOf(const Bot::World& world, const Bird* m) {
     std::vector<std::pair<float, float>> course{{m->getPositionX(), m->getPositionY()}};
-    const float boost = scene->getSpeedBoost();
+    const float boost = world.speedBoost;
     const float run = m->getRunVX() * (m->getRunSpeed() + 1) * boost;
     const float half = m->getWidth() / 2;
     float x = m->getPositionX(), y = m->getPositionY(), dir = m->getDirectionX();
     Bot::Landing landing;
     BirdArc arc = BirdArc::of(m, m->getFlyVX() * boost);
     if (m->getFlying()) {
-        landing = Bot::predict(scene, m, false);
+        landing = Bot::predict(world, m, false);
     }
     for (int k = 1; k <= kCourseFrames; ++k) {
         if (m->getFlying() && (!landing.lands || k <= landing.frames)) {
@@ -61,13 +60,14 @@ std::vector<std::pair<float, float>> courseOf(const GameScene* scene, const Bird
 }
 
 // Whether the bird, at (x, y) heading `dir`, runs into one of the monsters in frame k: they touch and
-// the monster is ahead of it (one that catches the bird up from behind is no strike either way).
+// the monster is ahead of it (one that catches the bird up from behind is no strike either way),
+// or, for a bird that slashes (`anySide`), they touch at all.
 bool meets(const std::vector<Bot::Mover>& monsters, bool armed, float x, float y, float dir, float w, float h,
-           int k) {
+           int k, bool anySide) {
     for (const Bot::Mover& m : monsters) {
         const auto& [mx, my] = m.course[size_t(std::min(k, int(m.course.size()) - 1))];
         const float dx = mx - x;
-        if (m.armed == armed && std::fabs(my - y) < h && std::fabs(dx) < w && dx * dir > 0) {
+        if (m.armed == armed && std::fabs(my - y) < h && std::fabs(dx) < w && (anySide || dx * dir > 0)) {
             return true;
         }
     }
@@ -81,13 +81,13 @@ namespace {
 // Running along a row from a point, turning at the sides: the first frame (counted on from `k0`)
 // that meets a monster, or 0.
 int runInto(const std::vector<Bot::Mover>& monsters, bool armed, float x, float y, float dir, float v,
-            float w, float h, int k0, int frames) {
+            float w, float h, int k0, int frames, bool anySide) {
     for (int k = k0 + 1; k <= k0 + frames; ++k) {
         x += v * dir;
         if (x >= kFieldWidth - w / 2 || x <= w / 2) {
             dir = -dir;
         }
-        if (meets(monsters, armed, x, y, dir, w, h, k)) {
+        if (meets(monsters, armed, x, y, dir, w, h, k, anySide)) {
             return k;
         }
     }
@@ -97,51 +97,56 @@ int runInto(const std::vector<Bot::Mover>& monsters, bool armed, float x, float 
 } // namespace
 
 // Every monster in play that can be struck, with its course; read once a frame.
-const std::vector<Bot::Mover>& Bot::movers(const GameScene* scene) {
+const std::vector<Bot::Mover>& Bot::movers(const World& world) {
     if (moversFrame_ == frame_) {
         return movers_;
     }
     moversFrame_ = frame_;
     movers_.clear();
-    const NpcPool& pool = scene->getNpcPool();
+    if (!world.npcs) {
+        return movers_;
+    }
+    const NpcPool& pool = *world.npcs;
     for (size_t s = 0; s < pool.size(); ++s) {
         const Bird* m = pool.bird(s);
         if (pool.isActive(s) && m->getHp() >= 1 && !m->getPaused()) {
-            movers_.push_back({dangerous(m), courseOf(scene, m)});
+            movers_.push_back({dangerous(m), courseOf(world, m)});
         }
     }
     return movers_;
 }
 
-int Bot::armedContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun) {
-    return contact(scene, bird, jumpNow, frames, thenRun, true);
+int Bot::armedContact(const World& world, const Bird* bird, bool jumpNow, int frames, int thenRun) {
+    return contact(world, bird, jumpNow, frames, thenRun, true);
 }
 
-int Bot::calmContact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames) {
-    return contact(scene, bird, jumpNow, frames, 0, false);
+int Bot::calmContact(const World& world, const Bird* bird, bool jumpNow, int frames) {
+    return contact(world, bird, jumpNow, frames, 0, false);
 }
 
-int Bot::contact(const GameScene* scene, const Bird* bird, bool jumpNow, int frames, int thenRun,
-                 bool armed) {
-    const std::vector<Mover>& found = movers(scene);
+int Bot::contact(const World& world, const Bird* bird, bool jumpNow, int frames, int thenRun, bool armed) {
+    const std::vector<Mover>& found = movers(world);
     if (found.empty()) {
         return 0;
     }
     const float w = bird->getWidth(), h = bird->getHeight();
-    const float run = bird->getRunVX() * (bird->getRunSpeed() + 1) * scene->getSpeedBoost();
+    // A slash strikes whatever it touches, and an armed bird hits back.
+    const bool anySide = armed && bird->getSlash();
+    const float run = bird->getRunVX() * (bird->getRunSpeed() + 1) * world.speedBoost;
     if (!jumpNow && !bird->getFlying()) {
         return runInto(found, armed, bird->getPositionX(), bird->getPositionY(), bird->getDirectionX(), run,
-                       w, h, 0, frames);
+                       w, h, 0, frames, anySide);
     }
-    BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * scene->getSpeedBoost());
+    BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * world.speedBoost);
     if (jumpNow) {
         arc.push();
     }
     for (int k = 1; k <= frames; ++k) {
         arc.step();
-        if (meets(found, armed, arc.x, arc.y, arc.dirX, w, h, k)) {
+        if (meets(found, armed, arc.x, arc.y, arc.dirX, w, h, k, anySide)) {
             return k;
         }
     }
-    return thenRun > 0 ? runInto(found, armed, arc.x, arc.y, arc.dirX, run, w, h, frames, thenRun) : 0;
+    return thenRun > 0 ? runInto(found, armed, arc.x, arc.y, arc.dirX, run, w, h, frames, thenRun, anySide)
+                       : 0;
 }

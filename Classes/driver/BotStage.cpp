@@ -30,6 +30,7 @@ Bot::World Bot::worldOf(const TrainingScene* scene) {
     w.coins = &scene->getCoins()->items();
     w.explores = true;
     w.avoidsMagma = true;
+    w.npcs = &scene->getNpcPool();
     // The coins a target counts, and above all the items the finish asks for.
     const StageDto* stage = scene->getStage();
     if (!stage) {

@@ -48,35 +48,6 @@ namespace {
         out.add(name, expr);                                                                                 \
     }
 
-const char* npcKindName(NpcPool::Kind kind) {
-    switch (kind) {
-    case NpcPool::Kind::Monster:
-        return "monster";
-    case NpcPool::Kind::Clone:
-        return "clone";
-    case NpcPool::Kind::Friend:
-        return "friend";
-    }
-    return "";
-}
-
-void dumpNpcBird(const Bird* b, NpcPool::Kind kind, int slot, int agent, JsonLine& out, bool full) {
-    out.beginObject();
-    out.add("kind", npcKindName(kind));
-    if (full) {
-        out.add("slot", slot);
-        out.add("id", b->getBid());
-    }
-    out.add("x", b->getPositionX());
-    out.add("y", b->getPositionY());
-    out.add("hp", b->getHp());
-    if (full) {
-        out.add("agent", agent);
-        out.add("displayState", int(b->getDisplayState()));
-    }
-    out.endObject();
-}
-
 void dumpBoss(const Boss* boss, JsonLine& out) {
     out.beginObject("boss");
     out.add("type", int(boss->getType()));
@@ -89,24 +60,6 @@ void dumpBoss(const Boss* boss, JsonLine& out) {
     out.add("weak", boss->isWeak());
     out.add("engaging", boss->getEngaging());
     out.endObject();
-}
-
-// The active non-player birds and friends (friends have no agent: -1).
-void dumpNpcBirds(const NpcPool& pool, JsonLine& out, bool full) {
-    out.beginArray("npcBirds");
-    for (size_t slot = 0; slot < pool.size(); ++slot) {
-        if (pool.isActive(slot)) {
-            const BirdAgent* agent = pool.agent(slot);
-            dumpNpcBird(pool.bird(slot), pool.kind(slot), int(slot), agent ? agent->getKind() : -1, out,
-                        full);
-        }
-    }
-    for (size_t i = 0; i < pool.friendCount(); ++i) {
-        if (pool.friendBird(i)->getNpcActived()) {
-            dumpNpcBird(pool.friendBird(i), NpcPool::Kind::Friend, int(i), -1, out, full);
-        }
-    }
-    out.endArray();
 }
 
 template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
@@ -386,6 +339,53 @@ void dumpTitle(const eng::Node* screen, JsonLine& out) {
 #endif
 
 } // namespace
+
+static const char* npcKindName(NpcPool::Kind kind) {
+    switch (kind) {
+    case NpcPool::Kind::Monster:
+        return "monster";
+    case NpcPool::Kind::Clone:
+        return "clone";
+    case NpcPool::Kind::Friend:
+        return "friend";
+    }
+    return "";
+}
+
+static void dumpNpcBird(const Bird* b, NpcPool::Kind kind, int slot, int agent, JsonLine& out, bool full) {
+    out.beginObject();
+    out.add("kind", npcKindName(kind));
+    if (full) {
+        out.add("slot", slot);
+        out.add("id", b->getBid());
+    }
+    out.add("x", b->getPositionX());
+    out.add("y", b->getPositionY());
+    out.add("hp", b->getHp());
+    if (full) {
+        out.add("agent", agent);
+        out.add("displayState", int(b->getDisplayState()));
+    }
+    out.endObject();
+}
+
+// The active non-player birds and friends (friends have no agent: -1).
+void dumpNpcBirds(const NpcPool& pool, JsonLine& out, bool full) {
+    out.beginArray("npcBirds");
+    for (size_t slot = 0; slot < pool.size(); ++slot) {
+        if (pool.isActive(slot)) {
+            const BirdAgent* agent = pool.agent(slot);
+            dumpNpcBird(pool.bird(slot), pool.kind(slot), int(slot), agent ? agent->getKind() : -1, out,
+                        full);
+        }
+    }
+    for (size_t i = 0; i < pool.friendCount(); ++i) {
+        if (pool.friendBird(i)->getNpcActived()) {
+            dumpNpcBird(pool.friendBird(i), NpcPool::Kind::Friend, int(i), -1, out, full);
+        }
+    }
+    out.endArray();
+}
 
 void dumpBird(const Bird* bird, JsonLine& out) {
     out.beginObject("bird");

@@ -142,6 +142,18 @@ void dumpPlay(const eng::Node* screen, JsonLine& out) {
     if (const Bird* bird = play->getPlayerBird()) {
         dumpBird(bird, out);
     }
+    dumpNpcBirds(play->getNpcPool(), out, true);
+    out.beginArray("balloons");
+    for (const auto& balloon : play->getBalloons().getList()->items()) {
+        out.beginObject();
+        out.add("type", balloon->getType());
+        out.add("x", balloon->getPositionX());
+        out.add("y", balloon->getPositionY());
+        out.add("scale", balloon->getScale());
+        out.add("rising", balloon->getDroping());
+        out.endObject();
+    }
+    out.endArray();
 }
 
 // What the attempt has decided: the clock, the world and the bird, what was eaten, the stars.

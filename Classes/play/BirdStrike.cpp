@@ -98,8 +98,8 @@ void BirdStrike::strike(Bird* p, Bird* b, bool punchDue) {
             playEffect("spliter", b->getPosition());
             return;
         }
-        // With no clone slot free the strike is an ordinary one.
-        if (split(b)) {
+        const bool splitDone = split(b);
+        if (splitDone || !rules_.strikeWithoutFreeClone) {
             if (rules_.counterHitAfterSplit) {
                 counterHit(p, b);
             }

@@ -27,6 +27,9 @@ public:
         int cloneMaxHp = 0;
         // The counter-hit follows a split as after any strike.
         bool counterHitAfterSplit = false;
+        // With no clone slot free, a strike with the splitting ability is an ordinary strike;
+        // otherwise it does nothing but the counter-hit.
+        bool strikeWithoutFreeClone = true;
         float floorHeight = 80;
     };
 

@@ -277,7 +277,7 @@ void HazardField::breakJelly(Jelly* jelly, Stair* stair, CoinField& coins) {
 }
 
 void HazardField::tickJellies(const StairField& stairs, CoinField& coins, const PlayCamera& camera,
-                              float dropOutLine) {
+                              float dropOutLine, bool unbreakable) {
     for (auto& held : jellys_->snapshot()) {
         Jelly* jelly = held.get();
         if (camera.screenY(jelly->getPositionY()) < dropOutLine) {
@@ -299,11 +299,16 @@ void HazardField::tickJellies(const StairField& stairs, CoinField& coins, const 
         if (under) {
             if (jelly->getDroping()) {
                 jelly->setPositionY(under->getPositionY() + jelly->getHeight() / 2);
-                breakJelly(jelly, under, coins);
+                if (unbreakable) {
+                    jelly->land();
+                    under->setJJelly(jelly);
+                } else {
+                    breakJelly(jelly, under, coins);
+                }
                 continue;
             }
             under->setJJelly(jelly);
-            if (jelly->getHitCount() <= 0) {
+            if (!unbreakable && jelly->getHitCount() <= 0) {
                 breakJelly(jelly, under, coins);
             }
         } else if (!jelly->getHitting() && !jelly->getHide()) {

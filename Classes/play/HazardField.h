@@ -59,8 +59,10 @@ public:
     // A bird running into a jelly turns back and knocks it a column away.
     void bounceOffJellies(Bird* bird) const;
     // Jellies below `dropOutLine` on screen leave; the others rest on a stair, break there (what
-    // they wore becomes a coin on it) or fall.
-    void tickJellies(const StairField& stairs, CoinField& coins, const PlayCamera& camera, float dropOutLine);
+    // they wore becomes a coin on it) or fall. `unbreakable` jellies (while stage play's hippo is
+    // about) settle on the stair they fall onto and never break.
+    void tickJellies(const StairField& stairs, CoinField& coins, const PlayCamera& camera, float dropOutLine,
+                     bool unbreakable = false);
     // Droppers below `deathLine` on screen leave; the others land on a stair or fall.
     void tickDrops(const StairField& stairs, const PlayCamera& camera, float deathLine);
     // Every dropper the bird touches heals it by one point (not above its maximum); returns how many.

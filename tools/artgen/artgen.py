@@ -199,7 +199,6 @@ pic("messagebox_bg2.png", U.plain(640, 1138, "@night", 0.5))
 pic("revival_bg.png", U.board(560, 480, "@cream", "@red"))
 pic("payed_bg.png", SEL.ok_tray())
 pic("firstblood_reward.png", SEL.first_clear_panel())
-pic("crystal_num_plus_bg.png", U.board(320, 90, "@skyLight", "@blue"))
 pic("gold_bg.png", U.hud_tab("coins"))
 pic("starsbox.png", U.board(260, 90, "@cloudLemon", "@gold"))
 pic("countdown_bg.png", U.timer(True))
@@ -225,17 +224,25 @@ pic("totalGold.png", U.counter_box("gold"))
 pic("totalCrystal.png", U.counter_box("crystal"))
 pic("crystal_bg.png", doc(48, 48, gem(24, 24, 20)))
 pic("crystal_bg_not.png", doc(48, 48, gem(24, 24, 20, "@stoneLight", "@stone")))
-for k, (lbl, col) in enumerate((("ACHIEVE", "@gold"), ("+CRYSTAL", "@blue"), ("NEW", "@red"), ("LOCKED", "@stone"),
-                                 ("DONE", "@grass"), ("OLD", "@purple"))):
-    name = ["achieve_100", "achieve_crystal", "achieve_new", "achieve_not", "achieve_ok", "achieve_old"][k]
-    pic(name + ".png", U.label_banner(150, 56, lbl, col, 22))
-    ja = ["たっせい", "+クリスタル", "あたらしい", "ロック", "クリア", "たっせいずみ"][k]
-    pic(name + "_JPN.png", U.label_banner(150, 56, ja, col, 20))
+# The results' achievement lines: a thin progress track under each line's text (the run's new
+# progress over it, the progress before the run over that), the reward's crystal, and the reward's
+# button (a crystal on green) or, while the line is not reached, the same shape in grey. No words:
+# the line's own texts say what it is.
+pic("achieve_100.png", U.progress_bar(360, 16, "@cloudShade"))
+pic("achieve_new.png", U.progress_bar(360, 16, "@sun"))
+pic("achieve_old.png", U.progress_bar(360, 16, "@orange"))
+pic("achieve_crystal.png", doc(40, 40, gem(20, 20, 17)))
+pic("achieve_ok.png", U.icon_pill(96, 64, gem(48, 28, 16), "@grass", "@grassDark"))
+pic("achieve_not.png", U.icon_pill(96, 64, gem(48, 28, 16, "@stoneLight", "@stone"), "@stoneLight", "@stone", flat=True))
 for k in (1, 2, 3):
     pic(f"clover_{k}.png", doc(64, 64, "".join(circle(32 + 12 * dx, 32 + 12 * dy, 13, "@grass") for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0))[:k + 1])
                               + circle(32, 32, 6, "@grassDark", 2)))
-pic("collect_gray.png", doc(80, 80, circle(40, 40, 34, "@stone") + star(40, 42, 20, "@stoneLight")))
-pic("collect_green.png", doc(80, 80, circle(40, 40, 34, "@grass") + star(40, 42, 20, "@sun")))
+# The run's crystals: the gain board (its gem, then "x" at 220 and the count from 258) with the
+# collect button beside it on the right, from 80 right of the picture's middle; the button's caption
+# is a label.
+pic("crystal_num_plus_bg.png", U.gain_board(600, 92))
+pic("collect_gray.png", U.button(180, 84, "", "@stone", "@stoneDark"))
+pic("collect_green.png", U.button(180, 84, "", "@grass", "@grassDark"))
 # The stage map and the pre-play card.
 pic("stage_board_bg1.png", M.board_bottom())
 pic("stage_board_bg2.png", M.board_middle())
@@ -307,8 +314,10 @@ pic("monkey_block.png", doc(80, 80, circle(40, 40, 33, "@white", 0, 'opacity="0.
                         + ellipse(40, 44, 15, 13, "@sand", 3) + "".join(circle(40 + dx, 27 + abs(dx) * 0.2, 6, "@sand", 2.5) for dx in (-12, 0, 12))
                         + circle(40, 40, 33, "none", 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)
                         + path("M17,63 L63,17", "none", 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)))
-pic("monky_process.png", U.bar(300, 36, "@red"))
-pic("monkey_process_del.png", U.bar(300, 36, None, True))
+# The boss progress of the results: a track with a boss's face in each of its six places (115 + 90 j
+# from its left), the mark that covers a passed one, and the shadow the bird stands on.
+pic("monky_process.png", U.boss_track(624, 64, 6))
+pic("monkey_process_del.png", U.boss_passed(60))
 pic("boss_process_bird_shadow.png", doc(40, 40, ellipse(20, 22, 16, 14, "@black", 2, 'opacity="0.5"')))
 
 # --- bosses ------------------------------------------------------------------------------
@@ -317,6 +326,15 @@ for name, svg in bosses.pictures().items():
     pic(name, svg)
 for name, text_ in bosses.layouts().items():
     layout(name, text_)
+
+# --- stage bosses ------------------------------------------------------------------------
+import stagebosses
+for name, svg in stagebosses.pictures().items():
+    pic(name, svg)
+for name, text_ in stagebosses.layouts().items():
+    layout(name, text_)
+for name, recipe in stagebosses.sounds().items():
+    OUT[f"sounds/{name}.sfx"] = recipe
 
 # --- effects -----------------------------------------------------------------------------
 for name, svg in L.fx_pictures().items():

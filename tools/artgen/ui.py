@@ -275,3 +275,65 @@ def roulette_board():
     # The bottom strip.
     body += rect(40, h - 112, w - 80, 90, "@cream", 30, 3)
     return doc(w, h, body)
+
+
+def progress_bar(w, h, fill):
+    """A thin rounded bar; the results crop it from the left for a line's progress."""
+    return doc(w, h, rect(1.5, 1.5, w - 3, h - 3, fill, (h - 3) / 2, 2.5)
+               + rect(6, 3.5, w - 12, (h - 7) * 0.35, "@white", 2, 0, 'opacity="0.4"'))
+
+
+def icon_pill(w, h, icon, fill, dark, flat=False):
+    """A small raised button with a picture on it and no words (its face lies in the top h - 8);
+    flat: the same shape pressed into the page, not to be pressed (half see-through)."""
+    if flat:
+        body = rect(3, 3, w - 6, h - 12, fill, h * 0.3, 3, 'stroke-dasharray="7 5"') + rect(10, 8, w - 20, 6, dark, 3, 0, 'opacity="0.35"')
+        return doc(w, h, group(body + icon, "", 'opacity="0.75"'))
+    body = rect(3, 9, w - 6, h - 12, dark, h * 0.3) + rect(3, 3, w - 6, h - 12, fill, h * 0.3)
+    body += rect(12, 8, w - 24, (h - 12) * 0.28, "@white", h * 0.1, 0, 'opacity="0.3"')
+    return doc(w, h, body + icon)
+
+
+def monkey_face(cx, cy, r, beaten=False):
+    """A boss's round face: ears, muzzle and eyes (crossed out once beaten)."""
+    out = circle(cx - r * 0.95, cy - r * 0.2, r * 0.38, "@brown", 2) + circle(cx + r * 0.95, cy - r * 0.2, r * 0.38, "@brown", 2)
+    out += circle(cx, cy, r, "@brown", 2.5) + ellipse(cx, cy + r * 0.22, r * 0.72, r * 0.6, "@sand", 0)
+    ey = cy - r * 0.12
+    for dx in (-r * 0.32, r * 0.32):
+        if beaten:
+            k = r * 0.14
+            out += path(f"M{f(cx + dx - k)},{f(ey - k)} L{f(cx + dx + k)},{f(ey + k)} M{f(cx + dx + k)},{f(ey - k)} "
+                        f"L{f(cx + dx - k)},{f(ey + k)}", "none", 2.5)
+        else:
+            out += circle(cx + dx, ey, r * 0.13, "@line", 0)
+    return out
+
+
+def boss_track(w, h, places, first=115, step=90):
+    """The boss progress: a rounded track, a boss's face at each place, a start flag at its left."""
+    body = rect(3, 8, w - 6, h - 12, "@line", (h - 12) / 2, 0, 'opacity="0.25"')
+    body += rect(3, 4, w - 6, h - 12, "@purpleDark", (h - 12) / 2, 3)
+    body += rect(14, h / 2 - 4, w - 28, 6, "@purple", 3, 0)
+    for j in range(places):
+        x = first + step * j
+        body += circle(x, h / 2 - 2, h * 0.36, "@purple", 2.5) + monkey_face(x, h / 2 - 1, h * 0.22)
+    return doc(w, h, body)
+
+
+def boss_passed(s):
+    """Covers a place of the boss track once its boss is beaten: a gold ring and the beaten face."""
+    body = circle(s / 2, s / 2, s * 0.44, "@gold", 3) + monkey_face(s / 2, s / 2 + 1, s * 0.24, True)
+    body += poly([(s * 0.62, s * 0.9), (s * 0.76, s * 0.64), (s * 0.96, s * 0.78)], "@grass", 2)
+    return doc(s, s, body)
+
+
+def gain_board(w, h, right=None):
+    """The run's crystal gain: a board from w / 6 to 10 short of the collect button (at w / 2 + 80),
+    its gem at 176, "x" and the count beside it (set by the results at 220 and 258)."""
+    right = right if right is not None else w / 2 + 70
+    left = w / 6
+    body = rect(left, 8, right - left, h - 12, "@line", 26, 0, 'opacity="0.25"')
+    body += rect(left, 4, right - left, h - 12, "@blue", 26, 3)
+    body += rect(left + 10, 14, right - left - 20, h - 32, "@skyLight", 18, 2)
+    body += gem(176, h / 2 - 2, 24)
+    return doc(w, h, body)

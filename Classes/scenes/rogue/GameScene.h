@@ -208,6 +208,8 @@ public:
     void saveBirdExp(int birdId);
     // This run's count for an achievement id (0 for an id no run counts).
     int getNumByAchievementId(const std::string& id) const;
+    // What this run adds to the experience counter "RPG_EXP_" + `id` (0 for an id no run counts).
+    double runAmount(const std::string& id) const;
     void displayFinalInfo();
 
     bool getDying() const { return dying_; }

@@ -304,56 +304,76 @@ void GameScene::kariGameOver(eng::Ref* sender) {
     }
 }
 
-void GameScene::saveBirdExp(int birdId) {
-    const Bird* b = bird_.get();
-    SavedKeys::Group group;
-    auto add = [birdId](const char* saveId, double amount) { SavedKeys::addExp(birdId, saveId, amount); };
-    add("RPG_EXP_GO_LEVELS", maxFloor_);
-    add("RPG_EXP_EAT_COIN", coinsEarned_);
-    add("RPG_EXP_SPENT_COIN", b->getDefaultCoins() + coinsEarned_ - coinCount_);
-    add("RPG_EXP_JUMP", b->getJumpCount());
-    add("RPG_EXP_DOUBLE_JUMP", b->getSecJumpCount());
-    add("RPG_EXP_FLY_TIME", double(b->getFlyTime()) / 1000);
-    add("RPG_EXP_SPRING", b->getSpringJumpCount());
-    add("RPG_EXP_HIT_STONE", b->getHitStoneCount());
-    add("RPG_EXP_RUN_MILES",
-        double(b->getRunVX()) * (b->getRunSpeed() + 1) * double(b->getRunTime()) / 10000);
-    add("RPG_EXP_KILL_NPC", b->getKillNpc());
-    add("RPG_EXP_BLOW_BOMB", b->getBombBlowCount());
-    add("RPG_EXP_HIT_BOSS", getNumByAchievementId("HIT_BOSS"));
-    add("RPG_EXP_STEP_BANANA", getNumByAchievementId("STEP_BANANA"));
-    add("RPG_EXP_EAT_HP", b->getEatHpRecoverAll());
-    add("RPG_EXP_BREAK_STONE", stonesBroken_);
-    add("RPG_EXP_COOK_BY_FIRE", magmaHits_);
-}
+namespace {
 
-int GameScene::getNumByAchievementId(const std::string& id) const {
+// The experience counters a run adds to, by achievement id (the counter is "RPG_EXP_" and the id).
+constexpr const char* kRunCounters[] = {
+    "GO_LEVELS",   "EAT_COIN",  "SPENT_COIN",  "JUMP",         "DOUBLE_JUMP", "FLY_TIME",
+    "SPRING",      "HIT_STONE", "RUN_MILES",   "KILL_NPC",     "BLOW_BOMB",   "HIT_BOSS",
+    "STEP_BANANA", "EAT_HP",    "BREAK_STONE", "COOK_BY_FIRE",
+};
+
+} // namespace
+
+double GameScene::runAmount(const std::string& id) const {
     const Bird* b = bird_.get();
-    if (id == "KILL_NPC") {
-        return b->getKillNpc();
-    }
     if (id == "GO_LEVELS") {
         return maxFloor_;
     }
+    if (id == "EAT_COIN") {
+        return coinsEarned_;
+    }
     if (id == "SPENT_COIN") {
         return b->getDefaultCoins() + coinsEarned_ - coinCount_;
+    }
+    if (id == "JUMP") {
+        return b->getJumpCount();
     }
     if (id == "DOUBLE_JUMP") {
         return b->getSecJumpCount();
     }
     if (id == "FLY_TIME") {
-        return int(std::lround(double(b->getFlyTime()) / 1000));
+        return double(b->getFlyTime()) / 1000; // seconds
     }
-    if (id == "BREAK_STONE") {
-        return stonesBroken_;
+    if (id == "SPRING") {
+        return b->getSpringJumpCount();
+    }
+    if (id == "HIT_STONE") {
+        return b->getHitStoneCount();
+    }
+    if (id == "RUN_MILES") {
+        return double(b->getRunVX()) * (b->getRunSpeed() + 1) * double(b->getRunTime()) / 10000;
+    }
+    if (id == "KILL_NPC") {
+        return b->getKillNpc();
     }
     if (id == "BLOW_BOMB") {
         return b->getBombBlowCount();
+    }
+    if (id == "EAT_HP") {
+        return b->getEatHpRecoverAll();
+    }
+    if (id == "BREAK_STONE") {
+        return stonesBroken_;
     }
     if (id == "COOK_BY_FIRE") {
         return magmaHits_;
     }
     return 0;
+}
+
+void GameScene::saveBirdExp(int birdId) {
+    SavedKeys::Group group;
+    for (const char* id : kRunCounters) {
+        SavedKeys::addExp(birdId, std::string("RPG_EXP_") + id, runAmount(id));
+    }
+}
+
+// This run's count for an achievement: what the run adds to the achievement's counter, the two
+// timed ones (flight seconds, miles run) rounded. Every counter a run adds to counts, so that an
+// achievement of one run ("jumps in one run") can be reached whatever it counts.
+int GameScene::getNumByAchievementId(const std::string& id) const {
+    return int(std::lround(runAmount(id)));
 }
 
 void GameScene::die_gameover_play() {

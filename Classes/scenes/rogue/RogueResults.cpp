@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +33,11 @@ constexpr float kViewHeight = 700;
 constexpr float kContainerHeight = 3000;
 constexpr float kLineStep = 70;
 constexpr float kFirstLineBelowTop = 60;
+constexpr float kGap = 4;
+// A line's text runs from 57 to the reward's crystal (centred at 418, 40 wide); the reward's
+// "x %d" from 445 to the button at 525.
+constexpr float kTextRoom = 330;
+constexpr float kRewardRoom = 76;
 
 // A picture with a caption on it; the pressed face sits 5 points lower.
 eng::Node* captioned(const char* picture, const std::string& caption, float drop) {
@@ -43,9 +49,10 @@ eng::Node* captioned(const char* picture, const std::string& caption, float drop
     face->addChild(sprite);
     if (!caption.empty()) {
         LabelStyle style = GameLabel::caption(32);
-        style.maxWidth = size.width - 12;
+        style.maxWidth = size.width - 24;
         GameLabel* label = GameLabel::create(caption, style);
-        label->setPosition(size.width / 2, size.height / 2);
+        // On the button's face, which lies in the top of the picture above its raised edge.
+        label->setPosition(size.width / 2, size.height / 2 + 3);
         sprite->addChild(label);
     }
     return face;
@@ -176,9 +183,11 @@ void RogueResults::buildTop() {
     totalLabel_->setScale(0.5f);
     totalPanel_->addChild(totalLabel_);
 
+    // The boss track hangs just below the purse, the gain board just below the track: each clear
+    // of the one above, so that the purse's count, the bosses' faces and the gain all show whole.
     eng::Sprite* progress = eng::Sprite::create("material/monky_process.png");
     progress->setAnchorPoint({0.5f, 1});
-    const float barY = screenH - totalPanel_->getContentSize().height / 1.5f;
+    const float barY = screenH - totalPanel_->getContentSize().height;
     progress->setPosition(screenW / 2, barY);
     addChild(progress);
     const eng::Size barSize = progress->getContentSize();
@@ -200,7 +209,7 @@ void RogueResults::buildTop() {
         marker->addChild(bird);
     }
 
-    const float gainY = barY - barSize.height / 1.25f;
+    const float gainY = barY - barSize.height - kGap;
     eng::Sprite* gain = eng::Sprite::create("material/crystal_num_plus_bg.png");
     gain->setAnchorPoint({0.5f, 1});
     gain->setPosition(screenW / 2, gainY);
@@ -240,13 +249,25 @@ void RogueResults::buildTop() {
 
     // A floor above the bird's best (or the day's) is the news of the run.
     if (run_.newBest || run_.newDailyBest) {
-        std::string text = (run_.newDailyBest && run_.daily ? "NEW DAILY BEST: FLOOR " : "NEW BEST: FLOOR ") +
-                           std::to_string(run_.floor);
+        const bool daily = run_.newDailyBest && run_.daily;
+        const bool japanese = std::strcmp(GlobalData::shareGlobalData()->getLanguage(), "JPN") == 0;
+        char text[96];
+        if (japanese) {
+            std::snprintf(text, sizeof text, daily ? "デイリーベスト更新！ %d階" : "ベスト更新！ %d階",
+                          run_.floor);
+        } else {
+            std::snprintf(text, sizeof text, daily ? "NEW DAILY BEST: FLOOR %d" : "NEW BEST: FLOOR %d",
+                          run_.floor);
+        }
         bestLabel_ = GameLabel::create(text, GameLabel::banner(34, GameLabel::kSun));
         bestLabel_->setAnchorPoint({0.5f, 1});
         bestLabel_->setPosition(screenW / 2, gainY - gainSize.height - 8);
         addChild(bestLabel_, 3);
     }
+}
+
+eng::Node* RogueResults::getGainLabel() const {
+    return gainLabel_;
 }
 
 float RogueResults::lineY(int n) const {
@@ -277,7 +298,7 @@ void RogueResults::buildLines() {
         const float x = left + 57;
         LabelStyle style = GameLabel::caption(30);
         style.align = eng::TextHAlignment::Left;
-        style.maxWidth = 330;
+        style.maxWidth = kTextRoom;
         char text[320];
         std::snprintf(text, sizeof text, "%s %d", line.desc.c_str(), int(info->getLine()));
         GameLabel* label = GameLabel::create(text, style);
@@ -307,6 +328,7 @@ void RogueResults::buildLines() {
         container_->addChild(ruby, 1);
         LabelStyle rewardStyle = GameLabel::caption(30);
         rewardStyle.align = eng::TextHAlignment::Left;
+        rewardStyle.maxWidth = kRewardRoom;
         GameLabel* reward = GameLabel::create(rewardText(info->getReward()), rewardStyle);
         reward->setAnchorPoint({0, 0.5f});
         reward->setPosition(left + 445, y);

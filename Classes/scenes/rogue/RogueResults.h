@@ -91,6 +91,7 @@ public:
     eng::MenuItem* getCollectButton() const { return collectButton_.get(); }
     eng::Node* getBirdMarker() const { return marker_; }
     GameLabel* getBestLabel() const { return bestLabel_; }
+    eng::Node* getGainLabel() const;
     // Line `n`'s height in the scroll view's container.
     float lineY(int n) const;
 

@@ -197,6 +197,7 @@ void TrainingScene::setViews() {
     stairs_.setLayer(worldLayer_);
     coins_.setLayer(worldLayer_);
     hazards_.setLayer(worldLayer_);
+    balloons_.setLayer(worldLayer_);
     floors_.setListener(this);
     floors_.setWeapons(weapons_.get(), bombTargets_.get());
     depth_.setLayer(worldLayer_);
@@ -350,11 +351,6 @@ void TrainingScene::showSkillIcon(const std::string& skill, int i) {
     hudIcons_.emplace_back(icon);
 }
 
-void TrainingScene::initNpcBird() {
-    // Rival birds fill these slots; until they are built every slot stays empty.
-    npcBirds_.assign(kNpcSlots, nullptr);
-}
-
 void TrainingScene::initStairs() {
     floors_.initStairs(lockIndex_);
 }
@@ -432,12 +428,6 @@ void TrainingScene::initButtons() {
     starsBox_->setPosition(screenW / 2 + 75, top - 45);
     starsBox_->setVisible(false);
     addChild(starsBox_, 6);
-}
-
-void TrainingScene::addNPC(eng::Vec2 point, int level) {
-    // Rival birds are placed by their own code once it is built.
-    eng::log("TrainingScene::addNPC(): (%.0f, %.0f) level %d not placed", double(point.x), double(point.y),
-             level);
 }
 
 void TrainingScene::addBullet(Bullet* bullet) {

@@ -5,11 +5,14 @@
 #include "actors/Weapon.h"
 #include "core/BasicScene.h"
 #include "play/Backdrop.h"
+#include "play/BalloonField.h"
 #include "play/BirdMotion.h"
+#include "play/BirdStrike.h"
 #include "play/CoinField.h"
 #include "play/DepthSort.h"
 #include "play/FloorLayer.h"
 #include "play/HazardField.h"
+#include "play/NpcPool.h"
 #include "play/PlayCamera.h"
 #include "play/StairContact.h"
 #include "play/StairField.h"
@@ -47,7 +50,8 @@ class Touch;
 class TrainingScene : public BasicScene,
                       public BirdSceneHost,
                       public StairContact::Listener,
-                      public StageFloors::Listener {
+                      public StageFloors::Listener,
+                      public BirdStrike::Listener {
 public:
     static constexpr int kPlayLayerTag = 101;
     static constexpr float kFloorHeight = 80.0f;
@@ -111,8 +115,8 @@ public:
     void tick_walls();
     void tick_coin();
     void stone_meltdown();
-    // Steps of the stage's bosses, rival birds, balloons and bubbles; they do nothing until those
-    // are built.
+    // Steps of the stage's boss (TrainingSceneBoss.cpp), its rival birds and its balloons and
+    // bubbles (TrainingSceneActors.cpp).
     void tick_boss();
     void tick_balloon();
     void tick_weapons();
@@ -184,7 +188,11 @@ public:
     int getRowBudget() const { return floors_.getRowBudget(); }
     const StageFloors& getFloors() const { return floors_; }
     Bird* getPlayerBird() const { return bird_.get(); }
-    const std::vector<eng::RefPtr<Bird>>& getNpcBirds() const { return npcBirds_; }
+    const NpcPool& getNpcPool() const { return npcs_; }
+    NpcPool& npcPool() { return npcs_; }
+    // The rival birds in play (of the sixteen).
+    int getActiveNpcCount() const;
+    const BalloonField& getBalloons() const { return balloons_; }
     const std::vector<eng::RefPtr<Stair>>& getStairs() const { return stairs_.getStairs(); }
     ActorList<Coin>* getCoins() const { return coins_.getList(); }
     ActorList<Fan>* getFans() const { return hazards_.getFans(); }
@@ -202,6 +210,7 @@ public:
     // How stage play's stairs and hazards treat its birds.
     static StairContact::Rules contactRules();
     static HazardField::Rules hazardRules();
+    static BirdStrike::Rules strikeRules();
 
 protected:
     // A lost focus (or Escape) stops the climb behind the return question while the clock runs: not
@@ -229,6 +238,7 @@ private:
     void releaseHold();
     void clockStep();
     void npcStep();
+    void npcMeetings();
     void abilityStep();
     void failureAndFinish();
     void recordClearFlags();
@@ -245,6 +255,15 @@ private:
     void minerReward(Bird* bird, Stair* stair) override;
     // StageFloors::Listener.
     void engaged() override;
+    void hangBubble(Stair* stair) override;
+    void hangBalloon(Stair* stair) override;
+
+    // BirdStrike::Listener: what beating a rival earns in stage play (TrainingSceneActors.cpp).
+    void coinsEarned(int n, eng::Vec2 at, float scale) override;
+    void npcBeaten(Bird* npc) override;
+    void heartDropped(eng::Vec2 at) override;
+    void playerHpChanged(Bird* player) override;
+    void playEffectOn(Bird* bird, const char* name);
 
     // The end of the attempt (TrainingSceneResults.cpp).
     void clearStage();
@@ -301,7 +320,10 @@ private:
 
     // Actors.
     eng::RefPtr<Bird> bird_;
-    std::vector<eng::RefPtr<Bird>> npcBirds_;
+    NpcPool npcs_;
+    BirdStrike strike_{npcs_, strikeRules(), this};
+    BirdMotion npcMotion_;
+    BalloonField balloons_;
     eng::RefPtr<ActorList<Weapon>> weapons_;
     // The birds a bomb on a stair hurts: the player.
     eng::RefPtr<ActorList<eng::Node>> bombTargets_;

@@ -200,18 +200,7 @@ void TrainingScene::stone_meltdown() {
     hazards_.meltStones(stairs_);
 }
 
-// The stage's bosses, rival birds, balloons and bubbles take their steps here once they are built.
+// The stage's boss takes its steps here once the boss fights are built.
 void TrainingScene::tick_boss() {}
-void TrainingScene::tick_balloon() {}
 void TrainingScene::tick_weapons() {}
-void TrainingScene::tick_npcbird(Bird*) {}
-void TrainingScene::checkBirdAndBalloons(Bird*) {}
 void TrainingScene::checkBirdAndWeapons(Bird*) {}
-void TrainingScene::checkBirdHitBird(Bird*, Bird*) {}
-
-void TrainingScene::trick_npc(float y, int count) {
-    if (count > 0) {
-        eng::log("TrainingScene::trick_npc(): %d rival bird(s) at %.0f wait for the rival birds", count,
-                 double(y));
-    }
-}

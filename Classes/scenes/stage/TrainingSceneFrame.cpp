@@ -57,14 +57,7 @@ void TrainingScene::tick(float) {
     tick_bird();
     npcStep();
     abilityStep();
-    for (size_t i = 0; i < npcBirds_.size(); ++i) {
-        for (size_t j = i + 1; j < npcBirds_.size(); ++j) {
-            if (npcBirds_[i] && npcBirds_[j] && npcBirds_[i]->getNpcActived() &&
-                npcBirds_[j]->getNpcActived()) {
-                checkBirdHitBird(npcBirds_[i].get(), npcBirds_[j].get());
-            }
-        }
-    }
+    npcMeetings();
     tick_weapons();
     failureAndFinish();
 
@@ -176,24 +169,6 @@ void TrainingScene::clockStep() {
     }
 }
 
-void TrainingScene::npcStep() {
-    for (auto& npc : npcBirds_) {
-        if (!npc) {
-            continue;
-        }
-        npc->unfreezee(false);
-        if (!npc->getNpcActived()) {
-            continue;
-        }
-        checkBirdHitBird(bird_.get(), npc.get());
-        tick_npcbird(npc.get());
-        // Each rival's agent takes its draw here once rival birds have agents.
-        if (npc->getNpcActived() && npc->getHp() > 0 && npc->getBid() != 100300) {
-            tick_fan(npc.get());
-        }
-    }
-}
-
 // Every 100 ms: the black hole pulls plain coins in, the freezing aura freezes rivals nearby.
 void TrainingScene::abilityStep() {
     const int now = ActorSceneHost::get()->millisecondNow();
@@ -222,8 +197,9 @@ void TrainingScene::abilityStep() {
         }
     }
     if (bird_->getYukihime()) {
-        for (auto& npc : npcBirds_) {
-            if (npc && npc->getNpcActived() &&
+        for (size_t s = 0; s < npcs_.size(); ++s) {
+            Bird* npc = npcs_.bird(s);
+            if (npcs_.isActive(s) &&
                 std::hypot(npc->getPositionX() - at.x, npc->getPositionY() - at.y) <= kFreezeReach) {
                 npc->freezee();
             }

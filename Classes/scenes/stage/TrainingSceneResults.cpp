@@ -49,9 +49,7 @@ StageMeasures TrainingScene::measures() const {
     m.clearUltraJump = global->getClearUltraJump();
     m.clearSpringJump = global->getClearSpringJump();
     m.maxBirdLevel = global->getMaxBirdLevel();
-    for (const auto& npc : npcBirds_) {
-        m.activeNpcs += npc && npc->getNpcActived() ? 1 : 0;
-    }
+    m.activeNpcs = getActiveNpcCount();
     return m;
 }
 
@@ -119,10 +117,8 @@ int TrainingScene::deal_stars() {
 
 void TrainingScene::clearStage() {
     GlobalData* global = GlobalData::shareGlobalData();
-    for (auto& npc : npcBirds_) {
-        if (npc) {
-            npc->stopSoundEffects();
-        }
+    for (size_t s = 0; s < npcs_.size(); ++s) {
+        npcs_.bird(s)->stopSoundEffects();
     }
     bird_->stopSoundEffects();
     eng::Audio::get()->stopBackgroundMusic();

@@ -270,6 +270,40 @@ TEST_F(BirdStrikeTest, TheSplitterMakesTwoClonesOfHalfTheHitPoints) {
     EXPECT_TRUE(host.made("spliter"));
 }
 
+// Stage play's splitter: every strike splits, immune or not, into clones of two hit points, and the
+// counter-hit follows; with one clone slot free one clone (on the left), with none nothing at all.
+TEST_F(BirdStrikeTest, TheStageSplitterSplitsEveryStrikeAndWithoutAFreeSlotDoesNothing) {
+    BirdStrike::Rules rules;
+    rules.splitChance = 1;
+    rules.splitHonoursImmunity = false;
+    rules.cloneMaxHp = 2;
+    rules.counterHitAfterSplit = true;
+    rules.strikeWithoutFreeClone = false;
+    BirdStrike stage{pool, rules, &mode};
+    stage.setLayer(world);
+    stage.setPlayer(player);
+    player->setSpliter(true);
+    pool.place(pool.bird(kClone2), {600, kY}, 1);
+
+    Bird* b = bring(kArmed, 240, 1, 5);
+    stage.meet(player, b);
+    EXPECT_FALSE(b->getNpcActived());
+    Bird* left = pool.bird(kClone);
+    EXPECT_TRUE(left->getNpcActived());
+    EXPECT_FLOAT_EQ(left->getPositionX(), 240 - b->getWidth() / 2);
+    EXPECT_FLOAT_EQ(left->getDirectionX(), -1);
+    EXPECT_EQ(left->getMaxHp(), 2);
+    EXPECT_EQ(player->getHp(), 2) << "the armed bird hits back";
+
+    player->undamaged(true);
+    Bird* spawner = bring(kSpawner, player->getPositionX() + 40, 1, 2);
+    player->setDirectionX(1);
+    stage.meet(player, spawner);
+    EXPECT_TRUE(spawner->getNpcActived()) << "no slot free: nothing happens";
+    EXPECT_EQ(spawner->getHp(), 2);
+    EXPECT_EQ(mode.beaten, 0);
+}
+
 TEST_F(BirdStrikeTest, ASlashStrikesOncePerPassAndNeverBumps) {
     player->setSlash(true);
     Bird* b = bring(kCalm, 240, -1, 3);

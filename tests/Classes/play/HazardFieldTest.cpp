@@ -1,7 +1,10 @@
 #include "PlayWorldTestSupport.h"
 
+#include "actors/Jelly.h"
 #include "actors/Wall.h"
+#include "play/CoinField.h"
 #include "play/HazardField.h"
+#include "play/PlayCamera.h"
 
 namespace {
 
@@ -44,6 +47,40 @@ TEST_F(PlayWorldTest, AWallTurnsABirdRunningIntoItByTheModesReach) {
             EXPECT_EQ(bird->isFacingLeft(), c.directionX > 0);
         }
         hazards.clear();
+    }
+}
+
+// A jelly knocked out (no hits left) on its stair breaks there, and one that falls onto a stair
+// breaks as it lands; while the hippo is about, jellies settle on their stair and never break.
+TEST_F(PlayWorldTest, JelliesBreakOnTheirStairUnlessTheyAreUnbreakable) {
+    for (bool unbreakable : {false, true}) {
+        SCOPED_TRACE(unbreakable);
+        HazardField hazards;
+        hazards.setLayer(world);
+        CoinField coins;
+        coins.setLayer(world);
+        PlayCamera camera;
+        camera.setWorld(world);
+        Stair* low = addStair(0, 1, STAIR_NORMAL);
+        Stair* high = addStair(2, 1, STAIR_NORMAL);
+        Jelly* resting = Jelly::create();
+        resting->setPosition(low->getPositionX(), low->getPositionY() + resting->getHeight() / 2);
+        resting->setHitCount(0);
+        hazards.add(resting);
+        Jelly* falling = Jelly::create();
+        falling->setPosition(high->getPositionX(), high->getPositionY() + falling->getHeight() / 2 + 2);
+        falling->setDroping(true);
+        hazards.add(falling);
+        hazards.tickJellies(field, coins, camera, -80, unbreakable);
+        EXPECT_EQ(hazards.getJellys()->size(), unbreakable ? 2u : 0u);
+        if (unbreakable) {
+            EXPECT_EQ(low->getJJelly(), resting);
+            EXPECT_EQ(high->getJJelly(), falling);
+            EXPECT_FALSE(falling->getDroping());
+            EXPECT_FLOAT_EQ(falling->getPositionY(), high->getPositionY() + falling->getHeight() / 2);
+        }
+        hazards.clear();
+        field.clear();
     }
 }
 

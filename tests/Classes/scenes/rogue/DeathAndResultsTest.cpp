@@ -7,7 +7,12 @@
 #include "data/AchievementDto.h"
 #include "scenes/rogue/RogueResults.h"
 
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/ScrollView.h"
+
+#include <cmath>
 
 namespace {
 
@@ -106,6 +111,41 @@ TEST_F(DeathTest, TheEndSavesTheRunsExperienceForTheBirdAndForAllBirdsAndItsCrys
     EXPECT_FLOAT_EQ(SavedKeys::getExpFloat(100101, "RPG_EXP_FLY_TIME"), 2.5f);
     EXPECT_EQ(SavedKeys::getPendingCrystals(), game->getCrystalGain());
     EXPECT_TRUE(GlobalData::shareGlobalData()->getGameOver());
+}
+
+// An achievement of one run counts what the run adds to its counter, for every counter a run adds
+// to: "jumps in one run" can be reached as well as "levels climbed in one run".
+TEST_F(DeathTest, ARunsCountForAnAchievementIsWhatTheRunAddsToItsCounter) {
+    startRun();
+    bird->setJumpCount(7);
+    bird->setSecJumpCount(3);
+    bird->setSpringJumpCount(4);
+    bird->setHitStoneCount(2);
+    bird->setKillNpc(5);
+    bird->setBombBlowCount(1);
+    bird->setEatHpRecoverAll(1);
+    bird->setFlyTime(2600);
+    game->gameOver(true);
+    struct Case {
+        const char* id;
+        int run; // 0: as stored, whatever the run made of it
+    };
+    const Case cases[] = {
+        {"JUMP", 7},       {"DOUBLE_JUMP", 3}, {"SPRING", 4},      {"HIT_STONE", 2},    {"KILL_NPC", 5},
+        {"BLOW_BOMB", 1},  {"EAT_HP", 1},      {"FLY_TIME", 3},    {"GO_LEVELS", 0},    {"EAT_COIN", 0},
+        {"SPENT_COIN", 0}, {"RUN_MILES", 0},   {"BREAK_STONE", 0}, {"COOK_BY_FIRE", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string counter = std::string("RPG_EXP_") + c.id;
+        const bool timed = counter == "RPG_EXP_FLY_TIME" || counter == "RPG_EXP_RUN_MILES";
+        const int stored = timed ? int(std::lround(SavedKeys::getExpFloat(100101, counter)))
+                                 : SavedKeys::getExpInt(100101, counter);
+        EXPECT_EQ(game->getNumByAchievementId(c.id), stored) << c.id;
+        if (c.run != 0) {
+            EXPECT_EQ(stored, c.run) << c.id;
+        }
+    }
+    EXPECT_EQ(game->getNumByAchievementId("NOT_COUNTED"), 0);
 }
 
 TEST_F(DeathTest, TheCollectButtonsPayTheRunsCrystalsAndAReachedRewardOnce) {
@@ -232,4 +272,98 @@ TEST_F(AchievementLinesTest, PercentRewardAndOrderFollowTheStoredTotalsAndTheRun
     }
     EXPECT_NE(std::string(lines[0].info->getCollectedKey()), lines[2].info->getCollectedKey())
         << "each achievement and level has a collected key of its own";
+}
+
+namespace {
+
+eng::Rect worldBox(const eng::Node* node) {
+    return node->getParent()->nodeToWorldTransform().applyToRect(node->boundingBox());
+}
+
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+} // namespace
+
+// The results in both languages, with the longest texts the shipped data has and a gain of three
+// digits: the gain count is clear of the collect button, and on every line the text, the reward's
+// crystal, its count and its button (or the picture of a line not reached) stand side by side in
+// the game area, none over another.
+struct ResultsLanguage {
+    const char* language;
+    const char* collect;
+    const char* desc;
+};
+
+class ResultsLayoutTest : public DeathTest, public ::testing::WithParamInterface<ResultsLanguage> {
+protected:
+    void TearDown() override {
+        GlobalData::shareGlobalData()->achievementCatalogue().reset();
+        GlobalData::shareGlobalData()->setLanguage("ENG");
+        DeathTest::TearDown();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, ResultsLayoutTest,
+                         ::testing::Values(ResultsLanguage{"ENG", "Collect", "Levels climbed in one run"},
+                                           ResultsLanguage{"JPN", "受け取る", "一回の挑戦で登った階数"}),
+                         [](const auto& param) { return std::string(param.param.language); });
+
+TEST_P(ResultsLayoutTest, TextsAndButtonsStandClearOfEachOtherInTheGameArea) {
+    const ResultsLanguage& c = GetParam();
+    GlobalData::shareGlobalData()->setLanguage(c.language);
+    GlobalData::shareGlobalData()->setLocalCollect(c.collect);
+    startRun();
+    game->setCrystalGain(999);
+    auto& achievements = GlobalData::shareGlobalData()->achievementCatalogue().createIfMissing();
+    achievements.clear();
+    for (int line : {1, 200}) {
+        AchievementDto* a = AchievementDto::create();
+        a->setId("GO_LEVELS");
+        a->setType(1);
+        a->setLine(line);
+        a->setReward(50);
+        a->setLevel(line);
+        a->setDesc(c.desc);
+        achievements.emplace_back(a);
+    }
+    game->gameOver(true);
+    step(kPictureFrames + 2);
+    RogueResults* results = game->getResults();
+    ASSERT_NE(results, nullptr);
+    const float left = results->getRun().leftMargin;
+    auto inGameArea = [&](const eng::Rect& r) { return r.minX() >= left && r.maxX() <= left + 640; };
+    ASSERT_NE(results->getCollectButton(), nullptr);
+    const eng::Rect gain = worldBox(results->getGainLabel());
+    const eng::Rect collect = worldBox(results->getCollectButton());
+    EXPECT_FALSE(overlap(gain, collect)) << "the gain under the collect button";
+    EXPECT_TRUE(inGameArea(collect));
+
+    ASSERT_EQ(results->getLines().size(), 2u);
+    eng::Node* container = results->getScrollView()->getContainer();
+    for (size_t n = 0; n < results->getLines().size(); ++n) {
+        SCOPED_TRACE(n);
+        const float y = results->lineY(int(n));
+        std::vector<eng::Rect> row;
+        for (eng::Node* child : container->getChildren()) {
+            if (auto* menu = dynamic_cast<eng::Menu*>(child)) {
+                for (eng::Node* button : menu->getChildren()) {
+                    if (std::abs(button->getPositionY() - y) <= 1) {
+                        row.push_back(worldBox(button));
+                    }
+                }
+            } else if (!dynamic_cast<eng::ProgressTimer*>(child) &&
+                       std::abs(child->getPositionY() - y) <= 1) {
+                row.push_back(worldBox(child)); // the bars lie under the text, below its line
+            }
+        }
+        ASSERT_EQ(row.size(), 4u) << "text, crystal, reward and button";
+        for (size_t i = 0; i < row.size(); ++i) {
+            EXPECT_TRUE(inGameArea(row[i])) << i;
+            for (size_t j = i + 1; j < row.size(); ++j) {
+                EXPECT_FALSE(overlap(row[i], row[j])) << i << " over " << j;
+            }
+        }
+    }
 }
