@@ -56,6 +56,10 @@ RoleAnimationLayer* AnimationUtil::createByRID(int rid) {
     return createRoleLayer(path);
 }
 
+RoleAnimationLayer* AnimationUtil::createLayout(const std::string& path) {
+    return createRoleLayer(path);
+}
+
 RoleAnimationLayer* AnimationUtil::createEffect(const std::string& name) {
     std::string path = effectPath(name);
     if (!eng::FileUtils::getInstance()->isFileExist(path)) {

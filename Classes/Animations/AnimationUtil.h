@@ -15,6 +15,8 @@ public:
 
     // The bird or monster figure "material/b<rid>.ccbi", bound to its animation manager.
     RoleAnimationLayer* createByRID(int rid);
+    // A role layout by its path ("material/boss1_fly_1.ccbi"), bound to its animation manager.
+    RoleAnimationLayer* createLayout(const std::string& path);
     // An effect layout (see effectPath), bound to its animation manager; null when the file is absent.
     RoleAnimationLayer* createEffect(const std::string& name);
     // An overlay "material/ui/<name>.ccbi" ("GameOverLayer" is the result overlay).

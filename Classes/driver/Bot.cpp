@@ -44,7 +44,6 @@ constexpr int kLookAheadFrames = 240;
 // about 20 frames) and on the way down.
 constexpr int kSecondPushFrom = 10;
 constexpr int kSecondPushTo = 44;
-constexpr float kGameWidth = 640;
 // About how long a person looks at the results before pressing on.
 constexpr int kResultsLookFrames = 90;
 // The revive is taken a second after it is offered.
@@ -279,49 +278,6 @@ void Bot::beforeStep(uint64_t frame) {
 
 namespace {
 
-// Where a moving cloud will be in `frames` frames: it turns at the sides (state 2) or wraps around
-// the screen (state 3), as it moves itself.
-float stairXAfter(const Stair* s, int frames) {
-    int state = s->getState();
-    float x = s->getPositionX();
-    if (state != STAIR_MOVE_TURN && state != STAIR_MOVE_WRAP) {
-        return x;
-    }
-    int shift = s->getSpeedShift();
-    float step = (shift > 0 ? std::ldexp(1.0f, shift - 1) : s->getMoveVX()) * float(s->getDirection());
-    float at = x + step * float(frames);
-    if (state == STAIR_MOVE_WRAP) {
-        const float span = kGameWidth + Stair::kWidth;
-        float t = std::fmod(at + Stair::kWidth / 2, span);
-        return (t < 0 ? t + span : t) - Stair::kWidth / 2;
-    }
-    const float lo = Stair::kWidth / 2, hi = kGameWidth - Stair::kWidth / 2, run = hi - lo;
-    float t = std::fmod(at - lo, 2 * run);
-    t = t < 0 ? t + 2 * run : t;
-    return t <= run ? lo + t : hi - (t - run);
-}
-
-// A wall the arc runs into within the bird's front half turns it back, as the walls of play do.
-void bounceOffWalls(BirdArc& arc, const std::vector<eng::RefPtr<Wall>>& walls) {
-    for (const auto& wall : walls) {
-        if (wall->getHide()) {
-            continue;
-        }
-        const eng::Size ws = wall->getContentSize();
-        if (std::fabs(arc.y - wall->getPositionY()) >= arc.halfHeight + ws.height / 2) {
-            continue;
-        }
-        const float wx = wall->getPositionX();
-        if (arc.dirX < 0 && arc.x - arc.halfWidth < wx && wx < arc.x) {
-            arc.x = wx + ws.width / 2 + arc.halfWidth;
-            arc.dirX = 1;
-        } else if (arc.dirX > 0 && arc.x < wx && wx < arc.x + arc.halfWidth) {
-            arc.x = wx - ws.width / 2 - arc.halfWidth;
-            arc.dirX = -1;
-        }
-    }
-}
-
 // How long to wait on a row for a jump that eats: as long as a coin (a prize coin) is in the rows just
 // above; no waiting otherwise.
 int coinPatience(const Bot::World& world, const Stair* current) {
@@ -433,6 +389,7 @@ Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, in
         return result; // standing: no arc
     }
     BirdArc arc = BirdArc::of(bird, bird->getFlyVX() * (bird->getFlySpeed() + 1) * world.speedBoost);
+    arc.walls = world.walls;
     if (jumpNow) {
         arc.push();
     }
@@ -445,9 +402,6 @@ Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, in
             arc.push();
         }
         arc.step();
-        if (world.walls) {
-            bounceOffWalls(arc, *world.walls);
-        }
         if (world.fans && !result.uncertain) {
             result.uncertain = inFanReach(arc, *world.fans);
         }
@@ -477,7 +431,7 @@ Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, in
             if (world.fans && underDownFan(s, *world.fans)) {
                 continue;
             }
-            float dx = std::fabs(stairXAfter(s, k) - arc.x);
+            float dx = std::fabs(BirdArc::stairXAfter(s, k) - arc.x);
             float sh = s->getHeight();
             float sy = s->getPositionY();
             if (arc.dirY > 0) {
@@ -513,6 +467,7 @@ Bot::Landing Bot::predict(const World& world, const Bird* bird, bool jumpNow, in
 }
 
 void Bot::play(GameScene* scene) {
+    watchBoss(scene);
     Bird* bird = scene->getPlayerBird();
     if (!bird || !scene->getIntroDone()) {
         return;
@@ -522,7 +477,9 @@ void Bot::play(GameScene* scene) {
         return;
     }
     if (scene->getBubbleRescue()) {
-        if (scene->getBubbleTouchable()) {
+        // The bubble rises on its own: it is popped (and the bird jumps) once that jump lands on a
+        // row, not over the faded rows at the foot of the screen (the ride's end pops it anyway).
+        if (scene->getBubbleTouchable() && predict(scene, bird, true).lands) {
             tap();
             cooldown_ = 30;
         }
@@ -589,6 +546,11 @@ void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
             coinWait_ = 0;
             failedJumps_.clear();
             visits_.clear();
+        } else if (rogue && rogue->getBossAreaActive()) {
+            // In a boss area the bird goes up and down the same rows: every jump may be tried again.
+            failedJumps_.clear();
+            failedJumps_.clear();
+            visits_.clear();
         }
         const bool stuck = world.explores && frame_ - bestFrame_ > uint64_t(kStuckFrames);
         if (jumped_ && current->getLevel() <= jumpedLevel_) {
@@ -602,7 +564,19 @@ void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
             ++standingFrames_;
         }
         standingOn_ = current->getId();
-        if (world.npcs && (dodge(world, bird) || pounce(world, bird))) {
+        if (world.npcs && dodge(world, bird)) {
+            return;
+        }
+        switch (rogue ? judgeDangers(rogue, bird) : Verdict::None) {
+        case Verdict::Jump:
+            tap();
+            return;
+        case Verdict::Hold:
+            return;
+        case Verdict::None:
+            break;
+        }
+        if (world.npcs && pounce(world, bird)) {
             return;
         }
         const Spot spot{current->getId(), int(std::floor(bird->getPositionX() / 16)),
@@ -660,6 +634,9 @@ void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
         // The arc's frame k runs in the step k - 1 frames after the jump's.
         if (frame_ - jumpFrame_ + 1 >= uint64_t(pushPlan_)) {
             pushPlan_ = 0;
+            if (rogue && airJumpWorsens(rogue, bird)) {
+                return;
+            }
             tap();
         }
         return;
@@ -678,7 +655,8 @@ void Bot::climb(const World& world, Bird* bird, GameScene* rogue) {
         world.npcs && now.lands && armedContact(world, bird, false, now.frames, kClearAfterLanding) > 0;
     if (again.lands && !(world.avoidsMagma && again.burns) &&
         (!now.lands || burnsNow || intoMonster || again.stairY > now.stairY + 1) &&
-        (!world.npcs || armedContact(world, bird, true, again.frames, kClearAfterLanding) == 0)) {
+        (!world.npcs || armedContact(world, bird, true, again.frames, kClearAfterLanding) == 0) &&
+        !(rogue && airJumpWorsens(rogue, bird))) {
         tap();
     }
 }

@@ -179,6 +179,16 @@ private:
     bool pressSelection(const BirdSelectScene* select);
     // Touches queued one a frame (a drag), before anything else.
     bool deliverQueued();
+    // Among the weapons and in a boss fight (BotFight.cpp): for a bird standing on a stair, a jump
+    // now (to hit the boss from below, or to get away from what is coming), no jump now whatever
+    // the climb would do (it would lead into harm), or no opinion.
+    enum class Verdict { None, Jump, Hold };
+    Verdict judgeDangers(GameScene* scene, Bird* bird);
+    // In the air among the weapons or in a boss fight: a push now would lead into harm that going
+    // on as it is would not.
+    bool airJumpWorsens(GameScene* scene, Bird* bird);
+    // How the boss moved since the last frame.
+    void watchBoss(const GameScene* scene);
     // With pads: South of `pad` down now, up before the next step.
     void padTap(int pad);
     // With pads: the d-pad moves the focus onto the button, then South presses it.
@@ -243,4 +253,9 @@ private:
     int stayLevel_ = -1;
     int stayFrames_ = 0;
     std::vector<InputScript::Event> queued_;
+    // Where the boss was last frame and how it moved since.
+    float lastBossX_ = 0, lastBossY_ = 0;
+    float bossVx_ = 0, bossVy_ = 0;
+    // Frames it has hung in one place.
+    int bossStillFrames_ = 0;
 };

@@ -67,7 +67,8 @@ bool worthIt(const GameScene* scene, const Coin* coin, bool hiddenGoods, bool sa
 } // namespace
 
 bool Bot::stayForCoins(const GameScene* scene, const Bird* bird, const Stair* current) {
-    if (!shopping_) {
+    // In a boss fight the rows hold what the monkey throws; the fight comes first.
+    if (!shopping_ || scene->getBossAreaActive()) {
         return false;
     }
     const int level = current->getLevel();

@@ -14,6 +14,7 @@
 #if __has_include("scenes/rogue/GameScene.h")
 #include "actors/Bird.h"
 #include "actors/BirdAgent.h"
+#include "actors/Boss.h"
 #include "actors/Stair.h"
 #include "core/InfoListDto.h"
 #include "play/NpcPool.h"
@@ -46,6 +47,20 @@ namespace {
     if constexpr (requires { expr; }) {                                                                      \
         out.add(name, expr);                                                                                 \
     }
+
+void dumpBoss(const Boss* boss, JsonLine& out) {
+    out.beginObject("boss");
+    out.add("type", int(boss->getType()));
+    out.add("status", int(boss->getStatus()));
+    out.add("phase", boss->getPhase());
+    out.add("hp", boss->getHp());
+    out.add("x", boss->getPositionX());
+    out.add("y", boss->getPositionY());
+    out.add("swing", boss->getSwing());
+    out.add("weak", boss->isWeak());
+    out.add("engaging", boss->getEngaging());
+    out.endObject();
+}
 
 template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
     out.add("playerBid", GlobalData::shareGlobalData()->getPlayerBid());
@@ -91,6 +106,16 @@ template <class Scene> void dumpGameScene(const Scene* s, JsonLine& out) {
     }
     if (const Bird* bird = s->getPlayerBird()) {
         dumpBird(bird, out);
+    }
+    if constexpr (requires { s->getBoss(); }) {
+        if (const Boss* boss = s->getBoss()) {
+            dumpBoss(boss, out);
+        }
+        out.add("bossAreaActive", s->getBossAreaActive());
+        out.add("bossHitCount", s->getBossHitCount());
+        out.add("bananaSlipCount", s->getBananaSlipCount());
+        out.add("weapons", s->getWeapons() ? int(s->getWeapons()->size()) : 0);
+        out.add("bullets", int(s->getBullets().size()));
     }
 }
 
@@ -179,6 +204,16 @@ void rogueFingerprint(const eng::Node* screen, JsonLine& out) {
         out.add("flying", bird->getFlying());
         out.endObject();
     }
+    // The fight: what the boss has left, where it is in its fight and what the bird has done to it.
+    if (const Boss* boss = s->getBoss()) {
+        out.beginObject("boss");
+        out.add("hp", boss->getHp());
+        out.add("phase", boss->getPhase());
+        out.add("status", int(boss->getStatus()));
+        out.endObject();
+    }
+    out.add("bossAreaActive", s->getBossAreaActive());
+    out.add("bossHitCount", s->getBossHitCount());
     rogueItemFingerprint(s, out);
 }
 

@@ -1,5 +1,7 @@
 #include "play/Backdrop.h"
 
+#include "engine/Texture.h"
+
 void Backdrop::addTile() {
     eng::Sprite* tile = eng::Sprite::create(picture_());
     tile->setAnchorPoint({0, 0});
@@ -11,6 +13,13 @@ void Backdrop::addTile() {
     tile->setPositionY(y);
     tiles_.emplace_back(tile);
     layer_->addChild(tile);
+}
+
+void Backdrop::repaint() {
+    const std::string picture = picture_();
+    for (auto& tile : tiles_) {
+        tile->setTexture(eng::TextureCache::getInstance()->addImage(picture));
+    }
 }
 
 void Backdrop::recycle() {

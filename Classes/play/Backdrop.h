@@ -23,6 +23,8 @@ public:
     void addTile();
     // Replaces the lowest tile by a new one on top once it has left the screen.
     void recycle();
+    // Every tile takes the picture a new one would show now (the scene's theme changed).
+    void repaint();
     const std::vector<eng::RefPtr<eng::Sprite>>& getTiles() const { return tiles_; }
 
 private:

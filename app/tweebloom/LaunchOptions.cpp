@@ -59,8 +59,9 @@ const char* LaunchOptions::usage() {
            "[--record FILE] [--dump FILE] [--dump-every K] [--screenshot DIR --screenshot-every K] "
            "[--daily YYYY-MM-DD] [--stage N [--until-cleared]] [--data DIR] [--save DIR] "
            "[--bot [--pattern ID] [--bot-retry] [--bot-pads]] "
-           "[--strict-assets] [--window WxH] [--log LEVEL] [--lang ENG|JPN] | --verify FILE | --replay FILE "
-           "[--close-at-end] (--help says more)";
+           "[--strict-assets] [--window WxH] [--log LEVEL] [--lang ENG|JPN] [--boss-test D] | --verify FILE "
+           "| "
+           "--replay FILE [--close-at-end] (--help says more)";
 }
 
 std::string LaunchOptions::helpText() {
@@ -105,6 +106,8 @@ Options
                          the first frame whose state differs
   --replay FILE          watch a run file in the window at its own pace, checking it as it goes
   --close-at-end         with --replay: close the window when the recording ends
+  --boss-test D          development: rogue play starts at boss stage D - 1 (1 to 6) with the
+                         monkey that far into its fight (cannot be recorded)
 
 Keys (in the window)
   click, touch, Space, Up   jump; again in the air: the double jump
@@ -286,6 +289,16 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
                 error = "--window needs a size in pixels such as 900x600, not '" + text + "'";
                 return false;
             }
+        } else if (option == "--boss-test") {
+            uint64_t d = 0;
+            if (!value(text)) {
+                return false;
+            }
+            if (!parseUnsigned(text, d) || d == 0 || d > 6) {
+                error = "--boss-test needs a boss test from 1 to 6, not '" + text + "'";
+                return false;
+            }
+            bossTest = int(d);
         } else if (option == "--lang") {
             if (!value(text)) {
                 return false;
@@ -332,6 +345,9 @@ bool LaunchOptions::check(std::string& error) const {
         error = "--screenshot-every needs --screenshot DIR";
     } else if ((!pattern.empty() || botRetry || botPads) && !bot) {
         error = "--pattern, --bot-retry and --bot-pads need --bot";
+    } else if (bossTest && (!recordFile.empty() || !verifyFile.empty() || !replayFile.empty())) {
+        error = "--boss-test is a development setting that a run file cannot hold; leave out --record, "
+                "--verify and --replay";
     } else if (botRetry && !recordFile.empty()) {
         error = "--bot-retry starts runs that a run file cannot hold; leave out --record";
     } else if (!daily.empty() && startCode && startCode != 7) {

@@ -53,6 +53,9 @@ public:
     // The window's size in pixels (headless: the size screenshots are taken at, as in such a
     // window); 0 x 0 for the default.
     int windowWidth = 0, windowHeight = 0;
+    // The development boss test D (1 to 6): rogue play starts at boss stage D - 1 with the monkey as
+    // far into its fight as D says; 0 for none. Not recordable.
+    int bossTest = 0;
     // The game's language ("ENG" or "JPN") in place of the one the desktop host reports; "" to keep it.
     std::string language;
     // How much the log shows: --log LEVEL, else the TWEEBLOOM_LOG environment variable, else info.

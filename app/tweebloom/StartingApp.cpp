@@ -29,6 +29,9 @@ bool StartingApp::applicationDidFinishLaunching() {
     if (!AppDelegate::applicationDidFinishLaunching()) {
         return false;
     }
+    if (bossTest_ > 0) {
+        GlobalData::shareGlobalData()->setBossTest(bossTest_);
+    }
     if (eng::Application::isQuitRequested() || startCode_ <= 0) {
         return true;
     }

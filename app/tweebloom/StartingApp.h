@@ -13,10 +13,13 @@ public:
         screenWidth_ = width;
         screenHeight_ = height;
     }
+    // The development boss test (GlobalData), set before the first screen is built.
+    void setBossTest(int d) { bossTest_ = d; }
     bool applicationDidFinishLaunching() override;
 
 private:
     int startCode_;
     int stage_;
+    int bossTest_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
 };

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     // The first rogue run is that day's climb.
     DailyClimb::setNext(dailyDate);
     StartingApp app(options.startCode, options.stage);
+    app.setBossTest(options.bossTest);
     if (verifying && replay.screens.count(1)) {
         app.setScreen(replay.screens[1].first, replay.screens[1].second);
     }

@@ -11,7 +11,10 @@ set -eu
 # climbed, and when one of these is: then it comes off the list.
 # lv15_01: a spring under a closed turning gate; the bot lands back on the spring until the camera
 # passes it, and climbs it from about one seed in ten.
-known_unclimbed="lv15_01"
+# lv10_01, lv12_05: climbed while the weapons did nothing. Now a standing bomb of lv10_01 goes off
+# when the bird knocks it into the wall beside it and blows away the row above, and the banana peel
+# of lv12_05 slides the bird on to where the bot finds no way up among the turning gates.
+known_unclimbed="lv15_01 lv10_01 lv12_05"
 
 # One pattern (run by the loop below): prints "ok ID TOUCHES" or the program's one-line reason, and a
 # "MISSING" line for each asset the pattern's rows could not find. Climbing is what this step

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(RogueEndTest, ARunLosesItsHeartsRevivesOnceDiesAgainAndCollectsItsResults) {
-    std::vector<std::string> args = rogue("5600");
+    std::vector<std::string> args = rogue("9000");
     args.insert(args.end(), {"--dump", (dir / "d.jsonl").string(), "--dump-every", "10"});
     Result r = run(args);
     ASSERT_EQ(r.status, 0) << r.err;

@@ -23,12 +23,13 @@ golden_root "$build" "$work/root"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for name in $names; do
   case $name in
-  # The bot climbs through springs, stones, moving and wrapping clouds, melting clouds, jellies, walls,
-  # side and vertical fans, turning and trap gates and both shops (the second one's goods shown by its
-  # television) to the first boss arena, among monsters: it beats some, and two armed ones hit back.
-  rogue-climb) set -- --frames 7500 --seed 1429980034000 --start 7 --bot ;;
-  # The mini store, then three falls: two bubble rescues, then the end of the run.
-  rogue-rescue) set -- --frames 5400 --seed 1429980077000 --start 7 --bot ;;
+  # Among monsters the bot falls into the bubble rescue, takes a blow, falls again and takes the
+  # revive, passes both shops, fights the first boss encounter through (the lock, the monkey's
+  # attacks, three hits from below, the pass) and climbs on.
+  rogue-climb) set -- --frames 12000 --seed 1429980129000 --start 7 --bot ;;
+  # Blows and falls: rescues, the revive, the first boss encounter on the way, and the run's end on
+  # the results, which the bot collects.
+  rogue-rescue) set -- --frames 12000 --seed 1429980001000 --start 7 --bot ;;
   # Three players and a whole match, shuffles and the podium included.
   versus-match) set -- --frames 4500 --seed 1429980005000 --start 2 --input tests/golden/versus-match.input ;;
   # The bot clears stage 1 from its first touch: the clock, the floors, the stars, the results and

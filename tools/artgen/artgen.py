@@ -285,16 +285,35 @@ for lang, word in (("", "RESULT"), ("_JPN", "けっか")):
                                   + U.inner_board(120, 80, 400, 120, "@cream", "@purple") + text(320, 162, word, 56, "@gold", 6)))
 for k in range(1, 5):
     pic(f"tuch/tuch{k}.png", U.pad(k - 1))
-pic("warning.png", U.label_banner(420, 110, "WARNING!", "@red", 52))
+# The boss's warning: a red plate edged with hazard stripes, a sign at each end.
+def warning_plate(label="WARNING!", size=46, w=460, h=130):
+    body = rect(4, 8, w - 8, h - 12, "@line", 30, 0, 'opacity="0.25"') + rect(4, 4, w - 8, h - 12, "@red", 30)
+    stripes = "".join(poly([(x, 14), (x + 16, 14), (x + 4, 30), (x - 12, 30)], "@sun", 0) for x in range(40, w - 40, 30))
+    stripes += "".join(poly([(x, h - 38), (x + 16, h - 38), (x + 4, h - 22), (x - 12, h - 22)], "@sun", 0) for x in range(40, w - 40, 30))
+    body += f'<g opacity="0.9">{stripes}</g>'
+    for x in (54, w - 54):
+        body += poly([(x, 38), (x + 26, 86), (x - 26, 86)], "@sun", 3) + rect(x - 3, 52, 6, 20, "@line", 3, 0) + circle(x, 78, 3.5, "@line", 0)
+    return doc(w, h, body + text(w / 2, h / 2 + size * 0.3, label, size))
+
+
+pic("warning.png", warning_plate())
 pic("byebye.png", U.label_banner(360, 100, "BYE BYE!", "@purple", 44))
 pic("timeover.png", U.label_banner(420, 110, "TIME OVER", "@orange", 50))
-pic("warning_JPN.png", U.label_banner(420, 110, "けいこく！", "@red", 52))
+pic("warning_JPN.png", warning_plate("けいこく！", 40))
 pic("byebye_JPN.png", U.label_banner(360, 100, "バイバイ！", "@purple", 44))
 pic("timeover_JPN.png", U.label_banner(420, 110, "タイムオーバー", "@orange", 46))
-pic("hashiko.png", doc(60, 200, rect(6, 0, 10, 200, "@trunk", 4, 2) + rect(44, 0, 10, 200, "@trunk", 4, 2)
-                       + "".join(rect(10, y, 40, 8, "@sand", 3, 2) for y in range(14, 200, 36))))
-pic("hashiko_point.png", doc(28, 28, circle(14, 14, 10, "@sun", 2.5)))
-pic("monkey_block.png", doc(80, 80, rect(4, 4, 72, 72, "@brown", 12) + path("M18,18 L62,62 M62,18 L18,62", "none", 5)))
+# The monkey's rope ladder: long enough to reach from above the screen to the lowest row; it turns
+# about its top, and the grip at its bottom is where the monkey hangs.
+pic("hashiko.png", doc(64, 1300, "".join(stroke for x in (12, 52) for stroke in (
+    f'<path d="M{x},0 L{x},1300" fill="none" stroke="@line" stroke-width="12" stroke-linecap="round"/>',
+    f'<path d="M{x},0 L{x},1300" fill="none" stroke="@trunk" stroke-width="6" stroke-linecap="round"/>'))
+    + "".join(rect(6, y, 52, 12, "@sand", 5, 2.5) for y in range(30, 1290, 58))))
+pic("hashiko_point.png", doc(44, 36, rect(4, 6, 36, 16, "@red", 8, 3) + rect(10, 9, 10, 5, "@white", 2, 0, 'opacity="0.6"')))
+# Over an attack item's icon while a boss fights: a monkey's paw says no.
+pic("monkey_block.png", doc(80, 80, circle(40, 40, 33, "@white", 0, 'opacity="0.55"')
+                        + ellipse(40, 44, 15, 13, "@sand", 3) + "".join(circle(40 + dx, 27 + abs(dx) * 0.2, 6, "@sand", 2.5) for dx in (-12, 0, 12))
+                        + circle(40, 40, 33, "none", 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)
+                        + path("M17,63 L63,17", "none", 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)))
 # The boss progress of the results: a track with a boss's face in each of its six places (115 + 90 j
 # from its left), the mark that covers a passed one, and the shadow the bird stands on.
 pic("monky_process.png", U.boss_track(624, 64, 6))

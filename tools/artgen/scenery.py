@@ -1,5 +1,6 @@
 """Backgrounds, splashes and screen frames."""
 
+import math
 import random
 from svg import doc, circle, ellipse, rect, path, poly, group, text, puffs, star, f
 
@@ -125,20 +126,102 @@ def play_frame(w=854, h=1138):
     return doc(w, h, body)
 
 
+# The boss backgrounds, one sky per boss stage, each darker and stranger than the last. Three
+# pictures stack: 0 below the arena, 1 behind it, 2 above it; the colour runs on across the joins.
+BOSS_SKIES = {
+    1: ["@cloudLilac", "@pink", "@dusk", "@dusk"],            # a twilight over the tree tops
+    2: ["@purple", "@orange", "@magma", "@magmaDark"],        # a sunset over red mesas
+    3: ["@night", "@blueDark", "@skyDeep", "@blueDark"],      # a storm at sea
+    4: ["@black", "@purpleDark", "@purple", "@purpleDark"],   # floating crystals
+    5: ["@black", "@black", "@night", "@night"],              # an aurora over a ringed moon
+    6: ["@black", "@black", "@redDark", "@magmaDark"],        # an eclipse and broken rocks
+}
+
+
+def unlined(svg):
+    return svg.replace('stroke="@line" ', "", 1)
+
+
 def boss_bg(n, frame, w=640, h=600):
-    sets = [("@night", "@purple"), ("@magmaDark", "@orange"), ("@skyDeep", "@cloudMint"),
-            ("@purpleDark", "@pink"), ("@black", "@night"), ("@redDark", "@dusk")]
-    top, bottom = sets[(n - 1) % 6]
-    if frame == 2:
-        top = bottom = top
-    if frame == 0:
-        top = bottom
-    defs, bg = sky_gradient(w, h, top, bottom, "b")
-    body = bg + soft_clouds(w, h, n * 10 + frame, 5, "@white", 0.25)
-    if frame == 1:
-        body += castle(w, h)
-        body += circle(w / 2, h * 0.35, 80, "@cloudLemon", 0, 'opacity="0.35"')
-    rnd = random.Random(n * 3 + frame)
-    for _ in range(10):
-        body += star(rnd.uniform(20, w - 20), rnd.uniform(20, h - 20), rnd.uniform(3, 7), "@cloudLemon", 0)
+    n = (n - 1) % 6 + 1
+    colours = BOSS_SKIES[n]
+    top, bottom = colours[2 - frame], colours[3 - frame]
+    defs, body = sky_gradient(w, h, top, bottom, f"b{n}{frame}")
+    rnd = random.Random(n * 7 + frame)
+    stars = {1: 6, 2: 8, 3: 0, 4: 24, 5: 40, 6: 18}[n]
+    if frame == 2 or n >= 4:
+        for _ in range(stars if frame == 2 else stars // 2):
+            x, y = rnd.uniform(12, w - 12), rnd.uniform(12, h - 12)
+            if n == 6:
+                body += circle(x, y, rnd.uniform(1.5, 3), "@dusk", 0)
+            else:
+                body += star(x, y, rnd.uniform(2.5, 6), "@cloudLemon", 0)
+    if n == 1:
+        if frame == 2:
+            body += circle(470, 330, 90, "@cloudLemon", 0, 'opacity="0.9"') + circle(500, 300, 24, "@sand", 0, 'opacity="0.5"')
+        if frame == 1:
+            body += soft_clouds(w, h, 11, 4, "@cloudPink", 0.7)
+            for x in range(-20, w + 60, 70):
+                body += circle(x, h - 20 + (x * 17) % 30, 56 + (x * 7) % 20, "@purpleDark", 0, 'opacity="0.55"')
+            for x, y in ((120, 220), (330, 160), (520, 260)):
+                body += rect(x - 10, y - 16, 20, 28, "@sun", 8, 2.5, 'opacity="0.9"') + rect(x - 6, y - 22, 12, 6, "@goldDark", 2, 2)
+        if frame == 0:
+            body += rect(0, 0, w, h, "@purpleDark", 0, 0, 'opacity="0.55"')
+    elif n == 2:
+        if frame == 2:
+            body += soft_clouds(w, h, 21, 3, "@pink", 0.5)
+        if frame == 1:
+            body += circle(320, 420, 130, "@sun", 0, 'opacity="0.85"') + circle(320, 420, 160, "@sun", 0, 'opacity="0.25"')
+            body += rect(-4, 470, w + 8, h - 466, "@redDark", 0, 3)
+            body += path("M0,472 L0,430 L70,430 L90,380 L190,380 L210,440 L290,440 L300,472 Z", "@magmaDark", 3)
+            body += path(f"M{w},472 L{w},400 L560,400 L545,350 L430,350 L410,450 L360,450 L350,472 Z", "@magmaDark", 3)
+        if frame == 0:
+            body += rect(0, 0, w, h, "@redDark", 0, 0)
+    elif n == 3:
+        for _ in range(5 if frame > 0 else 2):
+            x, y = rnd.uniform(0, w), rnd.uniform(60, h - 60)
+            body += '<g opacity="0.8">' + puffs([(x - 50, y, 40), (x, y - 20, 56), (x + 56, y, 42), (x, y + 12, 46)], "@greyDark", None, 2) + "</g>"
+        if frame >= 1:
+            x0 = 180 if frame == 1 else 470
+            body += poly([(x0, 40), (x0 + 40, 40), (x0 + 16, 170), (x0 + 60, 170), (x0 - 10, 380), (x0 + 8, 220), (x0 - 30, 220)], "@sun", 3, 'opacity="0.55"')
+        for _ in range(30):
+            x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+            body += f'<path d="M{f(x)},{f(y)} l-8,26" stroke="@skyLight" stroke-width="2" opacity="0.5"/>'
+        if frame == 0:
+            body += path(f"M0,{h} L0,120 Q80,80 160,120 T320,120 T480,120 T640,120 L640,{h} Z", "@blueDark", 3, 'opacity="0.9"')
+    elif n == 4:
+        for _ in range(7):
+            x, y, r = rnd.uniform(30, w - 30), rnd.uniform(60, h - 60), rnd.uniform(14, 34)
+            body += poly([(x, y - r * 1.6), (x + r * 0.7, y), (x, y + r * 1.6), (x - r * 0.7, y)], "@crystal", 3, 'opacity="0.85"')
+            body += poly([(x, y - r * 1.6), (x + r * 0.7, y), (x, y)], "@white", 0, 'opacity="0.45"')
+        if frame == 1:
+            for x, y in ((110, 420), (500, 360)):
+                body += path(f"M{x - 80},{y} Q{x},{y - 30} {x + 80},{y} L{x + 30},{y + 90} L{x},{y + 140} L{x - 30},{y + 90} Z", "@stoneDark", 3)
+                body += rect(x - 70, y - 12, 140, 12, "@grassDark", 6, 2.5)
+    elif n == 5:
+        if frame >= 1:
+            for k, col in enumerate(("@teal", "@cloudMint", "@crystal")):
+                y0 = 160 + 70 * k + (60 if frame == 2 else 0)
+                body += unlined(path(f"M-20,{y0} C140,{y0 - 120} 300,{y0 + 100} 460,{y0 - 40} S640,{y0 - 60} 680,{y0 - 20}", "none", 26,
+                                     f'stroke="{col}" opacity="0.35"'))
+        if frame == 1:
+            body += circle(180, 430, 70, "@stoneLight", 3) + circle(160, 410, 14, "@stone", 0) + circle(206, 450, 10, "@stone", 0)
+            body += unlined(ellipse(180, 430, 128, 22, "none", 6, 'stroke="@cloudLemon" opacity="0.8"'))
+    else:
+        if frame == 2:
+            body += circle(330, 330, 120, "@red", 0, 'opacity="0.35"') + circle(330, 330, 92, "@magma", 0, 'opacity="0.6"')
+            body += circle(330, 330, 80, "@black", 3)
+            for a in range(0, 360, 30):
+                ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
+                cb, sb = math.cos(math.radians(a + 20)), math.sin(math.radians(a + 20))
+                body += unlined(path(f"M{f(330 + 100 * ca)},{f(330 + 100 * sa)} l{f(30 * cb)},{f(30 * sb)}", "none", 4,
+                                     'stroke="@lava" opacity="0.7"'))
+        for _ in range(5):
+            x, y, r = rnd.uniform(20, w - 20), rnd.uniform(60, h - 60), rnd.uniform(16, 40)
+            body += poly([(x - r, y - r * 0.3), (x - r * 0.3, y - r * 0.8), (x + r, y - r * 0.4), (x + r * 0.6, y + r * 0.6),
+                          (x - r * 0.5, y + r * 0.7)], "@greyDark", 3)
+            body += unlined(path(f"M{f(x - r * 0.2)},{f(y - r * 0.6)} l{f(r * 0.3)},{f(r * 0.5)}", "none", 2.5, 'stroke="@lava"'))
+        if frame == 1:
+            body += unlined(path("M320,300 m-200,0 a200,200 0 1,1 400,0 a160,160 0 1,1 -320,0 a120,120 0 1,1 240,0", "none", 5,
+                                 'stroke="@magma" opacity="0.35"'))
     return doc(w, h, body, defs)

@@ -212,10 +212,12 @@ void GameScene::realSetViews() {
         if (auto* bird = dynamic_cast<const Bird*>(child)) {
             return bird == bird_.get() || bird->getNpcActived();
         }
-        return true;
+        // The boss flies in front of the clouds (GameSceneBoss.cpp).
+        return dynamic_cast<const Boss*>(child) == nullptr;
     });
     coins_.setLayer(worldLayer_);
     hazards_.setLayer(worldLayer_);
+    weaponField_.setLayer(worldLayer_);
     camera_.setWorld(worldLayer_);
     camera_.addWorldLayer(backLayer_);
     camera_.addBackground(nearLayer_, 0.5f);
@@ -351,29 +353,4 @@ void GameScene::initButtons() {
     returnMenu_->setPosition(0, 0);
     addChild(returnMenu_, 6);
     initRevivePanel();
-}
-
-void GameScene::turnBackground(bool boss) {
-    if (boss) {
-        // The boss backgrounds are put up by the boss battles.
-        return;
-    }
-    for (auto& tile : nearTiles_.getTiles()) {
-        if (tile->getTag() < 900 || tile->getTag() > 902) {
-            tile->setTexture(eng::TextureCache::getInstance()->addImage(tileFor(0, bossStage_)));
-        }
-    }
-    for (auto& tile : farTiles_.getTiles()) {
-        tile->setTexture(eng::TextureCache::getInstance()->addImage(tileFor(1, bossStage_)));
-    }
-    if (GlobalData::shareGlobalData()->getIsBgm()) {
-        eng::Audio::get()->playBackgroundMusic("material/sounds/normalStage1.mp3", true);
-    }
-}
-
-void GameScene::addBullet(Bullet* bullet) {
-    // The bullet list belongs to the boss battles; until then a fired bullet just joins the world.
-    if (bullet && worldLayer_) {
-        worldLayer_->addChild(bullet);
-    }
 }

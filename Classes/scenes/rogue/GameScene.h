@@ -3,6 +3,8 @@
 #include "actors/ActorList.h"
 #include "actors/ActorSceneHost.h"
 #include "actors/BirdSceneHost.h"
+#include "actors/Boss.h"
+#include "actors/BossSceneHost.h"
 #include "actors/Coin.h"
 #include "actors/Dropper.h"
 #include "actors/Fan.h"
@@ -24,6 +26,7 @@
 #include "play/PlayCamera.h"
 #include "play/StairContact.h"
 #include "play/StairField.h"
+#include "play/WeaponField.h"
 #include "scenes/rogue/FloorMeter.h"
 #include "scenes/rogue/ItemPanel.h"
 #include "scenes/rogue/PattenCycle.h"
@@ -43,6 +46,7 @@ class GameOverLayer;
 class RogueResults;
 class CastDto;
 class MonsterDto;
+class RougeItemDto;
 class Stair;
 class RoleAnimationLayer;
 namespace eng {
@@ -62,6 +66,8 @@ class GameScene : public BasicScene,
                   public ActorSceneHost,
                   public RougeDefDisplay,
                   public StairContact::Listener,
+                  public BossSceneHost,
+                  public WeaponField::Listener,
                   public BirdStrike::Listener {
 public:
     static constexpr float kFloorHeight = 80.0f;
@@ -148,7 +154,7 @@ public:
     void instruction_ok_callback();
     void instruction_cancel_callback();
     // Offers an instruction pop-up by its id (the one place that shows them).
-    void offerInstruction(const std::string& id);
+    void offerInstruction(const std::string& id) override;
 
     // Steps filled by the coin, hazard, boss, item, death and non-player bird code.
     void updateDisplayInfo();
@@ -279,9 +285,8 @@ public:
     // The HP box: heart frames shown and full hearts among them.
     int getHpFrameCount() const { return int(hpFrames_.size()); }
     int getHeartCount() const;
-    // The final boss is beaten: stage-win markers no longer open the next pattern. The boss battles
-    // answer it; until they exist no boss is ever beaten.
-    bool finalBossBeaten() const { return false; }
+    // The final boss is beaten: stage-win markers no longer open the next pattern.
+    bool finalBossBeaten() const { return boss_ && boss_->getHp() <= 0; }
 
     // Field hazards (GameSceneHazards.cpp).
     void stone_meltdown();
@@ -292,7 +297,8 @@ public:
     ActorList<Wall>* getWalls() const { return hazards_.getWalls(); }
     ActorList<Jelly>* getJellys() const { return hazards_.getJellys(); }
     ActorList<Dropper>* getDrops() const { return hazards_.getDrops(); }
-    ActorList<Weapon>* getWeapons() const { return weapons_.get(); }
+    ActorList<Weapon>* getWeapons() const { return weaponField_.getWeapons(); }
+    const std::vector<eng::RefPtr<Bullet>>& getBullets() const { return weaponField_.getBullets(); }
 
     // The height to beat: the daily climb's date (YYYYMMDD, 0 for an ordinary run), the best floor
     // to beat as the run began (the bird's, or the day's in a daily climb), and the frame the run
@@ -335,7 +341,7 @@ public:
     void trick_friend(Bird* npc);
     // The monster of the first slot whose agent is of that kind; whether an active one has a
     // spawning (BA4) agent.
-    Bird* getNpcBy(int agentKind) const;
+    Bird* getNpcBy(int agentKind) const override;
     bool hasBirdAgent4() const;
     // Monsters dropped into the pattern being laid. Drops can be held off (a pattern tried alone).
     int getNpcDropCount() const { return npcDropCount_; }
@@ -367,6 +373,20 @@ public:
     static StairContact::Rules contactRules();
     static BirdStrike::Rules strikeRules();
 
+    // The boss battles (GameSceneBoss.cpp): the one monkey of the run, fought at every boss pattern.
+    void initBoss();
+    void displayMonkeyBlock(bool unblock);
+    Boss* getBoss() const { return boss_.get(); }
+    bool getBossAreaActive() const { return bossAreaActive_; }
+    void setBossAreaActive(bool v) { bossAreaActive_ = v; }
+    int getBossHitCount() const { return bossHitCount_; }
+    int getBananaSlipCount() const { return bananaSlipCount_; }
+    bool getFirstBlood() const { return firstBlood_; }
+    bool getMonkeyShown() const { return monkeyShown_; }
+    eng::Node* getMonkeyPeek() const { return monkeyPeek_.get(); }
+    // BossSceneHost (getNpcBy above).
+    eng::Node* getBossOverlay() override;
+
 private:
     eng::Layer* makeLayer(int z);
     void runIntro();
@@ -386,6 +406,23 @@ private:
     void magmaBurn(Bird* bird) override;
     void minerReward(Bird* bird, Stair* stair) override;
     void stoneBroken(Bird* bird, Stair* stair) override;
+
+    // WeaponField::Listener: what rogue play makes of the weapons' touches (GameSceneBoss.cpp).
+    void bananaSlipped(Bird* bird) override;
+    void deadlyTouch(Bird* bird) override;
+    void bulletHit(Bird* bird) override;
+    // The boss area's part of the camera step: true while nothing else may move this frame.
+    bool tickBossArea();
+    void engageBoss();
+    void passEncounter();
+    void storeBossProgress(bool offerFirstBlood);
+    void stopBossLoop();
+    // The boss's body or a bullet reached the player: it loses a heart (two with the vampire
+    // ability), and the last one ends the run.
+    void hurtByBoss(Bird* bird);
+    std::string stageClearNotice() const;
+    // The item panel's icons with their items (the rogue item draw lists them).
+    std::vector<std::pair<eng::Node*, const RougeItemDto*>> itemPanelIcons() const;
 
     // BirdStrike::Listener: what beating and being hit by birds means in rogue play
     // (GameSceneNpc.cpp).
@@ -533,7 +570,16 @@ private:
     std::vector<eng::RefPtr<eng::Sprite>> hpFrames_;
     void floatUpLabel(eng::Vec2 at, const std::string& text, float scale = 1);
 
-    eng::RefPtr<ActorList<Weapon>> weapons_;
     // The birds a bomb on a stair hurts: the player.
     eng::RefPtr<ActorList<eng::Node>> bombTargets_;
+
+    // The boss battles.
+    WeaponField weaponField_;
+    eng::RefPtr<Boss> boss_;
+    eng::RefPtr<BossDto> bossDto_;
+    eng::RefPtr<eng::Layer> bossOverlay_;
+    eng::RefPtr<eng::Node> monkeyPeek_;
+    bool monkeyShown_ = false;
+    int bossHitCount_ = 0;
+    int bananaSlipCount_ = 0;
 };

@@ -6,7 +6,8 @@
 #include <cmath>
 
 // The camera (play/PlayCamera) climbs on its own and the world eases after it; the boss area and
-// the shop hold it by their own rules once their lock line is on screen.
+// the shop hold it by their own rules once their lock line is on screen (the boss area's rules are
+// in GameSceneBoss.cpp).
 void GameScene::tick_layer() {
     if (zooming_) {
         return;
@@ -14,6 +15,10 @@ void GameScene::tick_layer() {
     const bool inShop = GlobalData::shareGlobalData()->getInShop();
     if (inShop && std::fabs(camera_.getScrollOffset()) >= camera_.lock().lineY) {
         shopArrival();
+        return;
+    }
+    if (boss_ && bossAreaActive_ && std::fabs(camera_.getScrollOffset()) >= camera_.lock().lineY &&
+        tickBossArea()) {
         return;
     }
     if (camera_.atTop()) {

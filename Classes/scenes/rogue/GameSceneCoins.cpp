@@ -145,14 +145,7 @@ void GameScene::checkBirdAndCoins(Bird* bird) {
                 generationOpen_ = true;
                 leaveShop();
                 playWorldEffect("next", coin->getPosition(), false);
-                std::string text = g->getLocalStageClear();
-                const size_t bar = text.find('|');
-                std::string shown =
-                    text.substr(0, bar) + " " + std::to_string(pattenCycle_.getSegmentCount()) + " ";
-                if (bar != std::string::npos) {
-                    shown += text.substr(bar + 1);
-                }
-                displayNotification(shown, 0.4f);
+                displayNotification(stageClearNotice(), 0.4f);
                 playSound("material/sounds/touch_down.wav");
             }
             break;

@@ -116,6 +116,10 @@ void GameScene::lockArrival() {
         camera_.aimAtLine(lock.lineY);
         lock.locked = true;
         lock.engagePending = false;
+        if (boss_) {
+            // Its warning shows again at the engagement.
+            boss_->setCaution(false);
+        }
         bird_->pauseSchedulerAndActions();
         turnBackground(true);
     } else if (shopLock_ == 1) {
@@ -203,31 +207,6 @@ void GameScene::pause() {
     }
 }
 
-// Steps that the coin, hazard, boss, item, death and non-player bird code fill.
-void GameScene::tick_bullets() {
-    // The boss battles move their bullets here.
-}
-void GameScene::tick_boss() {
-    // The boss battles fill it.
-}
-void GameScene::tick_weapons() {
-    // The boss battles move the weapons here.
-}
-void GameScene::checkBirdAndWeapons(Bird*) {
-    // Weapons hitting the bird belong to the boss battles.
-}
-void GameScene::monkeyShowIn() {
-    // The boss monkey's peek belongs to the boss battles.
-}
-void GameScene::monkeyShowOut() {
-    // The boss monkey's peek belongs to the boss battles.
-}
-void GameScene::boss_over_callback() {
-    // The boss battles fill it.
-}
-void GameScene::switch_cannon() {
-    // The boss battles fill it.
-}
 void GameScene::story010_end_loop() {
     if (auto* effect = dynamic_cast<RoleAnimationLayer*>(avatarEffect_.get())) {
         effect->run(23);

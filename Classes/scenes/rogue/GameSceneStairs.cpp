@@ -56,7 +56,7 @@ const char* kindName(PattenCycle::Kind kind) {
 // The start row: four unbreakable stones at height 80 where the bird first lands.
 void GameScene::initStairs() {
     stairs_.clear();
-    weapons_ = ActorList<Weapon>::create();
+    weaponField_.clear();
     bombTargets_ = ActorList<eng::Node>::create();
     if (bird_) {
         bombTargets_->add(bird_.get());
@@ -102,7 +102,9 @@ void GameScene::tick_stair() {
             stairs_.setForceReleaseLine(camera_.lock().lineY + kFloorHeight);
         }
     }
-    // The boss, once there is one, is told the pattern being laid here.
+    if (boss_) {
+        boss_->setCurPatten(pendingPattern_.get());
+    }
     if (!pendingPattern_) {
         return;
     }
@@ -226,7 +228,15 @@ void GameScene::layFloor(PattenDto* patten, int i, const std::string& floorText,
         bossAreaActive_ = true;
         monkeyShowOut();
     };
-    auto laid = [&](Stair* stair, int, bool hasItems, char item, int value) {
+    auto laid = [&](Stair* stair, int column, bool hasItems, char item, int value) {
+        // The boss aims at the stairs its pattern marks, by row and column.
+        if (patten && boss_) {
+            for (const auto& target : patten->getBossTargets()) {
+                if (target->getIntValue1() == i && target->getIntValue2() == column) {
+                    boss_->setTargetStair(target.get(), stair);
+                }
+            }
+        }
         if (stair->getMagma()) {
             offerInstruction("info_magma_1");
         }
@@ -284,11 +294,13 @@ void GameScene::layItem(PattenDto* patten, Stair* stair, char code, int value) {
         stageWinTop_ = stair->getPositionY();
         break;
     case 'B':
-        StairItems::standBomb(stair, worldLayer_, weapons_.get(), hazards_.getWalls(), bombTargets_.get());
+        StairItems::standBomb(stair, worldLayer_, weaponField_.getWeapons(), hazards_.getWalls(),
+                              bombTargets_.get())
+            ->setStairs(stairs_.getList());
         offerInstruction("info_bomb_1");
         break;
     case 'b':
-        StairItems::standBanana(stair, worldLayer_, weapons_.get());
+        StairItems::standBanana(stair, worldLayer_, weaponField_.getWeapons());
         break;
     case 'Z':
     case 'z': {
@@ -387,24 +399,13 @@ void GameScene::releaseStairs(float y) {
 }
 
 void GameScene::releaseWorld(float y) {
-    int n = 0;
-    for (auto& weapon : weapons_->snapshot()) {
-        if (weapon->getPositionY() < y) {
-            weapons_->remove(weapon.get());
-            for (auto& stair : stairs_) {
-                if (stair->getWWeapon() == weapon.get()) {
-                    stair->setWWeapon(nullptr);
-                }
-            }
-            weapon->direct_dispear(float(n++));
-        }
-    }
+    weaponField_.release(y, stairs_);
     for (auto& stair : stairs_.release(y)) {
         if (Fan* fan = stair->getFFan()) {
             hazards_.remove(fan);
         }
     }
-    n = 0;
+    int n = 0;
     for (auto& coin : coins_.snapshot()) {
         if ((coin->getCoinType() == ROGUE_ITEM || coin->getCoinType() == GIFT_BOX) &&
             coin->getPositionY() < y) {
