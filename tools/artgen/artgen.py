@@ -314,9 +314,9 @@ pic("monkey_block.png", doc(80, 80, circle(40, 40, 33, "@white", 0, 'opacity="0.
                         + ellipse(40, 44, 15, 13, "@sand", 3) + "".join(circle(40 + dx, 27 + abs(dx) * 0.2, 6, "@sand", 2.5) for dx in (-12, 0, 12))
                         + circle(40, 40, 33, "none", 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)
                         + path("M17,63 L63,17", "none", 8, 'stroke="@red"').replace('stroke="@line" ', "", 1)))
-# The boss progress of the results: a track with a boss's face in each of its six places (115 + 90 j
+# The boss progress of the results: a track with a boss's face in each of its six places (100 + 85 j
 # from its left), the mark that covers a passed one, and the shadow the bird stands on.
-pic("monky_process.png", U.boss_track(624, 64, 6))
+pic("monky_process.png", U.boss_track(624, 64, 6, 100, 85))
 pic("monkey_process_del.png", U.boss_passed(60))
 pic("boss_process_bird_shadow.png", doc(40, 40, ellipse(20, 22, 16, 14, "@black", 2, 'opacity="0.5"')))
 

@@ -204,6 +204,8 @@ public:
     void die_gameover_play_over();
     void ending_roll_play();
     void ending_roll_play_over();
+    // Builds the ending roll's cast under `holder`; returns the height its last line ("YOU") ends at.
+    float buildCast(eng::Node* holder) const;
     // Adds this run's counts to the stored experience counters of `birdId` (0: all birds).
     void saveBirdExp(int birdId);
     // This run's count for an achievement id (0 for an id no run counts).
@@ -220,6 +222,7 @@ public:
     eng::Node* getRevivePanel() const { return revivePanel_.get(); }
     eng::MenuItem* getReviveButton() const { return reviveButton_.get(); }
     eng::Node* getEndPicture() const { return endPicture_.get(); }
+    eng::Node* getCastHolder() const { return castHolder_.get(); }
     GameOverLayer* getResultOverlay() const;
     RogueResults* getResults() const;
     // What the run beat, once it has ended.

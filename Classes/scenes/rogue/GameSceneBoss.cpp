@@ -135,6 +135,8 @@ bool GameScene::tickBossArea() {
     stone_meltdown();
     stopBossLoop();
     bossAreaActive_ = false;
+    // The monkey fell in this encounter: it is passed too, the last one there is.
+    passedBossStage_ = bossStage_;
     storeBossProgress(false);
     return false;
 }
@@ -171,6 +173,8 @@ void GameScene::passEncounter() {
     stopBossLoop();
     stone_meltdown();
     bossAreaActive_ = false;
+    // The results show the encounters passed by the boss stage of the last one.
+    passedBossStage_ = bossStage_;
     generationOpen_ = true;
     displayMonkeyBlock(true);
     storeBossProgress(true);

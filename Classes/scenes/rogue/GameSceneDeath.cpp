@@ -1,6 +1,7 @@
 #include "scenes/rogue/GameScene.h"
 
 #include "Animations/AnimationUtil.h"
+#include "Animations/RoleAnimationLayer.h"
 #include "Layers/GameOverLayer.h"
 #include "actors/Bird.h"
 #include "core/GameLabel.h"
@@ -11,11 +12,13 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "engine/FileUtils.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Log.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -350,6 +353,12 @@ double GameScene::runAmount(const std::string& id) const {
     if (id == "BLOW_BOMB") {
         return b->getBombBlowCount();
     }
+    if (id == "HIT_BOSS") {
+        return bossHitCount_;
+    }
+    if (id == "STEP_BANANA") {
+        return bananaSlipCount_;
+    }
     if (id == "EAT_HP") {
         return b->getEatHpRecoverAll();
     }
@@ -493,10 +502,124 @@ RogueResults* GameScene::getResults() const {
     return dynamic_cast<RogueResults*>(results_.get());
 }
 
-// The ending roll and its cast are put up by the final boss's end (after the non-player birds have
-// left the run); until the boss battles close a run the picture of a lost run stands in.
+namespace {
+
+constexpr const char* kCastFont = "material/Font/BC_txt_01.fnt";
+constexpr float kCastPictureScale = 0.6f;
+constexpr float kCastWait = 17;
+constexpr float kCastRise = 20;
+
+// A cast picture: "material/mods/mod%d.png" of the id, or the blank card when the game has none for
+// it (a bird the data knows but the art does not).
+eng::Sprite* castPicture(int id) {
+    char path[64];
+    std::snprintf(path, sizeof path, "material/mods/mod%d.png", id);
+    if (!eng::FileUtils::getInstance()->isFileExist(path)) {
+        eng::logWarning("ending roll: no cast picture %s, the blank card stands in", path);
+        std::snprintf(path, sizeof path, "material/mods/mod000000.png");
+    }
+    eng::Sprite* picture = eng::Sprite::create(path);
+    picture->setScale(kCastPictureScale);
+    return picture;
+}
+
+eng::LabelBMFont* castText(const char* text, float scale, eng::Vec2 anchor) {
+    eng::LabelBMFont* label = eng::LabelBMFont::create(text, kCastFont);
+    label->setScale(scale);
+    label->setAnchorPoint(anchor);
+    return label;
+}
+
+} // namespace
+
+// The cast of the ending roll, from the top down below its holder's origin: "CAST", a row for each
+// bird that left the run in the order it left (the shell it wore, an arrow, the bird; or the bird,
+// an arrow and "missed"), then "and" half a screen lower and "YOU". Returns the height "YOU" ends at.
+float GameScene::buildCast(eng::Node* holder) const {
+    const float gameW = GlobalData::gameWidth();
+    const float screenH = GlobalData::screenHeight();
+    eng::LabelBMFont* title = castText("CAST", 0.75f, {0.5f, 1});
+    title->setPosition(gameW / 2, 0);
+    holder->addChild(title);
+    const float h = title->getContentSize().height * 0.75f;
+    float y = -title->getContentSize().height;
+    for (const auto& cast : getCastList()) {
+        const bool shelled = cast->getShellId() > 0;
+        eng::Sprite* left = castPicture(shelled ? cast->getShellId() : cast->getBirdId());
+        eng::Sprite* right = shelled ? castPicture(cast->getBirdId()) : nullptr;
+        // A row is as high as the title, and never lower than its pictures (the cards are taller).
+        float rowH = std::max(h, left->getContentSize().height * kCastPictureScale);
+        if (right) {
+            rowH = std::max(rowH, right->getContentSize().height * kCastPictureScale);
+        }
+        const float rowY = y - rowH / 2;
+        eng::LabelBMFont* arrow = castText("===>", 0.5f, {0.5f, 0.5f});
+        arrow->setPosition(gameW / 2, rowY);
+        holder->addChild(arrow);
+        left->setAnchorPoint({1, 0.5f});
+        left->setPosition(gameW * 0.4f, rowY);
+        holder->addChild(left);
+        if (right) {
+            right->setAnchorPoint({0, 0.5f});
+            right->setPosition(gameW * 0.6f, rowY);
+            holder->addChild(right);
+        } else {
+            LabelStyle style = GameLabel::caption(36);
+            style.align = eng::TextHAlignment::Left;
+            style.maxWidth = gameW * 0.4f - 18;
+            GameLabel* missed = GameLabel::create(GlobalData::shareGlobalData()->getLocalMissed(), style);
+            missed->setAnchorPoint({0, 0.5f});
+            missed->setPosition(gameW * 0.6f + 10, rowY);
+            holder->addChild(missed);
+        }
+        y -= std::max(1.1f * h, rowH + 10);
+    }
+    eng::LabelBMFont* andText = castText("and", 0.55f, {0.5f, 1});
+    andText->setPosition(gameW / 2, y - screenH / 2);
+    holder->addChild(andText);
+    eng::LabelBMFont* you = castText("YOU", 0.75f, {0.5f, 1});
+    you->setPosition(gameW / 2, andText->getPositionY() - 50);
+    holder->addChild(you);
+    return you->getPositionY();
+}
+
+// The final boss is beaten: the end picture with its turning sun and its words, and the cast
+// rolling up from below after a while. It stays until a touch (ending_roll_play_over).
 void GameScene::ending_roll_play() {
-    die_gameover_play();
+    GlobalData* g = GlobalData::shareGlobalData();
+    if (g->getIsBgm()) {
+        eng::Audio::get()->playBackgroundMusic("material/sounds/allWin.mp3", true);
+    }
+    setTouchEnabled(true);
+    revivePanel_->setVisible(false);
+    reviveButton_->setVisible(false);
+    giveUpButton_->setVisible(false);
+    endPicture_ = eng::Sprite::create("material/endingroll_bg.png");
+    endPicture_->setAnchorPoint({0, 0});
+    endPicture_->setPosition(leftMargin_, 0);
+    endPicture_->setOpacity(0);
+    overlayLayer_->addChild(endPicture_);
+    const eng::Size size = endPicture_->getContentSize();
+    AnimationUtil* util = AnimationUtil::shareAnimationUtil();
+    if (RoleAnimationLayer* loop = util->createLayout("material/story010_End_Loop.ccbi")) {
+        loop->setPosition(size.width / 2, 0);
+        endPicture_->addChild(loop);
+    }
+    if (RoleAnimationLayer* words =
+            util->createLayout(std::string("material/story010_") + g->getLanguage() + ".ccbi")) {
+        words->setPosition(size.width / 2, 0);
+        endPicture_->addChild(words);
+        words->run(14);
+    }
+    castHolder_ = eng::Node::create();
+    endPicture_->addChild(castHolder_, 1);
+    const float youY = buildCast(castHolder_.get());
+    endingRoll_ = true;
+    endPicture_->runAction(eng::FadeIn::create(1.0f));
+    castHolder_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kCastWait),
+        eng::MoveBy::create(kCastRise, {0, std::fabs(youY) + GlobalData::screenHeight() + 50}),
+    }));
 }
 
 void GameScene::ending_roll_play_over() {

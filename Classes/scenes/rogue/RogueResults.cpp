@@ -34,6 +34,12 @@ constexpr float kContainerHeight = 3000;
 constexpr float kLineStep = 70;
 constexpr float kFirstLineBelowTop = 60;
 constexpr float kGap = 4;
+// The boss track's places (its picture draws a boss's face at each), and the bird's marker that
+// stands this far after the last passed one (or from the track's start): after the sixth place
+// the bird stays on the track and in the game area.
+constexpr float kFirstMark = 100;
+constexpr float kMarkStep = 85;
+constexpr float kMarkerAfter = 45;
 // A line's text runs from 57 to the reward's crystal (centred at 418, 40 wide); the reward's
 // "x %d" from 445 to the button at 525.
 constexpr float kTextRoom = 330;
@@ -191,13 +197,13 @@ void RogueResults::buildTop() {
     progress->setPosition(screenW / 2, barY);
     addChild(progress);
     const eng::Size barSize = progress->getContentSize();
-    float markX = 45;
+    float markX = kMarkerAfter;
     for (int j = 0; j < run_.passedBossStage; ++j) {
         eng::Sprite* mark = eng::Sprite::create("material/monkey_process_del.png");
-        markX = 115 + 90 * float(j);
+        markX = kFirstMark + kMarkStep * float(j);
         mark->setPosition(markX, barSize.height / 2);
         progress->addChild(mark);
-        markX += 45;
+        markX += kMarkerAfter;
     }
     eng::Sprite* marker = eng::Sprite::create("material/boss_process_bird_shadow.png");
     marker->setPosition(markX, barSize.height / 2);

@@ -1,18 +1,24 @@
 #include "RogueSceneFixture.h"
 
 #include "Layers/GameOverLayer.h"
+#include "actors/Boss.h"
+#include "core/GameLabel.h"
 #include "actors/Coin.h"
 #include "core/InfoListDto.h"
 #include "core/SavedKeys.h"
 #include "data/AchievementDto.h"
 #include "scenes/rogue/RogueResults.h"
 
+#include "engine/Application.h"
+#include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/ScrollView.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -203,6 +209,111 @@ TEST_F(DeathTest, TheCollectButtonsPayTheRunsCrystalsAndAReachedRewardOnce) {
     step(12);
     EXPECT_EQ(SavedKeys::getCrystals(), purse + gain + reward) << "paid once";
     GlobalData::shareGlobalData()->achievementCatalogue().reset();
+}
+
+// The final boss beaten ends the run on the ending roll, whether the game-win coin ends it or a
+// death after the fight: the cast has a row for each bird that left the run, in order (the shell
+// it wore, the arrow and the bird; or the bird, the arrow and the missed text), the roll stays
+// until a touch, and then the results show every encounter passed.
+class EndingRollTest : public DeathTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The rogue scene again, its boss test starting the monkey at a later boss stage.
+    void restart(int bossTest) {
+        GlobalData::shareGlobalData()->setBossTest(bossTest);
+        eng::Scene* scene = GameScene::scene();
+        eng::Director::getInstance()->replaceScene(scene);
+        step(2);
+        game = dynamic_cast<GameScene*>(scene->getChildByTag(100));
+        ASSERT_NE(game, nullptr);
+        bird = game->getPlayerBird();
+    }
+    void TearDown() override {
+        GlobalData::shareGlobalData()->setBossTest(0);
+        DeathTest::TearDown();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(ByWinAndByDeath, EndingRollTest, ::testing::Values(false, true),
+                         [](const auto& param) { return std::string(param.param ? "Death" : "Win"); });
+
+TEST_P(EndingRollTest, TheFinalBossBeatenEndsOnTheCastThenTheResults) {
+    const bool byDeath = GetParam();
+    restart(3);
+    startRun();
+    game->initBoss();
+    Boss* boss = game->getBoss();
+    ASSERT_NE(boss, nullptr);
+    // An encounter passed: the monkey waits again after its fight.
+    game->setBossAreaActive(true);
+    game->setLockY(0);
+    game->tick_layer();
+    ASSERT_TRUE(boss->getEngaging());
+    boss->setStatus(BOSS_WAIT);
+    game->tick_layer();
+    const int passed = game->getBossStage();
+    ASSERT_GT(passed, 0);
+
+    Bird* shelled = game->npcPool().bird(0);
+    shelled->setShellId(100300);
+    game->npcPool().remember(shelled, 80);
+    Bird* plain = game->npcPool().bird(1);
+    plain->setShellId(0);
+    game->npcPool().remember(plain, 80);
+    ASSERT_EQ(game->getCastList().size(), 2u);
+
+    GlobalData::shareGlobalData()->setLocalMissed("Missed");
+    boss->setHp(0);
+    if (byDeath) {
+        kill();
+        game->cancelGameOver(game->getReviveButton());
+        step(2);
+        kill();
+    } else {
+        game->gameOver(true);
+    }
+    ASSERT_EQ(game->getPlayState(), GameScene::kOver);
+    ASSERT_TRUE(game->getEndingRoll());
+    eng::Node* cast = game->getCastHolder();
+    ASSERT_NE(cast, nullptr);
+    int arrows = 0;
+    int pictures = 0;
+    int missed = 0;
+    std::vector<eng::Rect> rows;
+    for (eng::Node* child : cast->getChildren()) {
+        if (auto* label = dynamic_cast<eng::LabelBMFont*>(child); label && label->getString() == "===>") {
+            ++arrows;
+        } else if (auto* text = dynamic_cast<GameLabel*>(child)) {
+            missed += text->getString() == "Missed" ? 1 : 0;
+        } else if (dynamic_cast<eng::Sprite*>(child) && !dynamic_cast<eng::LabelBMFont*>(child)) {
+            ++pictures;
+            if (child->getAnchorPoint().x == 1) {
+                rows.push_back(child->boundingBox()); // each row's left picture
+            }
+        }
+    }
+    EXPECT_EQ(arrows, 2);
+    EXPECT_EQ(pictures, 3) << "the shell and its bird, and the bird that was not caught";
+    EXPECT_EQ(missed, 1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_LE(rows[1].maxY(), rows[0].minY()) << "the second row is below the first, clear of it";
+
+    step(60);
+    EXPECT_TRUE(game->getEndingRoll()) << "the roll stays until a touch";
+    if (!byDeath) {
+        // The cast has begun to rise after 17 seconds: a picture of it.
+        step(20 * 60);
+        EXPECT_GT(cast->getPositionY(), 0);
+        const char* dir = std::getenv("TWEEBLOOM_SCREENSHOT_DIR");
+        const std::filesystem::path at = dir ? dir : std::filesystem::temp_directory_path();
+        EXPECT_TRUE(eng::Application::saveScreenshot((at / "ending-roll.png").string()));
+    }
+    tap();
+    EXPECT_FALSE(game->getEndingRoll());
+    EXPECT_TRUE(game->getResultsPending());
+    step(2);
+    RogueResults* results = game->getResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->getPassedBossStage(), passed);
 }
 
 TEST(RogueResultsRules, CrystalsFlyInOnesUntilTheRestIsAMultipleOfTenAndRewardsInTens) {
