@@ -2,11 +2,12 @@
 
 #include "Layers/GameOverLayer.h"
 #include "actors/Boss.h"
-#include "core/GameLabel.h"
 #include "actors/Coin.h"
+#include "core/GameLabel.h"
 #include "core/InfoListDto.h"
 #include "core/SavedKeys.h"
 #include "data/AchievementDto.h"
+#include "play/WeaponField.h"
 #include "scenes/rogue/RogueResults.h"
 
 #include "engine/Application.h"
@@ -131,15 +132,20 @@ TEST_F(DeathTest, ARunsCountForAnAchievementIsWhatTheRunAddsToItsCounter) {
     bird->setBombBlowCount(1);
     bird->setEatHpRecoverAll(1);
     bird->setFlyTime(2600);
+    // Two slips on bananas, told the scene as the weapons on the field tell it.
+    WeaponField::Listener* field = game;
+    field->bananaSlipped(bird);
+    field->bananaSlipped(bird);
     game->gameOver(true);
     struct Case {
         const char* id;
         int run; // 0: as stored, whatever the run made of it
     };
     const Case cases[] = {
-        {"JUMP", 7},       {"DOUBLE_JUMP", 3}, {"SPRING", 4},      {"HIT_STONE", 2},    {"KILL_NPC", 5},
-        {"BLOW_BOMB", 1},  {"EAT_HP", 1},      {"FLY_TIME", 3},    {"GO_LEVELS", 0},    {"EAT_COIN", 0},
-        {"SPENT_COIN", 0}, {"RUN_MILES", 0},   {"BREAK_STONE", 0}, {"COOK_BY_FIRE", 0},
+        {"JUMP", 7},        {"DOUBLE_JUMP", 3},  {"SPRING", 4},      {"HIT_STONE", 2},
+        {"KILL_NPC", 5},    {"BLOW_BOMB", 1},    {"EAT_HP", 1},      {"FLY_TIME", 3},
+        {"GO_LEVELS", 0},   {"EAT_COIN", 0},     {"SPENT_COIN", 0},  {"RUN_MILES", 0},
+        {"BREAK_STONE", 0}, {"COOK_BY_FIRE", 0}, {"STEP_BANANA", 2}, {"HIT_BOSS", 0},
     };
     for (const Case& c : cases) {
         const std::string counter = std::string("RPG_EXP_") + c.id;
