@@ -3,12 +3,13 @@
 # sanitizers of the build, with strict assets. Fails on any sanitizer report, leak or missing
 # asset, and when the number of stairs or of live nodes keeps growing.
 # $1: the build directory (CI passes the AddressSanitizer build).
-# SOAK_FRAMES: frames to play; CI plays 20,000, a full soak is SOAK_FRAMES=100000.
-# SOAK_MIN_RUNS: whole runs (to the results and on through the list button) the soak must play;
-# the figure is printed either way.
+# SOAK_FRAMES: frames to play, 100,000 (about a minute under the sanitizers).
+# SOAK_MIN_RUNS: whole runs (death, the results, and on through the list button to the next run)
+# it must play, 3 by default: the bot climbs two to three hundred floors a run, about 23,000
+# frames, so 100,000 frames hold four. The figure is printed either way.
 set -eu
 build=$1
-frames=${SOAK_FRAMES:-20000}
+frames=${SOAK_FRAMES:-100000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -31,8 +32,9 @@ fi
 # Whole runs: the bot says so each time it leaves the results for the next run.
 runs=$(grep -c '^.*bot: run [0-9]* is over' "$work/err" || true)
 echo "soak: $runs whole runs in $frames frames"
-if [ "$runs" -lt "${SOAK_MIN_RUNS:-0}" ]; then
-  echo "soak: fewer than $SOAK_MIN_RUNS whole runs"
+min_runs=${SOAK_MIN_RUNS:-3}
+if [ "$runs" -lt "$min_runs" ]; then
+  echo "soak: fewer than $min_runs whole runs"
   exit 1
 fi
 
