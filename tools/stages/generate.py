@@ -158,8 +158,10 @@ def boss_arena(pid, comment, middle, items, lock=-1, colour=False):
 
 ARENAS = {
     "proto": [boss_arena("st_proto_arena_%d" % (k + 1), "the machine's screen %d" % (k + 1),
-                         [["0000", "0h0h", "h0h0", "0000"], ["0000", "0hh0", "h00h", "0000"],
-                          ["0T0T", "0000", "T0T0", "0000"]][k], ["0000", "5005"], lock=k) for k in range(3)],
+                         [["0000", "0h0h", "h0h0", "0000", "0h00", "0000"],
+                          ["0000", "0hh0", "h00h", "0000", "00h0", "0000"],
+                          ["0T0T", "0000", "T0T0", "0000", "h000", "0000"]][k], ["0000", "5005"], lock=k)
+             for k in range(3)],
     "kaba": [boss_arena("st_kaba_arena", "the hippo's charge: wide rows, jellies that hold",
                         ["0000", "0000", "0hh0", "0000", "0000"], ["0000", "2002", "5005"])],
     "dragon": [boss_arena("st_dragon_nest_%d" % (k + 1), "the dragon's nest %d: colour clouds start the fight" % (k + 1),
