@@ -2,7 +2,9 @@
 
 #include "Animations/AnimationUtil.h"
 #include "Animations/RoleAnimationLayer.h"
+#include "actors/ActorMotion.h"
 #include "actors/ActorSceneHost.h"
+#include "actors/Stair.h"
 #include "actors/WeaponTags.h"
 
 #include "engine/Action.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // The looks and props of the stage bosses. Each wears one body picture per mood, swapped by status
 // and phase; the dragon breathes its attacks from looks laid over its body and leaves props on the
@@ -59,7 +62,8 @@ const StageLook* stageLook(BossType type) {
 
 constexpr const char* kDragonActions[] = {"throw", "laser", "storm"};
 constexpr int kFireballs = 3;
-constexpr float kFireballFall = 2.6f;
+constexpr float kFireballFly = 1.0f;
+constexpr float kFireballBurn = 0.6f;
 constexpr float kBeamGrow = 1.2f;
 constexpr float kBeamHold = 0.9f;
 constexpr float kStormCross = 2.6f;
@@ -110,7 +114,7 @@ void Boss::showStageBody() {
         return;
     }
     bodyPicture_ = picture;
-    body_->setTexture(eng::TextureCache::getInstance()->addImage(picture));
+    ActorMotion::changePicture(body_.get(), picture);
 }
 
 // ---- The dragon's props ----
@@ -121,11 +125,11 @@ Weapon* Boss::makeDragonProp(const char* picture, int tag, eng::Size size) {
         return nullptr;
     }
     Weapon* prop = Weapon::create();
-    prop->initBomb(nullptr);
     prop->setContentSize(size);
-    eng::Sprite* look = eng::Sprite::create(picture);
-    look->setPosition(size.width / 2, size.height / 2);
-    prop->addChild(look);
+    prop->initBomb(picture);
+    if (eng::Sprite* look = prop->getPicture()) {
+        look->setPosition(size.width / 2, size.height / 2);
+    }
     prop->setTag(tag);
     prop->setNoCountDown(true);
     prop->setWeapons(weapons_.get());
@@ -136,23 +140,40 @@ Weapon* Boss::makeDragonProp(const char* picture, int tag, eng::Size size) {
     return prop;
 }
 
-// Fireballs fall from its jaw onto the rows below, spread around the bird, and burn out below the
-// screen.
-void Boss::dragonFireballs(eng::Vec2 target) {
+// Fireballs fly from its jaw onto clouds its pattern marks (as the monkey's props do), harmless on
+// the way; landed, each burns its cloud away and hops a bird that touches it.
+void Boss::dragonFireballs(eng::Vec2) {
     ActorSceneHost* h = host();
+    std::vector<Stair*> free;
+    if (curPatten_) {
+        for (const auto& target : curPatten_->getBossTargets()) {
+            Stair* stair = getTargetStair(target.get());
+            if (stair && stair->getState() != 0 && !stair->isBusy() &&
+                std::find(free.begin(), free.end(), stair) == free.end()) {
+                free.push_back(stair);
+            }
+        }
+    }
+    if (free.empty()) {
+        return;
+    }
     h->playSound("material/sounds/dragon_fire.wav");
-    const float bottom = -layerY() - 100;
-    for (int i = 0; i < kFireballs; ++i) {
-        Weapon* ball = makeDragonProp("material/boss/dragon_fireball.png", WEAPON_BURNING, {60, 70});
+    for (int i = 0; i < kFireballs && !free.empty(); ++i) {
+        const size_t pick = std::min(free.size() - 1, size_t(h->random() * float(free.size())));
+        Stair* stair = free[pick];
+        free.erase(free.begin() + long(pick));
+        Weapon* ball = makeDragonProp("material/boss/dragon_fireball.png", WEAPON_PROP, {60, 70});
         if (!ball) {
             return;
         }
-        const float x =
-            std::clamp(target.x + float(i - 1) * 160 + (h->random() - 0.5f) * 60, 40.0f, kFieldWidth - 40);
-        ball->setPosition(getPositionX(), getPositionY() - getHeight() / 4);
+        const eng::Vec2 from{getPositionX(), getPositionY() - getHeight() / 4};
+        const eng::Vec2 to{stair->getPositionX(), stair->getPositionY() + 30};
+        ball->setPosition(from);
         ball->runAction(eng::Sequence::create({
-            eng::DelayTime::create(0.4f * float(i)),
-            eng::MoveTo::create(kFireballFall, {x, bottom}),
+            eng::DelayTime::create(0.3f * float(i)),
+            eng::BezierTo::create(kFireballFly, {from, {(from.x + to.x) / 2, from.y + 200}, to}),
+            eng::CallFunc::create([ball] { ball->setTag(WEAPON_BURNING); }),
+            eng::DelayTime::create(kFireballBurn),
             eng::CallFunc::create([ball] { ball->remove(); }),
         }));
     }

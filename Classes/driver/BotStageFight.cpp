@@ -30,16 +30,22 @@ constexpr float kMargin = 6;
 constexpr float kDangerMargin = 24;
 constexpr int kDangerFrames = 40;
 
+// The boss ahead: along the curved jump it is making (read from the scene), else carried on at its
+// last frame's motion.
 struct BossCourse {
+    const TrainingScene* scene;
+    bool leaping;
     eng::Vec2 at;
     eng::Vec2 v;
     float hw, hh;
-    eng::Vec2 after(int k) const { return at + v * float(k); }
+    eng::Vec2 after(int k) const { return leaping ? scene->bossPlaceAfter(k) : at + v * float(k); }
 };
 
-BossCourse courseOf(const Boss* boss, eng::Vec2 last, float fraction = 1) {
+BossCourse courseOf(const TrainingScene* scene, const Boss* boss, eng::Vec2 last, float fraction = 1) {
     BossCourse c;
+    c.scene = scene;
     c.at = boss->getPosition();
+    c.leaping = scene->bossPlaceAfter(1) != c.at;
     c.v = c.at - last;
     c.hw = boss->getWidth() * fraction / 2;
     c.hh = boss->getHeight() * fraction / 2;
@@ -132,17 +138,27 @@ bool Bot::fightStageBoss(TrainingScene* scene, Bird* bird) {
     const bool hippoDangerous = type == BOSS_KABA && !boss->isWeak();
     const bool dragonLeaps = type == BOSS_DRAGON && boss->getPhase() == 6 && boss->getStatus() == BOSS_ATTACK;
     if (hippoDangerous || dragonLeaps) {
-        const BossCourse danger = courseOf(boss, last, dragonLeaps ? 0.25f : 1.0f);
-        if (standing && meetsDanger(scene, bird, danger, false, kDangerFrames)) {
-            if (!meetsDanger(scene, bird, danger, true, kDangerFrames)) {
+        const BossCourse danger = courseOf(scene, boss, last, dragonLeaps ? 0.25f : 1.0f);
+        if (standing) {
+            const bool stayHurts = meetsDanger(scene, bird, danger, false, kDangerFrames);
+            const bool jumpHurts = meetsDanger(scene, bird, danger, true, kDangerFrames);
+            if (stayHurts && !jumpHurts) {
                 tap();
                 jumped_ = false;
                 return true;
             }
+            if (jumpHurts && !stayHurts) {
+                // No climbing jump into it: wait for it to pass.
+                return true;
+            }
+        } else if (pushLeft && meetsDanger(scene, bird, danger, false, kDangerFrames) &&
+                   !meetsDanger(scene, bird, danger, true, kDangerFrames)) {
+            tap();
+            return true;
         }
     }
     if ((type == BOSS_MONKEY_PROTOTYPE_1 || type == BOSS_KABA) && canBeHit(boss)) {
-        const BossCourse target = courseOf(boss, last);
+        const BossCourse target = courseOf(scene, boss, last);
         if (standing) {
             if (hitFrame(scene, bird, target, true, 0) > 0) {
                 tap();

@@ -23,6 +23,7 @@
 #include "scenes/stage/StageFloors.h"
 #include "scenes/stage/StageScoring.h"
 
+#include "engine/Action.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
@@ -227,6 +228,9 @@ public:
     bool getBossAwake() const { return bossAwake_; }
     float getBossScrollFactor() const { return bossScrollFactor_; }
     bool hasBoss(BossType type) const;
+    // Where the boss will be in `frames` frames: along the curved jump it is making, else where it
+    // is now.
+    eng::Vec2 bossPlaceAfter(int frames) const;
     ActorList<Weapon>* getWeapons() const { return weaponField_.getWeapons(); }
     const std::vector<eng::RefPtr<Bullet>>& getBullets() const { return weaponField_.getBullets(); }
 
@@ -375,6 +379,15 @@ private:
     eng::RefPtr<Boss> boss_;
     eng::RefPtr<eng::Layer> bossOverlay_;
     bool bossAwake_ = false;
+    // The boss's curved jump under way.
+    struct Leap {
+        bool active = false;
+        eng::Vec2 from;
+        eng::BezierConfig curve;
+        float seconds = 0;
+        int startMs = 0;
+    };
+    Leap bossLeap_;
     // The birds a bomb on a stair hurts: the player.
     eng::RefPtr<ActorList<eng::Node>> bombTargets_;
 };

@@ -363,6 +363,23 @@ void TrainingScene::hippoSweep() {
 
 // ---- Curved jumps ----
 
+eng::Vec2 TrainingScene::bossPlaceAfter(int frames) const {
+    if (!boss_) {
+        return {};
+    }
+    if (!bossLeap_.active || bossLeap_.seconds <= 0 || boss_->getNumberOfRunningActions() == 0) {
+        return boss_->getPosition();
+    }
+    const float elapsed = float(ActorSceneHost::get()->millisecondNow() - bossLeap_.startMs) / 1000.0f;
+    const float t = std::min(1.0f, (elapsed + float(frames) / 60.0f) / bossLeap_.seconds);
+    const float u = 1 - t;
+    const eng::Vec2 p0 = bossLeap_.from;
+    const eng::Vec2 p1 = bossLeap_.curve.controlPoint1;
+    const eng::Vec2 p2 = bossLeap_.curve.controlPoint2;
+    const eng::Vec2 p3 = bossLeap_.curve.endPosition;
+    return p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
+}
+
 void TrainingScene::moveWithParabola(eng::Node* sprite, eng::Vec2 from, eng::Vec2 to, float seconds) {
     eng::BezierConfig c{from, {}, to};
     if (sprite == bird_.get()) {
@@ -393,6 +410,9 @@ void TrainingScene::moveWithParabola(eng::Node* sprite, eng::Vec2 from, eng::Vec
     } else {
         return;
     }
+    if (sprite == boss_.get()) {
+        bossLeap_ = {true, sprite->getPosition(), c, seconds, ActorSceneHost::get()->millisecondNow()};
+    }
     eng::RefPtr<eng::Node> held = sprite;
     sprite->runAction(eng::Sequence::create({
         eng::BezierTo::create(seconds, c),
@@ -408,6 +428,7 @@ void TrainingScene::moveWithParabola_over(eng::Node* sprite) {
     if (sprite != boss_.get()) {
         return;
     }
+    bossLeap_.active = false;
     Boss* boss = boss_.get();
     if (boss->getStatus() == BOSS_DIE || boss->getStatus() == BOSS_HURT || boss->isParalysed()) {
         return;
@@ -547,6 +568,8 @@ bool TrainingScene::dragonLanding(Stair* s) {
         return false;
     }
     Boss* boss = boss_.get();
+    eng::log("TrainingScene: the dragon is struck from a rest cloud of floor %d (phase %d)",
+             s->getLevel() + 1, boss->getPhase());
     bossScrollFactor_ = boss->getPhase() != 0 ? 0.1f : 0.0f;
     for (auto& other : stairs_) {
         if (other->getLevel() == s->getLevel()) {
@@ -677,9 +700,10 @@ void TrainingScene::currentPattern(PattenDto* patten) {
     }
 }
 
-// The monkeys guard their screens one by one: the next screen's pattern waits for its lock.
+// The monkeys and the dragon guard their screens one by one: the next screen's pattern waits for
+// its lock (the dragon's next nest, for the dragon to be struck in this one).
 bool TrainingScene::patternWaits(const PattenDto*, int) {
-    return hasBoss(BOSS_MONKEY) || hasBoss(BOSS_MONKEY_PROTOTYPE_1);
+    return hasBoss(BOSS_MONKEY) || hasBoss(BOSS_MONKEY_PROTOTYPE_1) || hasBoss(BOSS_DRAGON);
 }
 
 // The boss aims at the stairs its pattern marks, by row and column.
