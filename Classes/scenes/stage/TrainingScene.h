@@ -235,7 +235,7 @@ public:
     const std::vector<eng::RefPtr<Bullet>>& getBullets() const { return weaponField_.getBullets(); }
 
     // BossSceneHost.
-    Bird* getNpcBy(int agentKind) override;
+    Bird* getNpcBy(int agentKind) const override;
     void offerInstruction(const std::string& id) override;
     eng::Node* getBossOverlay() override;
 

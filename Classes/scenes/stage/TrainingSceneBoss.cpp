@@ -641,7 +641,7 @@ void TrainingScene::addBullet(Bullet* bullet) {
 
 // ---- BossSceneHost ----
 
-Bird* TrainingScene::getNpcBy(int agentKind) {
+Bird* TrainingScene::getNpcBy(int agentKind) const {
     for (size_t s = 0; s < npcs_.size(); ++s) {
         if (const BirdAgent* agent = npcs_.agent(s); agent && agent->getKind() == agentKind) {
             return npcs_.bird(s);
