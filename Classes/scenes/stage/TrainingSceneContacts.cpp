@@ -95,6 +95,11 @@ void TrainingScene::birdLanded(Bird* bird, Stair* s) {
             playState_ = kResting;
         }
     }
+    // A boss of no kind answers the player's landings: now and then it attacks where the bird is.
+    if (hasBoss(BOSS_UNKNOWN) && getBossAwake() && getBoss()->getStatus() != BOSS_ATTACK &&
+        MathUtil::shareMathUtil()->random01() < 0.5f) {
+        getBoss()->attack(bird->getPosition(), int(3 * MathUtil::shareMathUtil()->random01() + 1));
+    }
     if (stage_->getFinType() == FINISH_TYPE_FLOOR_COUNT && floors_.hasFinishHeight() &&
         bird->getPositionY() > floors_.getFinishHeight() - kFloorHeight) {
         bird->stand();
