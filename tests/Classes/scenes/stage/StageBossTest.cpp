@@ -1,4 +1,4 @@
-#include "../../GameTestEnvironment.h"
+#include "StagePlayTestSupport.h"
 
 #include "actors/Bird.h"
 #include "actors/Boss.h"
@@ -23,28 +23,9 @@ namespace {
 
 // The stage boss fight on the fixture stages (tests/fixtures/stage_play: twelve whole rows of clouds
 // at the bottom), given a boss record and screen locks before the stage opens.
-class StageBossTest : public ::testing::Test {
+class StageBossTest : public StagePlayTest {
 protected:
-    void SetUp() override {
-        environment_.setUp();
-        eng::FileUtils::getInstance()->setSearchPaths(
-            {std::string(TWEEBLOOM_TEST_FIXTURES) + "/stage_play", TWEEBLOOM_RESOURCES});
-        eng::Director::getInstance()->setDesignResolution(eng::Size(854, 1138));
-        GlobalData* g = GlobalData::shareGlobalData();
-        g->setLanguage("ENG");
-        g->initGlobal();
-        g->initPattens();
-        g->initStages();
-        g->setPlayMode(GlobalData::kPlayModeStage);
-    }
-    void TearDown() override {
-        environment_.tearDown();
-        eng::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
-    }
-
-    static StageDto* stage(int n) {
-        return (*GlobalData::shareGlobalData()->getStages())[size_t(n - 1)].get();
-    }
+    StageBossTest() : StagePlayTest("stage-boss") {}
 
     // Stage 1 with a boss of that id, finished by beating it, its locks at those floors.
     TrainingScene* open(const char* bossId, std::initializer_list<int> lockFloors = {}) {
@@ -65,25 +46,7 @@ protected:
             lock->setUnlockType(1);
             s->addScreenLock(lock);
         }
-        GlobalData::shareGlobalData()->setPlayingStage(1);
-        eng::Scene* scene = TrainingScene::scene();
-        eng::Director::getInstance()->runWithScene(scene);
-        step();
-        play = dynamic_cast<TrainingScene*>(scene->getChildByTag(TrainingScene::kPlayLayerTag));
-        bird = play ? play->getPlayerBird() : nullptr;
-        return play;
-    }
-    static void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            eng::Director::getInstance()->step();
-        }
-    }
-    void start() {
-        auto* touches = eng::Director::getInstance()->getTouchDispatcher();
-        touches->touchesBegan({{0, {600, 400}}});
-        touches->touchesEnded({{0, {600, 400}}});
-        step(2);
-        ASSERT_EQ(play->getPlayState(), TrainingScene::kRunning);
+        return openStage(1);
     }
     // Climbs the bird onto floor n's first cloud and lets the frame see the lock.
     void standOn(int n) {
@@ -108,12 +71,6 @@ protected:
         step(5);
         ASSERT_TRUE(play->getBossAwake());
     }
-
-    TrainingScene* play = nullptr;
-    Bird* bird = nullptr;
-
-private:
-    GameTestEnvironment environment_{"stage-boss"};
 };
 
 // A stage without boss records never has a boss, though the step tries to make one every frame.
