@@ -147,6 +147,8 @@ void Boss::setType(BossType type) {
     type_ = type;
     if (type == BOSS_MONKEY && looks_.empty()) {
         buildMonkeyLooks();
+    } else {
+        buildStageLooks();
     }
 }
 
@@ -232,6 +234,7 @@ void Boss::showLook(const std::string& name) {
 
 void Boss::refreshLook() {
     if (type_ != BOSS_MONKEY) {
+        showStageBody();
         return;
     }
     if (status_ == BOSS_DIE && shownLook_ == lookPath("boss1_stand")) {
@@ -293,8 +296,27 @@ void Boss::leaveScene(float layerY) {
         return;
     }
     setStatus(BOSS_LEAVE);
+    const float above = host()->screenHeight() - layerY + getHeight();
+    if (type_ == BOSS_DRAGON) {
+        // The dragon flies off and comes back into the fight stronger, hovering at the top.
+        runMotion(eng::Sequence::create({
+            eng::MoveTo::create(1.0f, {getPositionX(), above}),
+            eng::DelayTime::create(1.0f),
+            eng::CallFunc::create([this] {
+                const float top = host()->screenHeight() - this->layerY();
+                runMotion(eng::Sequence::create({
+                    eng::MoveTo::create(1.5f, {kFieldWidth / 2, top - 0.6f * getHeight()}),
+                    eng::CallFunc::create([this] {
+                        resetCoolDown(0);
+                        setStatus(BOSS_ENGAGED);
+                    }),
+                }));
+            }),
+        }));
+        return;
+    }
     runMotion(eng::Sequence::create({
-        eng::MoveTo::create(1.0f, {getPositionX(), host()->screenHeight() - layerY + getHeight()}),
+        eng::MoveTo::create(1.0f, {getPositionX(), above}),
         eng::CallFunc::create([this] { setStatus(BOSS_WAIT); }),
     }));
 }
@@ -326,6 +348,14 @@ bool Boss::damaged(float amount, eng::Node* hitter) {
     // scene hits them and their lost points are specified), all but the boss of no kind.
     if (superArmor_ || type_ == BOSS_UNKNOWN || hp_ <= 0 || swing_ >= 1 || !hitter) {
         return false;
+    }
+    // The dragon is struck by its scene (a landing on a rest cloud in its last phase), not by touch.
+    if (type_ == BOSS_DRAGON) {
+        if (status_ == BOSS_HURT || status_ == BOSS_LEAVE) {
+            return false;
+        }
+        monkeyHurt(amount);
+        return true;
     }
     const eng::Size hs = sizeOf(hitter);
     const float dx = std::fabs(hitter->getPositionX() - getPositionX());

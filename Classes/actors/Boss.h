@@ -168,6 +168,10 @@ public:
     static const char* lookFor(BossStatus status, int phase, bool swinging, int cannonStage);
     // The monkey's warning pose at a cannon stage.
     static const char* warningLookFor(int cannonStage);
+    // The body picture of a stage boss in a status and phase (BossLooks.cpp); null for the monkey.
+    static const char* stageBodyFor(BossType type, BossStatus status, int phase);
+    // The body picture shown now (stage bosses), empty for the monkey.
+    const std::string& getBodyPicture() const { return bodyPicture_; }
 
     // The last phase: k = 1 the second cannon takes over (its opening animation posted
     // "switch_cannon"); k = 2 the indicator shows.
@@ -270,7 +274,13 @@ private:
     void removeCannons();
     eng::FiniteTimeAction* crossTo(float& x, float to, float fullCrossing) const;
 
-    // The stage bosses (BossStage.cpp).
+    // The stage bosses (BossStage.cpp) and their looks and props (BossLooks.cpp).
+    void buildStageLooks();
+    void showStageBody();
+    Weapon* makeDragonProp(const char* picture, int tag, eng::Size size);
+    void dragonFireballs(eng::Vec2 target);
+    void dragonBeam(eng::Vec2 target);
+    void dragonStorm(eng::Vec2 target);
     void stageAttack(eng::Vec2 target);
     void kabaLostPoint();
     void showActionLook(const std::string& key);
@@ -291,6 +301,7 @@ private:
     eng::RefPtr<eng::Sprite> body_;
     std::map<std::string, eng::RefPtr<RoleAnimationLayer>> looks_;
     std::string shownLook_;
+    std::string bodyPicture_;
     eng::RefPtr<eng::Sprite> ladder_;
     eng::RefPtr<eng::Sprite> grip_;
     Cannons cannon_;

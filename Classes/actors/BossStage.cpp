@@ -124,12 +124,15 @@ void Boss::stageAttack(eng::Vec2 target) {
         switch (phaseType_) {
         case 1:
             dragon_laser_action();
+            dragonBeam(target);
             break;
         case 2:
             dragon_storm_action();
+            dragonStorm(target);
             break;
         default:
             dragon_throw_action();
+            dragonFireballs(target);
             break;
         }
         runMotion(eng::Sequence::create({
@@ -162,7 +165,7 @@ void Boss::kabaLostPoint() {
         needLeave_ = true;
     }
     if (phase_ == 3) {
-        body_->setTexture(eng::TextureCache::getInstance()->addImage("material/boss_kaba_body_v.png"));
+        showStageBody();
         if (weapons_) {
             for (const auto& weapon : weapons_->snapshot()) {
                 if (weapon->getTag() == WEAPON_BOMB) {

@@ -2,6 +2,7 @@
 
 #include "driver/InputScript.h"
 #include "engine/Ref.h"
+#include "engine/Types.h"
 
 #include <cstdint>
 #include <map>
@@ -153,6 +154,9 @@ private:
     bool escapeMagma(const World& world, Bird* bird, const Stair* current);
     // Stage play (BotStage.cpp): start and leave the rests, climb, meet the targets.
     void playStage(TrainingScene* scene);
+    // Against the stage's boss: a jump that hits it from below, or out of its way; true when it
+    // has decided (BotStageFight.cpp).
+    bool fightStageBoss(TrainingScene* scene, Bird* bird);
     // Standing: jumps out of the way of a monster that hits back, or onto one that does not; true
     // when it has decided.
     bool dodge(const World& world, const Bird* bird);
@@ -241,6 +245,9 @@ private:
     bool jumped_ = false;
     // A second push planned with the jump: at that frame of its arc (0: none).
     int pushPlan_ = 0;
+    // The boss's place in the frame before, for its motion.
+    bool bossSeen_ = false;
+    eng::Vec2 bossLast_;
     uint64_t jumpFrame_ = 0;
     uint64_t frame_ = 0;
     Spot jumpedFrom_{};

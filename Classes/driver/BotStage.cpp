@@ -95,5 +95,8 @@ void Bot::playStage(TrainingScene* scene) {
         cooldown_ = 2;
         return;
     }
+    if (fightStageBoss(scene, bird)) {
+        return;
+    }
     climb(worldOf(scene), bird);
 }

@@ -2,6 +2,7 @@
 
 #include "Layers/GameOverLayer.h"
 #include "actors/Bird.h"
+#include "actors/Boss.h"
 #include "core/GlobalData.h"
 #include "data/StageDto.h"
 #include "driver/Buttons.h"
@@ -141,6 +142,29 @@ void dumpPlay(const eng::Node* screen, JsonLine& out) {
     out.add("finalPercent", GlobalData::shareGlobalData()->getFinalPercent());
     if (const Bird* bird = play->getPlayerBird()) {
         dumpBird(bird, out);
+    }
+    if (const Boss* boss = play->getBoss()) {
+        out.beginObject("boss");
+        out.add("type", int(boss->getType()));
+        out.add("status", int(boss->getStatus()));
+        out.add("phase", boss->getPhase());
+        out.add("phaseType", boss->getPhaseType());
+        out.add("hp", boss->getHp());
+        out.add("x", boss->getPositionX());
+        out.add("y", boss->getPositionY());
+        out.add("width", boss->getWidth());
+        out.add("height", boss->getHeight());
+        out.add("swing", boss->getSwing());
+        out.add("weak", boss->isWeak());
+        out.add("engaging", boss->getEngaging());
+        out.add("coolDown", boss->getCoolDown());
+        out.add("hits", boss->getHitCount());
+        out.add("superArmor", boss->getSuperArmor());
+        out.add("awake", play->getBossAwake());
+        out.add("killed", boss->getDto() && boss->getDto()->getIsKilled());
+        out.endObject();
+        out.add("bossScrollFactor", play->getBossScrollFactor());
+        out.add("weapons", int(play->getWeapons()->size()));
     }
     dumpNpcBirds(play->getNpcPool(), out, true);
     out.beginArray("balloons");

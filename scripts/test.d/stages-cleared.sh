@@ -4,8 +4,7 @@
 # and must clear it with at least one star ("stage_N_stars_K" stored) within five minutes of play. A
 # stage nobody can finish fails the build.
 #
-# Stages with a boss are left out until the boss fights are built: their finish needs a beaten
-# boss. The step says which it leaves out.
+# The boss stages are cleared by beating their boss (the machine, the hippo, the dragon).
 # $1: the build directory.
 set -eu
 
@@ -42,15 +41,9 @@ trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 : >"$work/stages"
-left_out=""
 for file in "$data"/Stage_*.xml; do
   [ -e "$file" ] || continue
-  n=$(basename "$file" .xml | sed 's/^Stage_0*//')
-  if grep -q '<Boss>' "$file"; then
-    left_out="$left_out $n"
-  else
-    echo "$n" >>"$work/stages"
-  fi
+  basename "$file" .xml | sed 's/^Stage_0*//' >>"$work/stages"
 done
 count=$(wc -l <"$work/stages" | tr -d ' ')
 if [ "$count" -eq 0 ]; then
@@ -72,5 +65,4 @@ stars=$(grep '^ok' "$work/results" | awk '{s += $3} END {print s + 0}')
 frames_used=$(grep '^ok ' "$work/results" | cut -d' ' -f4 | sort -n | sed -n '1p;$p' | tr '\n' ' ')
 echo "stages: $cleared of $count stages cleared by the bot with at least one star ($stars stars;" \
   "frames to the clear: fewest and most ${frames_used% })"
-[ -z "$left_out" ] || echo "stages: left out, their finish needs a beaten boss and the boss fights are not built yet:$left_out"
 exit $status

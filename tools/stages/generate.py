@@ -136,10 +136,10 @@ START_PIECE = piece("st_start", "the first floor: a whole row of clouds to land 
 def boss_arena(pid, comment, middle, items, lock=-1, colour=False):
     """One screen of the fight: it starts on the first row; the boss aims at the clouds of its
     attack groups (floor index counted from the top, column 0-3)."""
-    rows = [row("1111" if colour else "0000"), row("0000", "1001")]
+    rows = [row("SSSS" if colour else "0000"), row("0000", "1001")]
     for k, cells in enumerate(middle):
         rows.append(row(cells, items[k % len(items)]))
-    rows.append(row("1111" if colour else "0000"))
+    rows.append(row("SSSS" if colour else "0000"))
     p = piece(pid, comment, rows, engage=True, lock=lock)
     n = len(rows)
     groups = []
@@ -158,13 +158,16 @@ def boss_arena(pid, comment, middle, items, lock=-1, colour=False):
 
 ARENAS = {
     "proto": [boss_arena("st_proto_arena_%d" % (k + 1), "the machine's screen %d" % (k + 1),
-                         [["0000", "0h0h", "h0h0", "0000"], ["0000", "0hh0", "h00h", "0000"],
-                          ["0T0T", "0000", "T0T0", "0000"]][k], ["0000", "5005"], lock=k) for k in range(3)],
+                         [["0000", "0h0h", "h0h0", "0000", "0h00", "0000"],
+                          ["0000", "0hh0", "h00h", "0000", "00h0", "0000"],
+                          ["0T0T", "0000", "T0T0", "0000", "h000", "0000"]][k], ["0000", "5005"], lock=k)
+             for k in range(3)],
     "kaba": [boss_arena("st_kaba_arena", "the hippo's charge: wide rows, jellies that hold",
                         ["0000", "0000", "0hh0", "0000", "0000"], ["0000", "2002", "5005"])],
-    "dragon": [boss_arena("st_dragon_nest_%d" % (k + 1), "the dragon's nest %d: colour clouds start the fight" % (k + 1),
+    "dragon": [boss_arena("st_dragon_nest_%d" % (k + 1), "the dragon's nest %d: rest clouds that strike the dragon" % (k + 1),
                           [["0000", "0E0E", "0000"], ["0000", "E00E", "0000"], ["0MM0", "0000", "0000"],
-                           ["0000", "M00M", "0000"]][k], ["0000", "0550"], colour=True) for k in range(4)],
+                           ["0000", "SSSS", "0000", "SSSS", "0000"]][k], ["0000", "0550"], lock=k, colour=True)
+               for k in range(4)],
 }
 
 

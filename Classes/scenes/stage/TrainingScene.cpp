@@ -171,7 +171,6 @@ void TrainingScene::setViews() {
     setSwallowsTouches(true);
     setTouchEnabled(false);
 
-    weapons_ = ActorList<Weapon>::create();
     bombTargets_ = ActorList<eng::Node>::create();
     loadStage();
     abilityStepMs_ = ActorSceneHost::get()->millisecondNow();
@@ -199,7 +198,8 @@ void TrainingScene::setViews() {
     hazards_.setLayer(worldLayer_);
     balloons_.setLayer(worldLayer_);
     floors_.setListener(this);
-    floors_.setWeapons(weapons_.get(), bombTargets_.get());
+    weaponField_.setLayer(worldLayer_);
+    floors_.setWeapons(weaponField_.getWeapons(), bombTargets_.get());
     depth_.setLayer(worldLayer_);
     depth_.setCountsIn([this](const eng::Node* child) {
         if (auto* stair = dynamic_cast<const Stair*>(child)) {
@@ -355,15 +355,6 @@ void TrainingScene::initStairs() {
     floors_.initStairs(lockIndex_);
 }
 
-void TrainingScene::initBoss() {
-    // The stage's boss is made here once the boss fights are built; until then a boss stage plays
-    // without one.
-    if (stage_ && !stage_->getBosses().empty()) {
-        eng::log("TrainingScene::initBoss(): stage %d's boss %s waits for the boss fights",
-                 stage_->getStageId(), stage_->getBosses().front()->getBossId());
-    }
-}
-
 // A box of the head-up display with its three-digit count, in the game's label style (its own
 // outline and shadow).
 eng::Node* TrainingScene::makeBox(const char* picture, const std::string& text, eng::Color3B faceColour) {
@@ -428,11 +419,4 @@ void TrainingScene::initButtons() {
     starsBox_->setPosition(screenW / 2 + 75, top - 45);
     starsBox_->setVisible(false);
     addChild(starsBox_, 6);
-}
-
-void TrainingScene::addBullet(Bullet* bullet) {
-    // The boss fights keep their bullets; until then a fired bullet just joins the world.
-    if (bullet && worldLayer_) {
-        worldLayer_->addChild(bullet);
-    }
 }

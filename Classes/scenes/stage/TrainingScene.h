@@ -2,6 +2,8 @@
 
 #include "actors/ActorList.h"
 #include "actors/BirdSceneHost.h"
+#include "actors/Boss.h"
+#include "actors/BossSceneHost.h"
 #include "actors/Weapon.h"
 #include "core/BasicScene.h"
 #include "play/Backdrop.h"
@@ -16,10 +18,12 @@
 #include "play/PlayCamera.h"
 #include "play/StairContact.h"
 #include "play/StairField.h"
+#include "play/WeaponField.h"
 #include "scenes/stage/StageClock.h"
 #include "scenes/stage/StageFloors.h"
 #include "scenes/stage/StageScoring.h"
 
+#include "engine/Action.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
@@ -51,7 +55,9 @@ class TrainingScene : public BasicScene,
                       public BirdSceneHost,
                       public StairContact::Listener,
                       public StageFloors::Listener,
-                      public BirdStrike::Listener {
+                      public BirdStrike::Listener,
+                      public BossSceneHost,
+                      public WeaponField::Listener {
 public:
     static constexpr int kPlayLayerTag = 101;
     static constexpr float kFloorHeight = 80.0f;
@@ -118,6 +124,10 @@ public:
     // Steps of the stage's boss (TrainingSceneBoss.cpp), its rival birds and its balloons and
     // bubbles (TrainingSceneActors.cpp).
     void tick_boss();
+    // A curved jump of the boss from `from` to `to` by its phase (TrainingSceneBoss.cpp).
+    void moveWithParabola(eng::Node* sprite, eng::Vec2 from, eng::Vec2 to, float seconds);
+    void moveWithParabola_over(eng::Node* sprite);
+    void warning_callback();
     void tick_balloon();
     void tick_weapons();
     void tick_npcbird(Bird* bird);
@@ -211,6 +221,23 @@ public:
     static StairContact::Rules contactRules();
     static HazardField::Rules hazardRules();
     static BirdStrike::Rules strikeRules();
+    static WeaponField::Rules weaponRules();
+
+    // The stage's boss (null without boss records), and whether its lock has woken it.
+    Boss* getBoss() const { return boss_.get(); }
+    bool getBossAwake() const { return bossAwake_; }
+    float getBossScrollFactor() const { return bossScrollFactor_; }
+    bool hasBoss(BossType type) const;
+    // Where the boss will be in `frames` frames: along the curved jump it is making, else where it
+    // is now.
+    eng::Vec2 bossPlaceAfter(int frames) const;
+    ActorList<Weapon>* getWeapons() const { return weaponField_.getWeapons(); }
+    const std::vector<eng::RefPtr<Bullet>>& getBullets() const { return weaponField_.getBullets(); }
+
+    // BossSceneHost.
+    Bird* getNpcBy(int agentKind) const override;
+    void offerInstruction(const std::string& id) override;
+    eng::Node* getBossOverlay() override;
 
 protected:
     // A lost focus (or Escape) stops the climb behind the return question while the clock runs: not
@@ -257,6 +284,9 @@ private:
     void engaged() override;
     void hangBubble(Stair* stair) override;
     void hangBalloon(Stair* stair) override;
+    void currentPattern(PattenDto* patten) override;
+    bool patternWaits(const PattenDto* patten, int lockIndex) override;
+    void patternStairLaid(PattenDto* patten, int row, int column, Stair* stair) override;
 
     // BirdStrike::Listener: what beating a rival earns in stage play (TrainingSceneActors.cpp).
     void coinsEarned(int n, eng::Vec2 at, float scale) override;
@@ -264,6 +294,27 @@ private:
     void heartDropped(eng::Vec2 at) override;
     void playerHpChanged(Bird* player) override;
     void playEffectOn(Bird* bird, const char* name);
+
+    // WeaponField::Listener.
+    void deadlyTouch(Bird* bird) override;
+    void bulletHit(Bird* bird) override;
+
+    // The boss fight (TrainingSceneBoss.cpp).
+    void driveBoss();
+    void driveHippo(eng::Vec2 player, float scroll);
+    void driveDragon(eng::Vec2 player, float scroll);
+    void bossBodyContact();
+    void hippoSweep();
+    void killedByBoss();
+    void engageBoss();
+    void stopBossLoop();
+    void nextArena();
+    void showWarning(bool dragon);
+    void dragonLeaveCheck();
+    bool dragonLanding(Stair* s);
+    float dragonChaseStep() const;
+    // The lock of unlock type 1 while the boss lives; true when the camera holds still.
+    bool holdForBoss();
 
     // The end of the attempt (TrainingSceneResults.cpp).
     void clearStage();
@@ -324,7 +375,19 @@ private:
     BirdStrike strike_{npcs_, strikeRules(), this};
     BirdMotion npcMotion_;
     BalloonField balloons_;
-    eng::RefPtr<ActorList<Weapon>> weapons_;
+    WeaponField weaponField_{weaponRules()};
+    eng::RefPtr<Boss> boss_;
+    eng::RefPtr<eng::Layer> bossOverlay_;
+    bool bossAwake_ = false;
+    // The boss's curved jump under way.
+    struct Leap {
+        bool active = false;
+        eng::Vec2 from;
+        eng::BezierConfig curve;
+        float seconds = 0;
+        int startMs = 0;
+    };
+    Leap bossLeap_;
     // The birds a bomb on a stair hurts: the player.
     eng::RefPtr<ActorList<eng::Node>> bombTargets_;
 };

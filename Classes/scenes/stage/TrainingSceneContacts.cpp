@@ -21,7 +21,7 @@ constexpr float kCrashSpeed = 0.2f;
 // The player's step for one frame: its contacts (in every state of the bird, a cool jump too), then
 // its motion and the camera rule of the motion's arc. Nothing of it runs while the world is frozen.
 void TrainingScene::tick_bird() {
-    if (frozen_) {
+    if (frozen_ || (boss_ && (boss_->getStatus() == BOSS_LEAVE || boss_->getStatus() == BOSS_HURT))) {
         return;
     }
     Bird* b = bird_.get();
@@ -87,11 +87,18 @@ void TrainingScene::birdLanded(Bird* bird, Stair* s) {
     if (!isPlayer(bird) || !s) {
         return;
     }
-    if (s->isColorCloud()) {
+    if (s->isColorCloud() && s->getState() != STAIR_MOVE_TURN && dragonLanding(s)) {
+        // With the dragon in play a rest cloud is no rest: the landing strikes it.
+    } else if (s->isColorCloud()) {
         bird->stand();
         if (s->getState() != STAIR_MOVE_TURN) {
             playState_ = kResting;
         }
+    }
+    // A boss of no kind answers the player's landings: now and then it attacks where the bird is.
+    if (hasBoss(BOSS_UNKNOWN) && getBossAwake() && getBoss()->getStatus() != BOSS_ATTACK &&
+        MathUtil::shareMathUtil()->random01() < 0.5f) {
+        getBoss()->attack(bird->getPosition(), int(3 * MathUtil::shareMathUtil()->random01() + 1));
     }
     if (stage_->getFinType() == FINISH_TYPE_FLOOR_COUNT && floors_.hasFinishHeight() &&
         bird->getPositionY() > floors_.getFinishHeight() - kFloorHeight) {
@@ -174,7 +181,7 @@ void TrainingScene::checkBirdAndJellys(Bird* bird) {
 
 void TrainingScene::tick_jelly() {
     if (!frozen_) {
-        hazards_.tickJellies(stairs_, coins_, camera_, kDeathLine);
+        hazards_.tickJellies(stairs_, coins_, camera_, kDeathLine, hasBoss(BOSS_KABA));
     }
 }
 
@@ -199,8 +206,3 @@ void TrainingScene::tick_coin() {
 void TrainingScene::stone_meltdown() {
     hazards_.meltStones(stairs_);
 }
-
-// The stage's boss takes its steps here once the boss fights are built.
-void TrainingScene::tick_boss() {}
-void TrainingScene::tick_weapons() {}
-void TrainingScene::checkBirdAndWeapons(Bird*) {}

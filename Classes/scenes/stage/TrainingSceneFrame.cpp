@@ -39,6 +39,10 @@ void TrainingScene::tick(float) {
     if (playState_ == kResting || playState_ == kOver || !stage_) {
         return;
     }
+    dragonLeaveCheck();
+    if (hasBoss(BOSS_MONKEY_PROTOTYPE_1) && boss_->getStatus() == BOSS_DIE && lockIndex_ == 0) {
+        lockIndex_ = 1;
+    }
     closeScreenLock();
     if (camera_.lock().locked) {
         tick_layer();
@@ -121,12 +125,7 @@ bool TrainingScene::passScreenLock() {
         ++lockIndex_;
         return false;
     case 1:
-        // The fight against the stage's boss holds the screen here; without a boss in play the
-        // screen lets go at once, so that the climb goes on.
-        ++lockIndex_;
-        stone_meltdown();
-        releaseHold();
-        return false;
+        return holdForBoss();
     default:
         ++lockIndex_;
         stone_meltdown();
@@ -142,14 +141,20 @@ void TrainingScene::tick_layer() {
     if (passScreenLock()) {
         return;
     }
-    float step = camera_.easeStep();
+    // The dragon's chase climbs at its phase's pace whatever the bird does.
+    const float chase = dragonChaseStep();
+    float step = chase > 0 ? chase : camera_.easeStep();
     if (step <= 0) {
         return;
     }
     if (camera_.lock().locked) {
         step = std::ceil(step / 2);
     }
-    camera_.scrollBy(step * bossScrollFactor_);
+    step *= bossScrollFactor_;
+    camera_.scrollBy(step);
+    if (hasBoss(BOSS_DRAGON) && (boss_->getStatus() == BOSS_ENGAGED || boss_->getStatus() == BOSS_ATTACK)) {
+        boss_->setPositionY(boss_->getPositionY() + step);
+    }
     tick_bg();
 }
 

@@ -1,4 +1,4 @@
-#include "../../GameTestEnvironment.h"
+#include "StagePlayTestSupport.h"
 
 #include "actors/Balloon.h"
 #include "actors/Bird.h"
@@ -20,28 +20,9 @@ namespace {
 
 // The birds, balloons and bubbles of stage play on the fixture stages (tests/fixtures/stage_play:
 // twelve whole rows of clouds at the bottom), with the stage record changed before it opens.
-class StageActorsTest : public ::testing::Test {
+class StageActorsTest : public StagePlayTest {
 protected:
-    void SetUp() override {
-        environment_.setUp();
-        eng::FileUtils::getInstance()->setSearchPaths(
-            {std::string(TWEEBLOOM_TEST_FIXTURES) + "/stage_play", TWEEBLOOM_RESOURCES});
-        eng::Director::getInstance()->setDesignResolution(eng::Size(854, 1138));
-        GlobalData* g = GlobalData::shareGlobalData();
-        g->setLanguage("ENG");
-        g->initGlobal();
-        g->initPattens();
-        g->initStages();
-        g->setPlayMode(GlobalData::kPlayModeStage);
-    }
-    void TearDown() override {
-        environment_.tearDown();
-        eng::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
-    }
-
-    static StageDto* stage(int n) {
-        return (*GlobalData::shareGlobalData()->getStages())[size_t(n - 1)].get();
-    }
+    StageActorsTest() : StagePlayTest("stage-actors") {}
 
     // Stage 1 with `rivals` rival birds of that look, hit points and attack.
     TrainingScene* open(int rivals, int hp = 2, int attack = 0, int avatar = 100302) {
@@ -50,25 +31,7 @@ protected:
         s->setNPCHP(hp);
         s->setNPCAttack(attack);
         s->setNPCAvatar(avatar);
-        GlobalData::shareGlobalData()->setPlayingStage(1);
-        eng::Scene* scene = TrainingScene::scene();
-        eng::Director::getInstance()->runWithScene(scene);
-        step();
-        play = dynamic_cast<TrainingScene*>(scene->getChildByTag(TrainingScene::kPlayLayerTag));
-        bird = play ? play->getPlayerBird() : nullptr;
-        return play;
-    }
-    static void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            eng::Director::getInstance()->step();
-        }
-    }
-    void start() {
-        auto* touches = eng::Director::getInstance()->getTouchDispatcher();
-        touches->touchesBegan({{0, {600, 400}}});
-        touches->touchesEnded({{0, {600, 400}}});
-        step(2);
-        ASSERT_EQ(play->getPlayState(), TrainingScene::kRunning);
+        return openStage(1);
     }
     std::vector<Bird*> rivals() const {
         std::vector<Bird*> out;
@@ -96,12 +59,6 @@ protected:
         rival->setPosition(bird->getPositionX() + bird->getDirectionX() * 20, bird->getPositionY());
         rival->setDirectionX(bird->getDirectionX());
     }
-
-    TrainingScene* play = nullptr;
-    Bird* bird = nullptr;
-
-private:
-    GameTestEnvironment environment_{"stage-actors"};
 };
 
 // The set-up drops the stage's rivals in above the screen: of its look and agent, in slots 1 to 5,
