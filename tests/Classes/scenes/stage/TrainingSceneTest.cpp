@@ -1,4 +1,4 @@
-#include "../../GameTestEnvironment.h"
+#include "StagePlayTestSupport.h"
 
 #include "Layers/GameOverLayer.h"
 #include "Layers/InstructionLayer.h"
@@ -35,44 +35,10 @@ namespace {
 // Stage play on the fixture stages (tests/fixtures/stage_play: three stages whose first twelve
 // floors are whole rows of clouds, finished on floor 3, so the finish is the first random floor,
 // 13) with the built pictures and sounds. Tests change a stage record before they open it.
-class TrainingSceneTest : public ::testing::Test {
+class TrainingSceneTest : public StagePlayTest {
 protected:
-    void SetUp() override {
-        environment_.setUp();
-        eng::FileUtils::getInstance()->setSearchPaths(
-            {std::string(TWEEBLOOM_TEST_FIXTURES) + "/stage_play", TWEEBLOOM_RESOURCES});
-        eng::Director::getInstance()->setDesignResolution(eng::Size(854, 1138));
-        GlobalData* g = GlobalData::shareGlobalData();
-        g->setLanguage("ENG");
-        g->initGlobal();
-        g->initPattens();
-        g->initStages();
-        g->setPlayMode(GlobalData::kPlayModeStage);
-    }
-    void TearDown() override {
-        environment_.tearDown();
-        eng::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
-    }
+    TrainingSceneTest() : StagePlayTest("stage-play") {}
 
-    static StageDto* stage(int n) {
-        return (*GlobalData::shareGlobalData()->getStages())[size_t(n - 1)].get();
-    }
-
-    // Opens stage play on stage n.
-    TrainingScene* open(int n) {
-        GlobalData::shareGlobalData()->setPlayingStage(n);
-        eng::Scene* scene = TrainingScene::scene();
-        eng::Director::getInstance()->runWithScene(scene);
-        step();
-        play = dynamic_cast<TrainingScene*>(scene->getChildByTag(TrainingScene::kPlayLayerTag));
-        bird = play ? play->getPlayerBird() : nullptr;
-        return play;
-    }
-    static void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            eng::Director::getInstance()->step();
-        }
-    }
     static eng::TouchDispatcher* touches() { return eng::Director::getInstance()->getTouchDispatcher(); }
     static void tapAt(float x, float y = 400) {
         touches()->touchesBegan({{0, {x, y}}});
@@ -134,16 +100,10 @@ protected:
         }
         return n;
     }
-
-    TrainingScene* play = nullptr;
-    Bird* bird = nullptr;
-
-private:
-    GameTestEnvironment environment_{"stage-play"};
 };
 
 TEST_F(TrainingSceneTest, TheAttemptWaitsForTheFirstTouchWithItsHeadUpDisplay) {
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     EXPECT_EQ(play->getTag(), TrainingScene::kPlayLayerTag);
     EXPECT_EQ(play->getPlayState(), TrainingScene::kResting);
     EXPECT_EQ(play->getLeftSecond(), 60);
@@ -171,7 +131,7 @@ TEST_F(TrainingSceneTest, TheAttemptWaitsForTheFirstTouchWithItsHeadUpDisplay) {
 
 // A colour cloud that stands still stops the clock until the next touch, and is a rest only once.
 TEST_F(TrainingSceneTest, ARestFloorStopsTheClockUntilTheNextTouch) {
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     startOnFloorOne();
     for (const auto& s : play->getStairs()) {
         if (s->getLevel() == 4) {
@@ -197,7 +157,7 @@ TEST_F(TrainingSceneTest, ARestFloorStopsTheClockUntilTheNextTouch) {
 // Landing on the finish floor clears the stage: the stars earned and the next stage's lock are
 // stored, the result overlay shows the stars, and next leads to the next stage's card.
 TEST_F(TrainingSceneTest, AClearStoresTheStarsAndNextLeadsToTheNextCard) {
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     startOnFloorOne();
     dropOnto(12);
     EXPECT_EQ(play->getPlayState(), TrainingScene::kRunning) << "floor 12 is below the finish";
@@ -241,7 +201,7 @@ TEST_F(TrainingSceneTest, TheResultsRetryLeadsToTheSameCardAndTheListToTheMap) {
     };
     for (const Case& c : {Case{"shareBtnCallback", NextSceneCode::kPrePlay},
                           Case{"playBtnCallback", NextSceneCode::kChoose}}) {
-        ASSERT_NE(open(1), nullptr) << c.button;
+        ASSERT_NE(openStage(1), nullptr) << c.button;
         startOnFloorOne();
         dropOnto(13);
         ASSERT_NE(play->getResultOverlay(), nullptr) << c.button;
@@ -263,7 +223,7 @@ TEST_F(TrainingSceneTest, TheResultsRetryLeadsToTheSameCardAndTheListToTheMap) {
 TEST_F(TrainingSceneTest, StarsAreKeptAndTheLastStageClearsTheGame) {
     SavedKeys::setStageStar(3, 3, true);
     stage(3)->getTargets()[2]->setStarLine(-5); // the third star is out of reach now
-    ASSERT_NE(open(3), nullptr);
+    ASSERT_NE(openStage(3), nullptr);
     startOnFloorOne();
     dropOnto(13);
     EXPECT_TRUE(stored("stage_3_stars_1"));
@@ -277,7 +237,7 @@ TEST_F(TrainingSceneTest, StarsAreKeptAndTheLastStageClearsTheGame) {
     EXPECT_EQ(overlay->getNextButton(), nullptr);
 
     stage(3)->getTargets()[2]->setStarLine(5);
-    ASSERT_NE(open(3), nullptr);
+    ASSERT_NE(openStage(3), nullptr);
     startOnFloorOne();
     dropOnto(13);
     EXPECT_TRUE(stored("stage_3_stars_all"));
@@ -287,7 +247,7 @@ TEST_F(TrainingSceneTest, StarsAreKeptAndTheLastStageClearsTheGame) {
 // the stage is stored.
 TEST_F(TrainingSceneTest, TimeUpReturnsToTheCardWithNothingStored) {
     stage(1)->setTimeLimit(2);
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     startOnFloorOne();
     step(118);
     // The end of the clock was shown: -1 marks the second end of the attempt to come.
@@ -325,7 +285,7 @@ TEST_F(TrainingSceneTest, EveryFinishType) {
             boss->setBossId("BOSS_KABA");
             s->addBoss(boss);
         }
-        ASSERT_NE(open(1), nullptr) << c.name;
+        ASSERT_NE(openStage(1), nullptr) << c.name;
         startOnFloorOne();
         dropOnto(13);
         EXPECT_EQ(play->getPlayState(), TrainingScene::kRunning)
@@ -351,7 +311,7 @@ TEST_F(TrainingSceneTest, EveryFinishType) {
 TEST_F(TrainingSceneTest, TheShapeTheBirdEndsInCounts) {
     StageDto* s = stage(1);
     s->getTargets()[2]->setType(SCORE_TYPE_SLIM_CLEAR);
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     startOnFloorOne();
     dropOnto(13);
     EXPECT_TRUE(GlobalData::shareGlobalData()->getClearSlim());
@@ -361,7 +321,7 @@ TEST_F(TrainingSceneTest, TheShapeTheBirdEndsInCounts) {
 // A fall below the screen ends the attempt on the card; so does the give-up button. The list
 // button leads back to the map.
 TEST_F(TrainingSceneTest, AFallOrTheGiveUpButtonLeadsToTheCardTheListButtonToTheMap) {
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     startOnFloorOne();
     bird->setCurrentStair(nullptr);
     bird->setFlying(true);
@@ -371,13 +331,13 @@ TEST_F(TrainingSceneTest, AFallOrTheGiveUpButtonLeadsToTheCardTheListButtonToThe
     ASSERT_NE(until<PrePlayScene>(), nullptr);
     EXPECT_EQ(storedStageKeys(), 0);
 
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     startOnFloorOne();
     press("pause_btn_callback");
     EXPECT_EQ(play->getLeftSecond(), -1);
     ASSERT_NE(until<PrePlayScene>(), nullptr);
 
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     startOnFloorOne();
     press("retry_callback");
     EXPECT_NE(until<ChooseScene>(), nullptr);
@@ -393,7 +353,7 @@ TEST_F(TrainingSceneTest, AFocusLossWaitsBehindTheReturnQuestionWhoseQuitLeadsTo
         app.applicationDidEnterBackground();
         app.applicationWillEnterForeground();
     };
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     loseAndRegainFocus();
     EXPECT_EQ(InstructionLayer::showingInstructionCount(), 0) << "resting: the clock stands anyway";
 
@@ -429,7 +389,7 @@ TEST_F(TrainingSceneTest, AFocusLossWaitsBehindTheReturnQuestionWhoseQuitLeadsTo
 // slim, with a close-up; a touch on the side of the bird's shape is a jump.
 TEST_F(TrainingSceneTest, BothHalvesOfTheScreenChangeTheShape) {
     stage(1)->setDefaultPlayer(0);
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     startOnFloorOne();
     const float left = 427 - 150, right = 427 + 150;
     tapAt(left);
@@ -452,7 +412,7 @@ TEST_F(TrainingSceneTest, BothHalvesOfTheScreenChangeTheShape) {
 // never changes the shape), Left and Right touch the halves.
 TEST_F(TrainingSceneTest, APadsLeftAndRightAreTheHalvesAndSouthTheJump) {
     stage(1)->setDefaultPlayer(TrainingScene::kBoth);
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     PadControl* pads = PadControl::sharePadControl();
     auto pad = [pads](eng::PadButton button) {
         pads->onPadEvent({eng::PadEvent::Kind::Pressed, 0, button});
@@ -488,7 +448,7 @@ TEST_F(TrainingSceneTest, AScreenLockClosesAndLetsGo) {
     lock->setUnlockType(1);
     s->addScreenLock(lock);
     s->setFinLine(30);
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     startOnFloorOne();
     EXPECT_TRUE(play->getEngagePending());
     dropOnto(14);
@@ -507,7 +467,7 @@ TEST_F(TrainingSceneTest, AScreenLockClosesAndLetsGo) {
 // Every attempt starts afresh: coins eaten in an earlier attempt come back.
 TEST_F(TrainingSceneTest, AnAttemptStartsWithItsCoinsBack) {
     GlobalData::shareGlobalData()->addPoint(400, 400);
-    ASSERT_NE(open(1), nullptr);
+    ASSERT_NE(openStage(1), nullptr);
     EXPECT_FALSE(GlobalData::shareGlobalData()->hasPoint(400, 400));
 }
 
